@@ -1,0 +1,3 @@
+#pragma once
+// The plist reader lives with the other resource loaders.
+#include "engine/resources/Plist.h"
