@@ -1,0 +1,4 @@
+#include "game/data/GkInfo.h"
+
+int GkInfo::currentDGk = -1;
+int GkInfo::currentXGK = -1;
