@@ -1,0 +1,21 @@
+// The parts of the content registry, one per area of the game.
+#pragma once
+
+#include "tools/assetgen/src/Content.h"
+
+namespace assetgen {
+
+/** Run backgrounds, HUD, props, pause/revive/results atlases, tutorial pictures. */
+void describeRun(Content& content);
+/** The armatures: heroes, chasers, enemies, effects, pets. */
+void describeCharacters(Content& content);
+/** Menus, shops, login, loading screens and the intro comic. */
+void describeMenus(Content& content);
+/** Bitmap fonts, character-map fonts and particle systems. */
+void describeFontsAndParticles(Content& content);
+/** Sound effects, music and the audio list. */
+void describeSounds(Content& content);
+/** Nickname lists. */
+void describeLists(Content& content);
+
+}  // namespace assetgen

@@ -1,0 +1,8 @@
+#include "tools/assetgen/src/Catalogue.h"
+namespace assetgen {
+void describeCharacters(Content&) {}
+void describeMenus(Content&) {}
+void describeFontsAndParticles(Content&) {}
+void describeSounds(Content&) {}
+void describeLists(Content&) {}
+}  // namespace assetgen
