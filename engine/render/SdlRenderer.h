@@ -1,0 +1,83 @@
+#pragma once
+// SdlRenderer: the Renderer on an SDL_Renderer (window or software surface).
+//
+// Coordinates: design pixels (default 1280 x 720, y up) are stretched exactly
+// onto the renderer's output (no borders, aspect not kept), y flipped.
+// Batching: consecutive draws with the same texture and blend mode are
+// gathered and submitted as one SDL_RenderGeometry call; a texture change, a
+// blend change, a clip change or flush() submits. The buffers are reused from
+// frame to frame, so steady drawing does not allocate.
+// Textures: each Texture2D gets an SDL_Texture on its first draw here; it is
+// freed when the Texture2D goes away or when this renderer does.
+//
+// Use: configureHints() before SDL_CreateRenderer; per frame beginFrame(),
+// draw (the director's drawFrame), endFrame(); then present or save.
+
+#include <SDL.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/render/Renderer.h"
+#include "engine/render/Texture2D.h"
+
+namespace eng {
+
+class SdlRenderer final : public Renderer, public TextureBackend {
+public:
+    /// Sets SDL_HINT_RENDER_BATCHING=1 (call before creating any SDL_Renderer).
+    static void configureHints();
+    /// Logs the driver name, flags and output size of `renderer`; returns the name.
+    static std::string logRendererInfo(SDL_Renderer* renderer);
+
+    /// Does not take ownership of `renderer`; it must outlive this object.
+    explicit SdlRenderer(SDL_Renderer* renderer, Size designSize = {1280.f, 720.f});
+    ~SdlRenderer() override;
+    SdlRenderer(const SdlRenderer&) = delete;
+    SdlRenderer& operator=(const SdlRenderer&) = delete;
+
+    void setDesignSize(Size size) { designSize_ = size; }
+    /// Reads the output size and clears it to `clear`.
+    void beginFrame(Color4B clear = {0, 0, 0, 255});
+    /// Submits what is batched (the caller presents).
+    void endFrame();
+
+    void drawTriangles(const Texture2D* texture, const Vertex* vertices, int vertexCount,
+                       const uint16_t* indices, int indexCount, BlendMode blend) override;
+    void pushClip(const Rect& screenRect) override;
+    void popClip() override;
+    void flush() override;
+
+    /// Writes the current output (before present) as a PNG. False + log on failure.
+    bool saveToPng(const std::string& path);
+
+    /// SDL_RenderGeometry calls since beginFrame (tests and the benchmark read it).
+    int getSubmissionCount() const { return submissions_; }
+    int getTriangleCount() const { return triangles_; }
+    SDL_Renderer* getSdlRenderer() const { return renderer_; }
+
+    void onTextureDestroyed(Texture2D* texture, void* handle) override;
+
+private:
+    SDL_Texture* backendTexture(const Texture2D* texture);
+    void applyClip();
+
+    SDL_Renderer* renderer_;
+    Size designSize_;
+    float scaleX_ = 1.f, scaleY_ = 1.f;
+    int outputW_ = 0, outputH_ = 0;
+
+    const Texture2D* batchTexture_ = nullptr;
+    BlendMode batchBlend_ = BlendMode::Alpha;
+    std::vector<SDL_Vertex> vertices_;
+    std::vector<int> indices_;
+
+    std::vector<Rect> clips_;  // intersected, design pixels
+    bool clippedAway_ = false;
+
+    std::vector<const Texture2D*> uploaded_;
+    int submissions_ = 0;
+    int triangles_ = 0;
+};
+
+}  // namespace eng

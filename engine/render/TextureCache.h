@@ -1,0 +1,86 @@
+#pragma once
+// TextureCache: one Texture2D per picture file, keyed by the file's full path
+// (names are resolved through FileUtils, so "a.png" and "ui/a.png" that find
+// the same file share one texture).
+//
+// Synchronous loads decode on the calling (main) thread. Asynchronous loads
+// decode on one worker thread, in request order; the texture is created, cached
+// and handed to the callback on the main thread, through the director's
+// scheduler (performFunctionInMainThread), so callbacks run at the start of a
+// later frame, never inside addImageAsync — even when the picture is already
+// cached. A file that cannot be decoded calls back with null (and logs).
+//
+// Shut-down order: destroy the cache before the director (destroyInstance
+// joins the worker; callbacks not yet delivered are dropped).
+
+#include <condition_variable>
+#include <deque>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "engine/base/Ref.h"
+#include "engine/render/Texture2D.h"
+
+namespace eng {
+
+class Scheduler;
+
+class TextureCache {
+public:
+    using Callback = std::function<void(Texture2D*)>;
+
+    static TextureCache* getInstance();
+    static void destroyInstance();
+    ~TextureCache();
+
+    /// Cached texture for `path` (loaded now if needed); null (logged) when missing or broken.
+    Texture2D* addImage(const std::string& path);
+    /// Adds a generated texture under `key` (replacing any texture with that key).
+    void addTexture(Texture2D* texture, const std::string& key);
+    /// Loads on the worker thread; `callback` runs on the main thread with the texture or null.
+    void addImageAsync(const std::string& path, Callback callback);
+    /// The cached texture for a name or key, or null (no load).
+    Texture2D* getTextureForKey(const std::string& key) const;
+
+    void removeTexture(Texture2D* texture);
+    void removeTextureForKey(const std::string& key);
+    /// Drops every texture nothing else holds (reference count 1).
+    void removeUnusedTextures();
+    void removeAllTextures();
+    size_t getTextureCount() const { return textures_.size(); }
+    /// Asynchronous loads requested and not yet delivered.
+    size_t getPendingAsyncCount() const { return pendingCallbacks_.size(); }
+
+private:
+    TextureCache();
+    std::string keyFor(const std::string& name) const;
+    void workerLoop();
+    void finishAsync(const std::string& key, ImageData image, bool ok, const std::string& error);
+
+    struct Job {
+        std::string key;
+        Scheduler* scheduler;  // the director's at request time
+    };
+    // Shared with closures queued on the main thread, which do nothing once
+    // the cache is gone.
+    struct Alive {
+        TextureCache* cache;
+    };
+
+    std::map<std::string, RefPtr<Texture2D>> textures_;
+    std::map<std::string, std::vector<Callback>> pendingCallbacks_;
+    std::shared_ptr<Alive> alive_;
+
+    std::mutex jobMutex_;
+    std::condition_variable jobReady_;
+    std::deque<Job> jobs_;
+    bool stopping_ = false;
+    std::thread worker_;
+};
+
+}  // namespace eng
