@@ -51,4 +51,8 @@ void Content::data(const std::string& path, std::string kind, std::function<std:
     data_.push_back({path, std::move(bytes), std::move(kind)});
 }
 
+void Content::preview(const std::string& label, int w, int h, DrawFn draw) {
+    previews_.push_back({label, w, h, std::move(draw)});
+}
+
 }  // namespace assetgen

@@ -53,16 +53,20 @@ public:
     void frame(const std::string& plist, const std::string& name, int w, int h, DrawFn draw);
     void picture(const std::string& path, int w, int h, DrawFn draw);
     void data(const std::string& path, std::string kind, std::function<std::string()> bytes);
+    /** A review picture for the contact sheet only (e.g. an armature pose); not written. */
+    void preview(const std::string& label, int w, int h, DrawFn draw);
 
     const std::vector<AtlasSpec>& atlases() const { return atlases_; }
     const std::vector<PictureSpec>& pictures() const { return pictures_; }
     const std::vector<DataSpec>& dataFiles() const { return data_; }
+    const std::vector<PictureSpec>& previews() const { return previews_; }
     AtlasSpec* findAtlas(const std::string& plist);
 
 private:
     std::vector<AtlasSpec> atlases_;
     std::vector<PictureSpec> pictures_;
     std::vector<DataSpec> data_;
+    std::vector<PictureSpec> previews_;
 };
 
 /** Builds the whole registry (pictures, atlases, fonts, armatures, particles, sounds, lists). */

@@ -1,6 +1,6 @@
 #include "tools/assetgen/src/Catalogue.h"
 namespace assetgen {
-void describeCharacters(Content&) {}
+
 void describeMenus(Content&) {}
 void describeFontsAndParticles(Content&) {}
 void describeSounds(Content&) {}

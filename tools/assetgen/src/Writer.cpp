@@ -230,17 +230,20 @@ std::string manifestText(const Content& content) {
     return out;
 }
 
-bool writeContactSheet(const Content& content, const fs::path& file) {
+bool writeContactSheet(const Content& content, const fs::path& file, bool posesOnly) {
     struct Item {
         std::string label;
         int w, h;
         const DrawFn* draw;
     };
     std::vector<Item> items;
-    for (const auto& a : content.atlases())
-        for (const auto& f : a.frames) items.push_back({f.name, f.w, f.h, &f.draw});
-    for (const auto& p : content.pictures()) items.push_back({p.path, p.w, p.h, &p.draw});
-    const int cell = 128, cols = 24, label = 14;
+    if (!posesOnly) {
+        for (const auto& a : content.atlases())
+            for (const auto& f : a.frames) items.push_back({f.name, f.w, f.h, &f.draw});
+        for (const auto& p : content.pictures()) items.push_back({p.path, p.w, p.h, &p.draw});
+    }
+    for (const auto& p : content.previews()) items.push_back({p.path, p.w, p.h, &p.draw});
+    const int cell = 128, cols = posesOnly ? 12 : 24, label = 14;
     int rows = static_cast<int>((items.size() + cols - 1) / cols);
     cairo_surface_t* s =
         cairo_image_surface_create(CAIRO_FORMAT_RGB24, cols * cell, rows * (cell + label));

@@ -16,8 +16,10 @@ bool writeContent(const Content& content, const std::filesystem::path& root, int
 /** Writes the manifest: one line per file and per atlas frame (format in manifest.txt). */
 std::string manifestText(const Content& content);
 
-/** Writes a review picture of every frame (scaled into cells) to file. */
-bool writeContactSheet(const Content& content, const std::filesystem::path& file);
+/** Writes a review picture of every frame, picture and armature pose (scaled into cells) to
+ * file; with posesOnly, only the armature poses. */
+bool writeContactSheet(const Content& content, const std::filesystem::path& file,
+                       bool posesOnly = false);
 
 /** Writes a cairo surface as PNG or (".jpg") JPEG. */
 bool savePicture(cairo_surface_t* surface, const std::filesystem::path& file);

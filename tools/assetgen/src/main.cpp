@@ -53,6 +53,9 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "assetgen: cannot write %s\n", sheet.c_str());
             return 1;
         }
+        auto poses = sheet;
+        poses.replace_filename(sheet.stem().string() + "_armatures.png");
+        assetgen::writeContactSheet(content, poses, true);
         // One picture per background theme, composed as the run shows it, next to the sheet.
         for (int theme = 1; theme <= 4; ++theme) {
             cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 1280, 720);
