@@ -5,9 +5,11 @@
 // Threads: `send` may be called from any thread (the game's request workers
 // call it). Requests are queued and performed one after another, in order, on
 // one network thread. The callback runs on the main thread through the
-// director's Scheduler::performFunctionInMainThread, so the Director must exist
-// before the first send (it is created at start-up); a reply is therefore seen
-// at the start of the next frame stepped after it arrived.
+// director's Scheduler::performFunctionInMainThread: the client binds to the
+// director's scheduler when it is created (getInstance), so the Director must
+// exist by then and the client must be destroyed before the Director. A reply
+// is seen at the start of the next frame stepped after it arrived.
+// Only http:// and https:// URLs are fetched; redirects are not followed.
 //
 // Status: `getResponseCode()` is the HTTP status when the server answered
 // (200, 404, 500 ...). Transport failures (connection refused, connect or read
