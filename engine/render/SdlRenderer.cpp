@@ -36,6 +36,9 @@ std::string SdlRenderer::logRendererInfo(SDL_Renderer* renderer) {
 
 SdlRenderer::SdlRenderer(SDL_Renderer* renderer, Size designSize)
     : renderer_(renderer), designSize_(designSize) {
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(renderer_, &info) == 0)
+        software_ = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
     vertices_.reserve(4096);
     indices_.reserve(6144);
 }
@@ -114,6 +117,13 @@ void SdlRenderer::drawTriangles(const Texture2D* texture, const Vertex* vertices
         out.tex_coord.x = v.u;
         out.tex_coord.y = v.v;
         vertices_.push_back(out);
+    }
+    if (software_ && texture && vertexCount == 4 && indexCount == 6 &&
+        vertices[0].u == vertices[1].u && vertices[0].v != vertices[1].v) {
+        // A quarter-turned mapping: see software_.
+        static const uint16_t kSplit[9] = {0, 1, 2, 0, 0, 0, 2, 1, 3};
+        indices = kSplit;
+        indexCount = 9;
     }
     for (int i = 0; i < indexCount; ++i) {
         int idx = indices[i];

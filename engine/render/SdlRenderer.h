@@ -75,6 +75,12 @@ private:
     std::vector<Rect> clips_;  // intersected, design pixels
     bool clippedAway_ = false;
 
+    // The software renderer redraws two triangles that form an on-screen
+    // rectangle as one picture copy, which loses a quarter-turned texture
+    // mapping (rotated atlas frames); such quads get a degenerate triangle
+    // between their halves so they are drawn as triangles.
+    bool software_ = false;
+
     std::vector<const Texture2D*> uploaded_;
     int submissions_ = 0;
     int triangles_ = 0;

@@ -1,0 +1,130 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <fstream>
+#include <thread>
+#include <vector>
+
+#include "engine/app/Director.h"
+#include "engine/base/Log.h"
+#include "engine/render/TextureCache.h"
+#include "engine/resources/FileUtils.h"
+#include "tests/engine/render/PngFixture.h"
+#include "tests/engine/render/RenderFixture.h"
+
+using eng::Texture2D;
+using eng::TextureCache;
+
+namespace {
+class TextureCacheTest : public fixture::ResourceTest {
+protected:
+    void SetUp() override {
+        ResourceTest::SetUp();
+        std::filesystem::create_directories(root_ / "ui");
+        ASSERT_TRUE(fixture::writePng(path("ui/wide.png"), 37, 11, [](int x, int y) {
+            return eng::Color4B{static_cast<uint8_t>(x), static_cast<uint8_t>(y), 7, 255};
+        }));
+        eng::FileUtils::getInstance()->setSearchPaths({"ui"});
+    }
+
+    /// Steps frames until `done` or about two seconds have passed.
+    template <typename Pred>
+    void stepUntil(Pred done) {
+        for (int i = 0; i < 400 && !done(); ++i) {
+            eng::Director::getInstance()->stepFrame();
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+    }
+};
+}  // namespace
+
+TEST_F(TextureCacheTest, SyncLoadKnowsPixelSizeAndPixels) {
+    Texture2D* t = TextureCache::getInstance()->addImage("wide.png");
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(t->getPixelsWide(), 37);
+    EXPECT_EQ(t->getPixelsHigh(), 11);
+    EXPECT_EQ(t->getContentSizeInPixels(), eng::Size(37, 11));
+    EXPECT_EQ(t->getPixel(5, 3), (eng::Color4B{5, 3, 7, 255})) << "rows run from the top";
+    // The same file through another name is the same texture.
+    EXPECT_EQ(TextureCache::getInstance()->addImage("ui/wide.png"), t);
+    EXPECT_EQ(TextureCache::getInstance()->getTextureForKey("wide.png"), t);
+    EXPECT_EQ(TextureCache::getInstance()->getTextureCount(), 1u);
+}
+
+TEST_F(TextureCacheTest, MissingOrBrokenPictureIsNull) {
+    { std::ofstream(path("ui/broken.png")) << "not a png"; }
+    auto old = eng::setLogSink([](const std::string&) {});
+    EXPECT_EQ(TextureCache::getInstance()->addImage("nothing.png"), nullptr);
+    EXPECT_EQ(TextureCache::getInstance()->addImage("broken.png"), nullptr);
+    EXPECT_EQ(TextureCache::getInstance()->getTextureForKey("nothing.png"), nullptr);
+    eng::setLogSink(old);
+    EXPECT_EQ(TextureCache::getInstance()->getTextureCount(), 0u);
+}
+
+TEST_F(TextureCacheTest, RemovalKeepsTexturesInUse) {
+    TextureCache* cache = TextureCache::getInstance();
+    eng::RefPtr<Texture2D> held(cache->addImage("wide.png"));
+    ASSERT_TRUE(
+        fixture::writePng(path("other.png"), 2, 2, [](int, int) { return eng::Color4B{}; }));
+    ASSERT_NE(cache->addImage("other.png"), nullptr);
+    eng::AutoreleasePool::instance().drain();
+
+    cache->removeUnusedTextures();
+    EXPECT_EQ(cache->getTextureCount(), 1u);
+    EXPECT_EQ(cache->getTextureForKey("wide.png"), held.get());
+    EXPECT_EQ(cache->getTextureForKey("other.png"), nullptr);
+
+    cache->removeTexture(held.get());
+    EXPECT_EQ(cache->getTextureCount(), 0u);
+    EXPECT_EQ(held->getReferenceCount(), 1u) << "the cache let go of it";
+    cache->addImage("wide.png");
+    cache->removeAllTextures();
+    EXPECT_EQ(cache->getTextureCount(), 0u);
+}
+
+TEST_F(TextureCacheTest, AsyncLoadCallsBackOnMainThreadOnALaterFrame) {
+    const std::thread::id mainThread = std::this_thread::get_id();
+    std::vector<Texture2D*> got;
+    std::vector<std::thread::id> threads;
+    auto record = [&](Texture2D* t) {
+        got.push_back(t);
+        threads.push_back(std::this_thread::get_id());
+    };
+    TextureCache* cache = TextureCache::getInstance();
+    cache->addImageAsync("wide.png", record);
+    cache->addImageAsync("ui/wide.png", record);  // same file: one decode, two calls
+    auto old = eng::setLogSink([](const std::string&) {});
+    cache->addImageAsync("missing.png", record);
+    eng::setLogSink(old);
+    EXPECT_TRUE(got.empty()) << "never called back inside addImageAsync";
+
+    stepUntil([&] { return got.size() == 3; });
+    ASSERT_EQ(got.size(), 3u);
+    for (auto id : threads) EXPECT_EQ(id, mainThread);
+    // The missing file is known at once and reported first; the decodes follow in order.
+    EXPECT_EQ(got[0], nullptr);
+    ASSERT_NE(got[1], nullptr);
+    EXPECT_EQ(got[1], got[2]);
+    EXPECT_EQ(got[1]->getPixelsWide(), 37);
+    EXPECT_EQ(cache->getTextureForKey("wide.png"), got[1]);
+
+    // Already cached: still delivered later, with the cached texture.
+    Texture2D* again = nullptr;
+    bool called = false;
+    cache->addImageAsync("wide.png", [&](Texture2D* t) {
+        called = true;
+        again = t;
+    });
+    EXPECT_FALSE(called);
+    stepUntil([&] { return called; });
+    EXPECT_EQ(again, got[1]);
+}
+
+TEST_F(TextureCacheTest, DestroyingTheCacheDropsUndeliveredCallbacks) {
+    bool called = false;
+    TextureCache::getInstance()->addImageAsync("wide.png", [&](Texture2D*) { called = true; });
+    TextureCache::destroyInstance();
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    for (int i = 0; i < 3; ++i) eng::Director::getInstance()->stepFrame();
+    EXPECT_FALSE(called);
+}
