@@ -212,13 +212,15 @@ void Scheduler::update(float frameDt) {
     const double dt = static_cast<double>(frameDt) * timeScale_;
     const float fdt = static_cast<float>(dt);
     updating_ = true;
+    // Timers scheduled from now on (by update callbacks too) start next frame.
+    const size_t timerCount = timers_.size();
 
     for (size_t k = 0, n = updates_.size(); k < n; ++k) {
         UpdateEntry* e = updates_[k];
         if (!e->dead && !e->paused) e->callback(fdt);
     }
 
-    for (size_t k = 0, n = timers_.size(); k < n; ++k) {
+    for (size_t k = 0; k < timerCount; ++k) {
         TimerEntry* t = timers_[k];
         if (t->dead || t->paused) continue;
         t->sinceLast += dt;

@@ -8,6 +8,7 @@
 #include "engine/app/Director.h"
 #include "engine/base/Log.h"
 #include "engine/app/Scheduler.h"
+#include "engine/input/EventDispatcher.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Scene.h"
 
@@ -19,6 +20,7 @@ uint64_t nextArrival() {
 }
 Scheduler* scheduler() { return Director::getInstance()->getScheduler(); }
 ActionManager* actions() { return Director::getInstance()->getActionManager(); }
+EventDispatcher* dispatcher() { return Director::getInstance()->getEventDispatcher(); }
 }  // namespace
 
 Node::Node() = default;
@@ -32,6 +34,7 @@ Node::~Node() {
     // tree, so its timers and actions must not outlive it.
     scheduler()->unscheduleAllForTarget(this);
     actions()->removeAllActionsFromTarget(this);
+    dispatcher()->removeEventListenersForTarget(this);
     for (Node* child : children_) {
         child->parent_ = nullptr;
         child->release();
@@ -280,6 +283,7 @@ void Node::onEnter() {
     running_ = true;
     scheduler()->resumeTarget(this);
     actions()->resumeTarget(this);
+    dispatcher()->resumeEventListenersForTarget(this);
     std::vector<Node*> snapshot = children_;
     for (Node* c : snapshot) {
         c->retain();
@@ -315,6 +319,7 @@ void Node::onExit() {
     }
     scheduler()->pauseTarget(this);
     actions()->pauseTarget(this);
+    dispatcher()->pauseEventListenersForTarget(this);
     running_ = false;
 }
 
@@ -355,11 +360,13 @@ void Node::unscheduleAllCallbacks() { scheduler()->unscheduleAllForTarget(this);
 void Node::pause() {
     scheduler()->pauseTarget(this);
     actions()->pauseTarget(this);
+    dispatcher()->pauseEventListenersForTarget(this);
 }
 
 void Node::resume() {
     scheduler()->resumeTarget(this);
     actions()->resumeTarget(this);
+    dispatcher()->resumeEventListenersForTarget(this);
 }
 
 // --- actions ------------------------------------------------------------------

@@ -1,0 +1,84 @@
+#pragma once
+// Keys the engine reports. Escape is the back key: `KeyCode::Back` is the same
+// value, so a listener may test either.
+
+#include <cstdint>
+
+namespace eng {
+
+enum class KeyCode : uint16_t {
+    None = 0,
+    Escape,
+    Back = Escape,
+    Space,
+    Enter,
+    Tab,
+    Backspace,
+    Delete,
+    Up,
+    Down,
+    Left,
+    Right,
+    Shift,
+    Ctrl,
+    Alt,
+    A,
+    B,
+    C,
+    D,
+    E,
+    F,
+    G,
+    H,
+    I,
+    J,
+    K,
+    L,
+    M,
+    N,
+    O,
+    P,
+    Q,
+    R,
+    S,
+    T,
+    U,
+    V,
+    W,
+    X,
+    Y,
+    Z,
+    Num0,
+    Num1,
+    Num2,
+    Num3,
+    Num4,
+    Num5,
+    Num6,
+    Num7,
+    Num8,
+    Num9,
+    F1,
+    F2,
+    F3,
+    F4,
+    F5,
+    F6,
+    F7,
+    F8,
+    F9,
+    F10,
+    F11,
+    F12,
+};
+
+/// The letter key for 'a'..'z' / 'A'..'Z', the digit key for '0'..'9', else None.
+constexpr KeyCode keyCodeForChar(char c) {
+    if (c >= 'a' && c <= 'z') return static_cast<KeyCode>(static_cast<int>(KeyCode::A) + (c - 'a'));
+    if (c >= 'A' && c <= 'Z') return static_cast<KeyCode>(static_cast<int>(KeyCode::A) + (c - 'A'));
+    if (c >= '0' && c <= '9')
+        return static_cast<KeyCode>(static_cast<int>(KeyCode::Num0) + (c - '0'));
+    return KeyCode::None;
+}
+
+}  // namespace eng
