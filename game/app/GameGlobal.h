@@ -89,6 +89,36 @@ public:
     void MyLog(const std::string& format, float value);
     void MyLog(const std::string& format, const char* value);
 
+    // --- background timers (scheduled on the director's scheduler; they tick
+    // on the main thread and send their requests from detached workers) ---
+    static constexpr float kBeatInterval = 10.f;  ///< seconds
+    static constexpr float kMeatInterval = 1.f;
+    static constexpr float kRankInterval = 1.f;
+    /// Most meat the refill timer tops up to.
+    static constexpr int kMeatRefillCap = 5;
+
+    void startBeat();
+    void stopBeat();
+    /// Heartbeat tick: sends HeartBeat from a worker.
+    void update_beat(float dt);
+    void startTime();
+    void closeTime();
+    /// Meat tick: counts nextTime down; at the end of a period restarts it,
+    /// refills one meat (up to 5) and resynchronises with Countdown.
+    void daojishi(float dt);
+    void startRank();
+    void stopRank();
+    /// Rank tick: counts rankcd down; at 0 restarts it and sends Rank.
+    void rankTime(float dt);
+    // Worker bodies: each sends one request and returns.
+    static void thread_beat();
+    static void thread_huoqurou();
+    static void rank_thread();
+
+    /// Moves the player's row (row 0 is the player's own copy) to its place
+    /// after its score changed; see GameGlobalRank.cpp.
+    void sortRank();
+
     /// Items taken into the next run (item index = item number - 1, or -1).
     int shopList[kShopListSize];
     User* user = nullptr;  ///< owned

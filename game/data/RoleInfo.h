@@ -11,6 +11,9 @@ public:
     /// change (level mod 4: 1 -> citie +0.2, 2 -> cnl +5, 3 -> jbbj +5,
     /// 0 -> chongci +0.2), then adds `n` to the level.
     void setCurrentLevl(int n);
+    /// Plain write of the level, as the server reports it (no bonus step;
+    /// callers follow it with setInitProty).
+    void setServerLevel(int level) { currentLevl = level; }
     float getCitie() const { return citie; }
     void setCitie(float v) { citie = v; }
     int getCnl() const { return cnl; }

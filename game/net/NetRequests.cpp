@@ -1,0 +1,185 @@
+#include "game/net/NetRequests.h"
+
+#include <cstdio>
+
+#include "game/net/NetNames.h"
+
+namespace NetRequests {
+
+namespace {
+
+std::string withSession(const char* endpoint, int uid, const std::string& skey) {
+    return std::string(endpoint) + "?uid=" + std::to_string(uid) + "&skey=" + skey;
+}
+
+// The goods and tasks arrays of the run report, each element followed by a
+// comma that is dropped after the last one.
+std::string goodsJson(const std::vector<ShopInfo>& goods) {
+    std::string out;
+    for (const ShopInfo& g : goods) {
+        if (g.getGood_id() == 1) continue;
+        const int number = g.getNumber() < 0 ? 0 : g.getNumber();
+        out += "{\"good_id\":" + std::to_string(g.getGood_id()) +
+               ",\"number\":" + std::to_string(number) + "},";
+    }
+    if (!out.empty()) out.pop_back();
+    return out;
+}
+
+std::string tasksJson(const std::vector<TaskInfo>& tasks) {
+    std::string out;
+    for (const TaskInfo& t : tasks) {
+        out += "{\"task_id\":" + std::to_string(t.getTask_id()) +
+               ",\"current_n\":" + std::to_string(t.getCurrent_n()) + "},";
+    }
+    if (!out.empty()) out.pop_back();
+    return out;
+}
+
+}  // namespace
+
+std::string encode(const std::string& text) {
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    std::string out;
+    for (const unsigned char c : text) {
+        const bool unreserved = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') ||
+                                (c >= '0' && c <= '9') || c == '-' || c == '_' || c == '.' ||
+                                c == '~';
+        if (unreserved) {
+            out += static_cast<char>(c);
+        } else {
+            out += '%';
+            out += kHex[c >> 4];
+            out += kHex[c & 0xf];
+        }
+    }
+    return out;
+}
+
+std::string autoRegister() {
+    return Endpoint::kAutoRegister;
+}
+
+std::string login(const std::string& user, const std::string& password, const std::string& imei) {
+    return std::string(Endpoint::kLogin) + "?user=" + encode(user) +
+           "&password=" + encode(password) + "&imei=" + encode(imei);
+}
+
+std::string loginAfterRegister(const std::string& user, const std::string& password) {
+    return std::string(Endpoint::kLogin) + "?user=" + encode(user) +
+           "&password=" + encode(password);
+}
+
+std::string registerAccount(const std::string& user, const std::string& password) {
+    return std::string(Endpoint::kRegister) + "?user=" + encode(user) +
+           "&password=" + encode(password);
+}
+
+std::string modifyInfo(int uid, const std::string& skey, int headId, const std::string& nick) {
+    return withSession(Endpoint::kModifyInfo, uid, skey) + "&head_id=" + std::to_string(headId) +
+           "&name=" + encode(nick);
+}
+
+std::string buyPet(int uid, const std::string& skey, int coin) {
+    return withSession(Endpoint::kBuyPet, uid, skey) + "&coin=" + std::to_string(coin);
+}
+
+std::string petUpgrade(int uid, const std::string& skey, int petId) {
+    return withSession(Endpoint::kPetUpgrade, uid, skey) + "&pet_id=" + std::to_string(petId);
+}
+
+std::string roleUpgrade(int uid, const std::string& skey, int roleId) {
+    return withSession(Endpoint::kRoleUpgrade, uid, skey) + "&role_id=" + std::to_string(roleId);
+}
+
+std::string exchangeGoods(int uid, const std::string& skey, int goodId) {
+    return withSession(Endpoint::kExchangeGoods, uid, skey) + "&good_id=" + std::to_string(goodId);
+}
+
+std::string exchangeGoodsUnpaid(int uid, const std::string& skey, int goodId) {
+    return exchangeGoods(uid, skey, goodId) + "&pay=unpay";
+}
+
+std::string giftPacks(int uid, const std::string& skey) {
+    return withSession(Endpoint::kGiftPacks, uid, skey);
+}
+
+std::string giftPacksUnpaid(int uid, const std::string& skey) {
+    return giftPacks(uid, skey) + "&pay=unpay";
+}
+
+std::string buyCoin(int uid, const std::string& skey, int goodId) {
+    return withSession(Endpoint::kBuyCoin, uid, skey) + "&good_id=" + std::to_string(goodId);
+}
+
+std::string loginReward(int uid, const std::string& skey) {
+    return withSession(Endpoint::kLoginReward, uid, skey);
+}
+
+std::string rank(int uid, const std::string& skey) {
+    return withSession(Endpoint::kRank, uid, skey);
+}
+
+std::string rankReward(int uid, const std::string& skey) {
+    return withSession(Endpoint::kRankReward, uid, skey);
+}
+
+std::string taskReward(int uid, const std::string& skey, int taskId) {
+    return withSession(Endpoint::kTaskReward, uid, skey) + "&task_id=" + std::to_string(taskId);
+}
+
+std::string chapterName(int chapter) {
+    switch (chapter) {
+        case 0:
+            return "one";
+        case 1:
+            return "two";
+        case 2:
+            return "three";
+        default:
+            return std::string();
+    }
+}
+
+std::string unlockCheckpoint(int uid, const std::string& skey, int chapter) {
+    const std::string big = chapterName(chapter);
+    if (big.empty()) return std::string();
+    return withSession(Endpoint::kUnlockCheckpoint, uid, skey) + "&bigCheck=" + big;
+}
+
+std::string countdown(int uid, const std::string& skey) {
+    return withSession(Endpoint::kCountdown, uid, skey);
+}
+
+std::string heartBeat(int uid, const std::string& skey, int role, int pet, int meat) {
+    return withSession(Endpoint::kHeartBeat, uid, skey) + "&now_use_role=" + std::to_string(role) +
+           "&now_use_pet=" + std::to_string(pet) + "&meat=" + std::to_string(meat);
+}
+
+int checkLevel(bool won, int stars) {
+    if (!won) return 0;
+    if (stars <= 200) return 1;
+    if (stars < 400) return 2;
+    return 3;
+}
+
+std::string gameOver(int uid, const std::string& skey, const RunReport& r) {
+    return withSession(Endpoint::kGameOver, uid, skey) + "&param={\"user_goods\":[" +
+           goodsJson(r.goods) + "],\"fraction\":" + std::to_string(r.fraction) +
+           ",\"distance\":" + std::to_string(r.distance) + ",\"money\":" + std::to_string(r.money) +
+           ",\"meat\":" + std::to_string(r.meat) +
+           ",\"resurrection\":" + std::to_string(r.resurrection) + ",\"user_task\":[" +
+           tasksJson(r.tasks) + "]}";
+}
+
+std::string checkpointOver(int uid, const std::string& skey, const RunReport& r) {
+    return withSession(Endpoint::kCheckpointOver, uid, skey) + "&param={\"user_goods\":[" +
+           goodsJson(r.goods) + "],\"money\":" + std::to_string(r.money) +
+           ",\"meat\":" + std::to_string(r.meat) +
+           ",\"resurrection\":" + std::to_string(r.resurrection) + ",\"user_task\":[" +
+           tasksJson(r.tasks) + "],\"bigCheck\":\"" + chapterName(r.chapter) +
+           "\",\"smallCheck\":" + std::to_string(r.stage) +
+           ",\"Checklevel\":" + std::to_string(checkLevel(r.won, r.stars)) + "}";
+}
+
+}  // namespace NetRequests

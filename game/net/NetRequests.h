@@ -1,0 +1,69 @@
+#pragma once
+// The path and query of every request the game sends (appended to the
+// server's base URL by HttpNet::getURL). Pure formatting: the senders read
+// `uid` and `skey` from the profile and hand them in.
+//
+// Values are written as they stand (integers in decimal, skey as received,
+// the run report JSON as raw text), except text the player typed or that
+// identifies an account (user names, passwords, nicknames, the device id),
+// which is percent-encoded so it can never change the query's shape.
+
+#include <string>
+#include <vector>
+
+#include "game/data/ShopInfo.h"
+#include "game/data/TaskInfo.h"
+
+namespace NetRequests {
+
+/// RFC 3986 percent-encoding of a query value (unreserved characters kept).
+std::string encode(const std::string& text);
+
+std::string autoRegister();
+/// Login with the saved account and the device id.
+std::string login(const std::string& user, const std::string& password, const std::string& imei);
+/// Login right after a registration (no device id).
+std::string loginAfterRegister(const std::string& user, const std::string& password);
+std::string registerAccount(const std::string& user, const std::string& password);
+std::string modifyInfo(int uid, const std::string& skey, int headId, const std::string& nick);
+std::string buyPet(int uid, const std::string& skey, int coin);
+std::string petUpgrade(int uid, const std::string& skey, int petId);
+std::string roleUpgrade(int uid, const std::string& skey, int roleId);
+std::string exchangeGoods(int uid, const std::string& skey, int goodId);
+/// A bucket still to be delivered after a payment (heartbeat reply).
+std::string exchangeGoodsUnpaid(int uid, const std::string& skey, int goodId);
+std::string giftPacks(int uid, const std::string& skey);
+std::string giftPacksUnpaid(int uid, const std::string& skey);
+std::string buyCoin(int uid, const std::string& skey, int goodId);
+std::string loginReward(int uid, const std::string& skey);
+std::string rank(int uid, const std::string& skey);
+std::string rankReward(int uid, const std::string& skey);
+std::string taskReward(int uid, const std::string& skey, int taskId);
+/// "one", "two", "three" for chapter 0, 1, 2; "" otherwise.
+std::string chapterName(int chapter);
+/// Empty (nothing to send) for a chapter outside 0 to 2.
+std::string unlockCheckpoint(int uid, const std::string& skey, int chapter);
+std::string countdown(int uid, const std::string& skey);
+std::string heartBeat(int uid, const std::string& skey, int role, int pet, int meat);
+
+/// What a finished run reports.
+struct RunReport {
+    std::vector<ShopInfo> goods;  ///< the profile's goods (good 1 is left out)
+    std::vector<TaskInfo> tasks;  ///< the profile's tasks
+    int fraction = 0;             ///< final score (GameOver only)
+    int distance = 0;             ///< the profile's currentLuli (GameOver only)
+    int money = 0;                ///< gold earned
+    int meat = 0;
+    int resurrection = 0;  ///< revives used
+    // CheckpointOver only:
+    int chapter = -1;  ///< GkInfo::currentDGk
+    int stage = -1;    ///< GkInfo::currentXGK
+    bool won = false;
+    int stars = 0;  ///< the profile's xingGK
+};
+/// 0 when lost; else 1 up to 200 stars, 2 for 201 to 399, 3 from 400.
+int checkLevel(bool won, int stars);
+std::string gameOver(int uid, const std::string& skey, const RunReport& report);
+std::string checkpointOver(int uid, const std::string& skey, const RunReport& report);
+
+}  // namespace NetRequests

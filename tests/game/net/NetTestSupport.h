@@ -1,0 +1,111 @@
+#pragma once
+// Shared set-up of the server-client tests: a clean profile and lists, a
+// private key-value file, requests captured instead of sent, and a record of
+// the notifications posted.
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "engine/app/Director.h"
+#include "engine/app/Scheduler.h"
+#include "engine/services/NotificationCenter.h"
+#include "engine/services/UserDefault.h"
+#include "game/app/GameGlobal.h"
+#include "game/data/DayShopInfo.h"
+#include "game/data/GkInfo.h"
+#include "game/data/PetInfo.h"
+#include "game/data/RoleInfo.h"
+#include "game/data/User.h"
+#include "game/net/HttpNet.h"
+#include "game/net/NetNames.h"
+
+class NetTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        g = GameGlobal::getInstance();
+        u = g->user;
+        u->init();
+        u->setMeat(0);
+        g->rankInfos.clear();
+        g->shopInfos.clear();
+        g->dayShopInfos.clear();
+        g->serverCode = 0;
+        g->serverMessage.clear();
+        g->setRankcd(0);
+        g->setRankcountdown(1800);
+        DayShopInfo::setDay_isGet(0);
+        savedChapter = GkInfo::currentDGk;
+        kvFile = std::filesystem::temp_directory_path() /
+                 (std::string("lumba_net_") +
+                  ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".json");
+        std::filesystem::remove(kvFile);
+        eng::UserDefault::getInstance()->setPath(kvFile.string());
+        g->net->setTransport([this](const std::string& url, const std::string& tag) {
+            std::lock_guard<std::mutex> lock(sentMutex);
+            sent.push_back({url, tag});
+        });
+        for (const char* name :
+             {NetNotify::kLoginSuccess, NetNotify::kLoginError, NetNotify::kAutoRegister,
+              NetNotify::kRegister, NetNotify::kChangeToPlayer, NetNotify::kUpdateShopList,
+              NetNotify::kChangeSettingsOk, NetNotify::kChangeSettingsErr, NetNotify::kUpgradeErr,
+              NetNotify::kPetUpgradeErr, NetNotify::kDayShopErr, NetNotify::kGetRank,
+              NetNotify::kChangRank, NetNotify::kReloadPet, NetNotify::kUnlockDGK,
+              NetNotify::kUnlockErrMessage, NetNotify::kChangTime, NetNotify::kChangRankTime}) {
+            const std::string n = name;
+            eng::NotificationCenter::getInstance()->addObserver(
+                this, [this, n](eng::Ref*) { posted.push_back(n); }, n);
+        }
+    }
+    void TearDown() override {
+        waitForRequests(sentCount(), std::chrono::milliseconds(50));  // let stray workers end
+        g->stopBeat();
+        g->closeTime();
+        g->stopRank();
+        g->net->setTransport(nullptr);
+        GkInfo::currentDGk = savedChapter;
+        eng::NotificationCenter::getInstance()->removeAllObservers(this);
+        eng::Director::destroyInstance();
+        eng::UserDefault::destroyInstance();
+        std::filesystem::remove(kvFile);
+    }
+
+    struct Sent {
+        std::string url;
+        std::string tag;
+    };
+    size_t sentCount() {
+        std::lock_guard<std::mutex> lock(sentMutex);
+        return sent.size();
+    }
+    /// Waits until `count` requests were captured (workers are detached).
+    bool waitForRequests(size_t count,
+                         std::chrono::milliseconds limit = std::chrono::milliseconds(2000)) {
+        const auto end = std::chrono::steady_clock::now() + limit;
+        while (std::chrono::steady_clock::now() < end) {
+            if (sentCount() >= count) return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        return sentCount() >= count;
+    }
+    std::vector<Sent> sentCopy() {
+        std::lock_guard<std::mutex> lock(sentMutex);
+        return sent;
+    }
+    void reply(const std::string& tag, const std::string& body, long status = 200) {
+        g->net->handleReply(tag, status, body);
+    }
+
+    GameGlobal* g = nullptr;
+    User* u = nullptr;
+    int savedChapter = -1;
+    std::filesystem::path kvFile;
+    std::mutex sentMutex;
+    std::vector<Sent> sent;
+    std::vector<std::string> posted;
+};
