@@ -117,10 +117,12 @@ void Sequence::update(float t) {
         // The first action ends (possibly within this very step): finish it exactly.
         if (last_ == -1) actions_[0]->startWithTarget(target_);
         actions_[0]->update(1.f);
+        if (!target_) return;  // a call-back stopped this sequence
         actions_[0]->stop();
     } else if (found == 0 && last_ == 1) {
         // Going backwards (easing that overshoots): rewind the second action.
         actions_[1]->update(0.f);
+        if (!target_) return;
         actions_[1]->stop();
     }
     if (found == last_ && actions_[found]->isDone() && actions_[found]->getDuration() <= 0.f)
@@ -198,6 +200,7 @@ void Spawn::stop() {
 
 void Spawn::update(float t) {
     one_->update(t);
+    if (!target_) return;  // a call-back stopped this spawn
     two_->update(t);
 }
 
@@ -254,6 +257,7 @@ void Repeat::update(float t) {
     while (completed_ < whole) {
         if (!innerRunning_) inner_->startWithTarget(target_);
         inner_->update(1.f);
+        if (!target_) return;  // a call-back stopped this repeat
         inner_->stop();
         innerRunning_ = false;
         ++completed_;
@@ -304,6 +308,7 @@ void RepeatForever::stop() {
 
 void RepeatForever::step(float dt) {
     inner_->step(dt);
+    if (!target_) return;  // a call-back stopped this action
     // Restart as often as the step covers; the time past the end carries over.
     for (int guard = 0; guard < 1000 && inner_->isDone(); ++guard) {
         double over = std::max(0.0, inner_->getElapsed() - inner_->getDuration());
@@ -311,6 +316,7 @@ void RepeatForever::step(float dt) {
         inner_->startWithTarget(target_);
         if (inner_->getDuration() <= 0.f) break;  // an instant runs once per frame
         inner_->step(static_cast<float>(over));
+        if (!target_) return;
     }
 }
 
