@@ -1,0 +1,73 @@
+#include "engine/tilemap/TMXTiledMap.h"
+
+namespace eng {
+
+TMXTiledMap* TMXTiledMap::create(const std::string& tmxFile) {
+    auto* m = new TMXTiledMap();
+    if (m->initWithTMXFile(tmxFile)) {
+        m->autorelease();
+        return m;
+    }
+    delete m;
+    return nullptr;
+}
+
+TMXTiledMap* TMXTiledMap::createWithXML(const std::string& xml, const std::string& source) {
+    auto* m = new TMXTiledMap();
+    if (m->initWithXML(xml, source)) {
+        m->autorelease();
+        return m;
+    }
+    delete m;
+    return nullptr;
+}
+
+bool TMXTiledMap::initWithTMXFile(const std::string& tmxFile) {
+    TMXMapInfo info;
+    if (!loadTMXFile(tmxFile, info)) return false;
+    return initWithInfo(std::move(info));
+}
+
+bool TMXTiledMap::initWithXML(const std::string& xml, const std::string& source) {
+    TMXMapInfo info;
+    if (!parseTMX(xml, source, info)) return false;
+    return initWithInfo(std::move(info));
+}
+
+bool TMXTiledMap::initWithInfo(TMXMapInfo info) {
+    if (!Node::init()) return false;
+    info_ = std::move(info);
+    setContentSize(info_.mapSizeInPixels());
+    int z = 0;
+    for (const TMXLayerInfo& l : info_.layers) {
+        TMXLayer* layer = TMXLayer::create(l, info_.tilesets, info_.tileSize);
+        if (!layer) return false;
+        addChild(layer, z++);
+    }
+    info_.layers.clear();  // the layers own their tiles now
+    info_.layers.shrink_to_fit();
+    return true;
+}
+
+TMXLayer* TMXTiledMap::getLayer(const std::string& name) const {
+    for (Node* child : getChildren()) {
+        auto* layer = dynamic_cast<TMXLayer*>(child);
+        if (layer && layer->getLayerName() == name) return layer;
+    }
+    return nullptr;
+}
+
+bool TMXTiledMap::removeLayer(const std::string& name) {
+    TMXLayer* layer = getLayer(name);
+    if (!layer) return false;
+    removeChild(layer, true);
+    return true;
+}
+
+const TMXObjectGroup* TMXTiledMap::getObjectGroup(const std::string& name) const {
+    for (const TMXObjectGroup& g : info_.objectGroups)
+        if (g.getGroupName() == name) return &g;
+    return nullptr;
+}
+
+}  // namespace eng
