@@ -1,0 +1,46 @@
+#include "engine/app/Application.h"
+
+#include "engine/base/Log.h"
+#include "engine/resources/FileUtils.h"
+
+namespace eng {
+namespace {
+Application* s_application = nullptr;
+}  // namespace
+
+Application* Application::getInstance() {
+    return s_application;
+}
+
+Application::Application(AppDelegate& delegate, AppConfig config)
+    : delegate_(delegate), config_(std::move(config)) {
+    if (s_application) log("Application: a second application replaces the first");
+    s_application = this;
+}
+
+Application::~Application() {
+    if (s_application == this) s_application = nullptr;
+}
+
+bool Application::launch() {
+    FileUtils* fu = FileUtils::getInstance();
+    if (!config_.assetDir.empty()) fu->setResourceRoot(config_.assetDir);
+    if (!config_.dataDir.empty()) fu->setWritablePath(config_.dataDir);
+    launched_ = delegate_.applicationDidFinishLaunching();
+    if (!launched_) log("Application: the game did not finish launching");
+    return launched_;
+}
+
+void Application::enterBackground() {
+    if (background_ || !launched_) return;
+    background_ = true;
+    delegate_.applicationDidEnterBackground();
+}
+
+void Application::enterForeground() {
+    if (!background_) return;
+    background_ = false;
+    delegate_.applicationWillEnterForeground();
+}
+
+}  // namespace eng

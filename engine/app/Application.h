@@ -1,0 +1,78 @@
+#pragma once
+// Application: the program's side of the engine — the game's delegate, the
+// launch settings, and the backend that runs the frame loop.
+//
+// Life: a backend (engine/backend/sdl/SdlBackend.h for a window,
+// engine/backend/headless/HeadlessBackend.h for none) is made with the
+// delegate and the settings; `launch()` installs the resource root and the
+// data folder, then calls `applicationDidFinishLaunching`. The backend calls
+// `applicationDidEnterBackground` / `applicationWillEnterForeground` when the
+// window is hidden or loses focus and when it comes back; the delegate
+// decides what pauses (normally Director::pause/resume and the music).
+// There is at most one Application at a time (`getInstance`).
+
+#include <cstdint>
+#include <string>
+
+namespace eng {
+
+class AppDelegate {
+public:
+    virtual ~AppDelegate() = default;
+    /// Configure the director, search paths, first scene. False aborts the program.
+    virtual bool applicationDidFinishLaunching() = 0;
+    virtual void applicationDidEnterBackground() = 0;
+    virtual void applicationWillEnterForeground() = 0;
+};
+
+/// Launch settings (the desktop program fills them from its command line).
+struct AppConfig {
+    std::string title = "lumba";
+    int windowWidth = 1280;  ///< window size in screen pixels
+    int windowHeight = 720;
+    bool fullscreen = false;
+    bool mute = false;      ///< no sound (the audio engine reads it)
+    bool headless = false;  ///< no window, no audio device
+    std::string assetDir;   ///< resource root ("" = leave FileUtils as it is)
+    std::string dataDir;    ///< writable data folder ("" = leave it as it is)
+};
+
+class Application {
+public:
+    /// The live application, or null.
+    static Application* getInstance();
+
+    virtual ~Application();
+    Application(const Application&) = delete;
+    Application& operator=(const Application&) = delete;
+
+    const AppConfig& getConfig() const { return config_; }
+    AppDelegate& getDelegate() const { return delegate_; }
+
+    /// Title of the window (when there is one).
+    virtual void setWindowTitle(const std::string& title) { config_.title = title; }
+    const std::string& getWindowTitle() const { return config_.title; }
+    virtual bool hasWindow() const { return false; }
+
+    /// Installs the resource root and data folder, calls the delegate's launch.
+    /// False when the delegate refuses (the program should stop).
+    bool launch();
+    bool isLaunched() const { return launched_; }
+
+    /// Tells the delegate (once per change) that the app went to / came back from the background.
+    void enterBackground();
+    void enterForeground();
+    bool isInBackground() const { return background_; }
+
+protected:
+    Application(AppDelegate& delegate, AppConfig config);
+
+    AppDelegate& delegate_;
+    AppConfig config_;
+
+private:
+    bool launched_ = false;
+    bool background_ = false;
+};
+
+}  // namespace eng

@@ -1,0 +1,74 @@
+#include "engine/backend/headless/HeadlessBackend.h"
+
+#include <SDL_image.h>
+
+#include "engine/app/Director.h"
+#include "engine/base/Log.h"
+#include "engine/render/SdlRenderer.h"
+
+namespace eng {
+namespace {
+AppConfig headlessConfig(AppConfig c) {
+    c.headless = true;
+    c.mute = true;
+    return c;
+}
+constexpr int kWidth = 1280, kHeight = 720;
+}  // namespace
+
+HeadlessBackend::HeadlessBackend(AppDelegate& delegate, AppConfig config)
+    : Application(delegate, headlessConfig(std::move(config))) {
+    Director::getInstance()->setFrameSize(kWidth, kHeight);
+}
+
+HeadlessBackend::~HeadlessBackend() {
+    renderer_.reset();
+    if (sdlRenderer_) SDL_DestroyRenderer(sdlRenderer_);
+    if (surface_) SDL_FreeSurface(surface_);
+}
+
+void HeadlessBackend::stepFrames(int n) {
+    Director* d = Director::getInstance();
+    for (int i = 0; i < n && !d->isEnded(); ++i) d->stepFrame();
+}
+
+bool HeadlessBackend::ensureRenderer() {
+    if (renderer_) return true;
+    surface_ = SDL_CreateRGBSurfaceWithFormat(0, kWidth, kHeight, 32, SDL_PIXELFORMAT_RGBA32);
+    if (!surface_) {
+        log("HeadlessBackend: cannot make the frame surface: %s", SDL_GetError());
+        return false;
+    }
+    SdlRenderer::configureHints();
+    sdlRenderer_ = SDL_CreateSoftwareRenderer(surface_);
+    if (!sdlRenderer_) {
+        log("HeadlessBackend: cannot make the software renderer: %s", SDL_GetError());
+        return false;
+    }
+    SdlRenderer::logRendererInfo(sdlRenderer_);
+    renderer_ = std::make_unique<SdlRenderer>(sdlRenderer_,
+                                              Director::getInstance()->getDesignResolutionSize());
+    return true;
+}
+
+bool HeadlessBackend::drawFrame() {
+    if (!ensureRenderer()) return false;
+    Director* d = Director::getInstance();
+    renderer_->setDesignSize(d->getDesignResolutionSize());
+    renderer_->beginFrame({0, 0, 0, 255});
+    d->drawFrame(*renderer_);
+    renderer_->endFrame();
+    SDL_RenderFlush(sdlRenderer_);
+    return true;
+}
+
+bool HeadlessBackend::renderToPng(const std::string& path) {
+    if (!drawFrame()) return false;
+    if (IMG_SavePNG(surface_, path.c_str()) != 0) {
+        log("HeadlessBackend: cannot write \"%s\": %s", path.c_str(), IMG_GetError());
+        return false;
+    }
+    return true;
+}
+
+}  // namespace eng
