@@ -205,7 +205,7 @@ Segment designSegment(const std::string& path, Theme theme, const SegmentStyle& 
         const double before = b.x();
         const double after = lay(p, b, rng, s, d);
         (void)before;
-        const double spacing = snap(after * lerp(1.5, 1.0, d) + rng.uniform(0, 120));
+        const double spacing = snap(after * lerp(1.2, 0.75, d) + rng.uniform(0, 120));
         if (b.x() + spacing + 1200 > end) {
             b.run(std::max(spacing, 360.0));
             break;
@@ -242,6 +242,16 @@ bool pickupFits(const Segment& s, double x, double y) {
     if (y > kScreenHeight - 40 || x < 40 || x > s.width - 40) return false;
     for (double dx : {-30.0, 0.0, 30.0}) {
         if (groundTopAt(s, x + dx) + 20 > y) return false;
+    }
+    if (groundTopAt(s, x) < 0) {
+        // Over a gap: above the lower of its two lips.
+        double left = -1, right = -1;
+        for (double dx = kTileSize; dx < 2000 && (left < 0 || right < 0); dx += kTileSize) {
+            if (left < 0) left = groundTopAt(s, x - dx);
+            if (right < 0) right = groundTopAt(s, x + dx);
+        }
+        const double lip = left < 0 ? right : right < 0 ? left : std::min(left, right);
+        if (lip + 20 > y) return false;
     }
     return true;
 }
