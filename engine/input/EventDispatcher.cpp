@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "engine/app/Director.h"
+#include "engine/app/Scheduler.h"
 #include "engine/base/Log.h"
 #include "engine/input/EventListener.h"
 #include "engine/input/Touch.h"
@@ -67,6 +68,8 @@ void EventDispatcher::addEventListenerWithSceneGraphPriority(EventListener* list
     }
     if (!add(listener)) return;
     listener->node_ = node;
+    // A node paused before its listener arrived keeps it paused until resumed.
+    listener->paused_ = Director::getInstance()->getScheduler()->isTargetPaused(node);
     byNode_[node].push_back(listener);
 }
 
@@ -213,7 +216,7 @@ std::vector<EventListener*> EventDispatcher::ordered(int type) const {
 void EventDispatcher::dispatchTouchBegan(int id, const Vec2& point) {
     if (touches_.count(id)) endTouch(id, point, true);  // a lost release: cancel the old one
     Touch* touch = Touch::create(id, point);
-    touch->retain();
+    touch->retain();  // the active-touch table's reference
     ActiveTouch& active = touches_[id];
     active.touch = touch;
 
@@ -244,7 +247,6 @@ void EventDispatcher::dispatchTouchBegan(int id, const Vec2& point) {
     } else {
         for (EventListener* l : claimants) l->release();  // the touch ended inside a call-back
     }
-    touch->release();  // the create() reference stays with the pool until the frame ends
     purgeRemoved();
 }
 
