@@ -1,6 +1,9 @@
 #pragma once
-// String and int values of the device's key-value store (the saved account
-// and the first-run markers). Absent keys read as "" and 0. Main thread only.
+// String and int values kept on the device (the saved account and the
+// first-run markers). Absent keys read as "" and 0. Main thread only.
+// "user" and "password" live in the protected SecretStore, everything else
+// in the engine's key-value store: read the account through these helpers,
+// never from the key-value store directly.
 
 #include <string>
 

@@ -6,7 +6,9 @@
 #include <filesystem>
 #include <string>
 
+#include "engine/services/AtomicFile.h"
 #include "engine/services/UserDefault.h"
+#include "game/data/SecretStore.h"
 #include "game/data/StorageKeys.h"
 #include "game/data/UserUtils.h"
 
@@ -21,14 +23,27 @@ protected:
                ("lumba_storage_" +
                 std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
                 ".json");
+        secrets = file;
+        secrets.replace_extension(".secrets");
         fs::remove(file);
+        fs::remove(secrets);
         eng::UserDefault::getInstance()->setPath(file.string());
+        SecretStore::getInstance()->setPath(secrets.string());
     }
     void TearDown() override {
         eng::UserDefault::destroyInstance();
+        SecretStore::destroyInstance();
         fs::remove(file);
+        fs::remove(secrets);
+    }
+    void restart() {
+        eng::UserDefault::destroyInstance();
+        SecretStore::destroyInstance();
+        eng::UserDefault::getInstance()->setPath(file.string());
+        SecretStore::getInstance()->setPath(secrets.string());
     }
     fs::path file;
+    fs::path secrets;
 };
 
 TEST_F(StorageTest, AbsentKeysReadAsTheirDefaults) {
@@ -47,13 +62,32 @@ TEST_F(StorageTest, AccountKeysSurviveARestartOfTheStore) {
     UserUtils::setStringKeyForValue(StorageKeys::kUser, "u1001");
     UserUtils::setStringKeyForValue(StorageKeys::kPassword, "483920");
     UserUtils::setIntKeyForValue(StorageKeys::kUid, 1001);
-    eng::UserDefault::destroyInstance();
-    eng::UserDefault::getInstance()->setPath(file.string());
+    restart();
     EXPECT_EQ(UserUtils::getStringKeyForValue(StorageKeys::kUser), "u1001");
     EXPECT_EQ(UserUtils::getStringKeyForValue(StorageKeys::kPassword), "483920");
     EXPECT_EQ(UserUtils::getIntKeyForValue(StorageKeys::kUid), 1001);
     UserUtils::setIntKeyForValue(StorageKeys::kUid, 7);  // a new registration overwrites
     EXPECT_EQ(UserUtils::getIntKeyForValue(StorageKeys::kUid), 7);
+}
+
+TEST_F(StorageTest, AccountSecretsStayOutOfTheSettingsFileAndAreOwnerOnly) {
+    UserUtils::setStringKeyForValue(StorageKeys::kPassword, "pw-483920");
+    UserUtils::setIntKeyForValue(StorageKeys::kXsyd, 1);  // the settings file is written too
+    std::string settings;
+    ASSERT_TRUE(eng::readWholeFile(file.string(), settings));
+    EXPECT_EQ(settings.find("pw-483920"), std::string::npos);
+    EXPECT_FALSE(eng::UserDefault::getInstance()->hasKey(StorageKeys::kPassword));
+    const fs::perms mode = fs::status(secrets).permissions();
+    EXPECT_EQ(mode & (fs::perms::group_all | fs::perms::others_all), fs::perms::none);
+}
+
+TEST_F(StorageTest, UnreadableSecretsFileStartsEmpty) {
+    ASSERT_TRUE(eng::writeFileAtomically(secrets.string(), "{not json", nullptr));
+    restart();
+    EXPECT_EQ(UserUtils::getStringKeyForValue(StorageKeys::kUser), "");
+    UserUtils::setStringKeyForValue(StorageKeys::kUser, "again");
+    restart();
+    EXPECT_EQ(UserUtils::getStringKeyForValue(StorageKeys::kUser), "again");
 }
 
 }  // namespace

@@ -21,6 +21,7 @@
 #include "game/data/GkInfo.h"
 #include "game/data/PetInfo.h"
 #include "game/data/RoleInfo.h"
+#include "game/data/SecretStore.h"
 #include "game/data/User.h"
 #include "game/net/HttpNet.h"
 #include "game/net/NetNames.h"
@@ -46,6 +47,10 @@ protected:
                   ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".json");
         std::filesystem::remove(kvFile);
         eng::UserDefault::getInstance()->setPath(kvFile.string());
+        secretsFile = kvFile;
+        secretsFile.replace_extension(".secrets");
+        std::filesystem::remove(secretsFile);
+        SecretStore::getInstance()->setPath(secretsFile.string());
         g->net->setTransport([this](const std::string& url, const std::string& tag) {
             std::lock_guard<std::mutex> lock(sentMutex);
             sent.push_back({url, tag});
@@ -72,7 +77,9 @@ protected:
         eng::NotificationCenter::getInstance()->removeAllObservers(this);
         eng::Director::destroyInstance();
         eng::UserDefault::destroyInstance();
+        SecretStore::destroyInstance();
         std::filesystem::remove(kvFile);
+        std::filesystem::remove(secretsFile);
     }
 
     struct Sent {
@@ -105,6 +112,7 @@ protected:
     User* u = nullptr;
     int savedChapter = -1;
     std::filesystem::path kvFile;
+    std::filesystem::path secretsFile;
     std::mutex sentMutex;
     std::vector<Sent> sent;
     std::vector<std::string> posted;
