@@ -1,0 +1,74 @@
+# shellcheck shell=bash
+# Sourced by scripts/test before ctest: starts (or reuses) a throwaway PostgreSQL cluster for the
+# server tests and exports LUMBA_TEST_PG. Leaves the caller's shell options and traps alone: all
+# work happens in functions that return a status, and a small background watchdog stops the
+# cluster once the calling shell has gone. A LUMBA_TEST_PG already set is used as it is.
+
+lumba_pg_service() {
+    if [ -n "${LUMBA_TEST_PG:-}" ]; then return 0; fi
+    local bindir=/usr/lib/postgresql/15/bin
+    if [ ! -x "$bindir/initdb" ]; then
+        echo "test-services/postgres: PostgreSQL 15 is not installed; PostgreSQL tests will be skipped" >&2
+        return 1
+    fi
+    local base="${TMPDIR:-/tmp}/lumba-test-pg-$(id -u)"
+    local data="$base/data"
+    local -a as=()
+    mkdir -p "$base" || return 1
+    if [ "$(id -u)" -eq 0 ]; then
+        as=(runuser -u postgres --)
+        chown postgres "$base" || return 1
+    fi
+    local port=""
+    if [ -f "$base/port" ] && "${as[@]}" "$bindir/pg_ctl" -D "$data" status >/dev/null 2>&1; then
+        port=$(cat "$base/port")
+    else
+        "${as[@]}" "$bindir/pg_ctl" -D "$data" stop -m immediate >/dev/null 2>&1 || true
+        rm -rf "$data"
+        if ! "${as[@]}" "$bindir/initdb" -D "$data" -U postgres -A trust -E UTF8 --no-sync \
+            >"$base/initdb.log" 2>&1; then
+            echo "test-services/postgres: initdb failed (see $base/initdb.log)" >&2
+            return 1
+        fi
+        # Ports below the ephemeral range, so no client socket of a test holds them.
+        local p started=""
+        for p in $(seq 25432 25531); do
+            if (exec 3<>"/dev/tcp/127.0.0.1/$p") 2>/dev/null; then continue; fi
+            if "${as[@]}" "$bindir/pg_ctl" -D "$data" -l "$base/server.log" -w -t 30 start \
+                -o "-c listen_addresses=127.0.0.1 -p $p -k $base -c fsync=off -c synchronous_commit=off -c full_page_writes=off -c max_connections=400" \
+                >/dev/null 2>&1; then
+                port=$p
+                started=1
+                break
+            fi
+            grep -q "already in use" "$base/server.log" 2>/dev/null || break
+        done
+        if [ -z "$started" ]; then
+            echo "test-services/postgres: the cluster did not start (see $base/server.log)" >&2
+            return 1
+        fi
+        echo "$port" >"$base/port"
+    fi
+    export LUMBA_TEST_PG="postgresql://postgres@127.0.0.1:$port/postgres"
+    # The newest caller owns the cluster; its watchdog stops it when that shell exits.
+    echo "$$" >"$base/owner"
+    (
+        owner=$$
+        while kill -0 "$owner" 2>/dev/null; do sleep 2; done
+        if [ "$(cat "$base/owner" 2>/dev/null)" = "$owner" ]; then
+            "${as[@]}" "$bindir/pg_ctl" -D "$data" stop -m fast >/dev/null 2>&1
+        fi
+    ) </dev/null >/dev/null 2>&1 &
+    disown 2>/dev/null || true
+    echo "test-services/postgres: PostgreSQL for tests at 127.0.0.1:$port"
+    return 0
+}
+
+if ! lumba_pg_service; then
+    # In CI the PostgreSQL tests must run, so a cluster that cannot start fails the run.
+    if [ "${CI:-}" = "true" ]; then
+        unset -f lumba_pg_service
+        return 1 2>/dev/null || exit 1
+    fi
+fi
+unset -f lumba_pg_service

@@ -1,0 +1,60 @@
+#include "server/game/GameService.h"
+
+#include "server/core/Errors.h"
+#include "server/core/Log.h"
+
+namespace lumba::server {
+
+GameService::GameService(storage::Database& db, Economy economy, const Clock& clock,
+                         Settings settings)
+    : db_(db),
+      economy_(std::move(economy)),
+      clock_(clock),
+      settings_(std::move(settings)),
+      accountLimiter_(settings_.accountBurst, settings_.accountPerMinute) {
+    dummyHash_ = hashPassword(randomToken(16), settings_.hashCost);
+    handlers_ = {
+        {"AutoRegister", &GameService::autoRegister},
+        {"Register", &GameService::registerAccount},
+        {"Login", &GameService::login},
+        {"ModifyInfo", &GameService::modifyInfo},
+        {"HeartBeat", &GameService::heartBeat},
+        {"Countdown", &GameService::countdown},
+        {"ExchangeGoods", &GameService::exchangeGoods},
+        {"RoleUpgrade", &GameService::roleUpgrade},
+        {"PetUpgrade", &GameService::petUpgrade},
+        {"BuyPet", &GameService::buyPet},
+        {"UnlockCheckpoint", &GameService::unlockCheckpoint},
+        {"GameOver", &GameService::gameOver},
+        {"CheckpointOver", &GameService::checkpointOver},
+        {"LoginReward", &GameService::loginReward},
+        {"TaskReward", &GameService::taskReward},
+        {"Rank", &GameService::rank},
+        {"RankReward", &GameService::rankReward},
+        {"PayConfirm", &GameService::payConfirm},
+        {"BuyCoin", &GameService::buyCoin},
+        {"GiftPacks", &GameService::giftPacks},
+    };
+}
+
+bool GameService::hashesPasswords(const std::string& endpoint) {
+    return endpoint == "AutoRegister" || endpoint == "Register" || endpoint == "Login";
+}
+
+Reply GameService::handle(const Request& req) {
+    auto it = handlers_.find(req.endpoint);
+    if (it == handlers_.end()) return Reply::error(ret::kBadRequest, desc::kBadRequest);
+    try {
+        return (this->*(it->second))(req);
+    } catch (const GameError& e) {
+        return Reply::error(e.code, e.what());
+    } catch (const storage::DbUnavailable& e) {
+        logError(req.endpoint + ": database unavailable: " + e.what());
+        return Reply::error(ret::kDatabase, desc::kDatabase);
+    } catch (const std::exception& e) {
+        logError(req.endpoint + ": " + e.what());
+        return Reply::error(ret::kBusy, desc::kBusy);
+    }
+}
+
+}  // namespace lumba::server

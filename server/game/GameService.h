@@ -1,0 +1,70 @@
+#pragma once
+// The rules of the game server: one handler per endpoint, each a transaction on the database
+// that charges what the economy says, refuses what cannot be paid and writes every balance
+// change to the ledger. Thread-safe; the HTTP layer calls handle() from many threads.
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "server/auth/RateLimiter.h"
+#include "server/core/Clock.h"
+#include "server/economy/Economy.h"
+#include "server/game/Protocol.h"
+#include "server/game/Settings.h"
+#include "server/storage/Database.h"
+
+namespace lumba::server {
+
+class GameService {
+public:
+    GameService(storage::Database& db, Economy economy, const Clock& clock, Settings settings);
+
+    /// Answers one request; never throws. Unknown endpoints get ret 1.
+    Reply handle(const Request& req);
+    bool knows(const std::string& endpoint) const { return handlers_.count(endpoint) != 0; }
+    /// Endpoints that hash passwords; the HTTP layer runs them on the bounded hashing pool.
+    static bool hashesPasswords(const std::string& endpoint);
+
+    const Economy& economy() const { return economy_; }
+
+private:
+    using Handler = Reply (GameService::*)(const Request&);
+
+    // Accounts (Accounts.cpp)
+    Reply autoRegister(const Request& req);
+    Reply registerAccount(const Request& req);
+    Reply login(const Request& req);
+    Reply modifyInfo(const Request& req);
+    // Periodic (Periodic.cpp)
+    Reply heartBeat(const Request& req);
+    Reply countdown(const Request& req);
+    // Shop and upgrades (Shop.cpp)
+    Reply exchangeGoods(const Request& req);
+    Reply roleUpgrade(const Request& req);
+    Reply petUpgrade(const Request& req);
+    Reply buyPet(const Request& req);
+    Reply unlockCheckpoint(const Request& req);
+    // Runs (Runs.cpp)
+    Reply gameOver(const Request& req);
+    Reply checkpointOver(const Request& req);
+    // Daily rewards, tasks, ranking (Daily.cpp)
+    Reply loginReward(const Request& req);
+    Reply taskReward(const Request& req);
+    Reply rank(const Request& req);
+    Reply rankReward(const Request& req);
+    // Payments (Payments.cpp)
+    Reply payConfirm(const Request& req);
+    Reply buyCoin(const Request& req);
+    Reply giftPacks(const Request& req);
+
+    storage::Database& db_;
+    Economy economy_;
+    const Clock& clock_;
+    Settings settings_;
+    RateLimiter accountLimiter_;
+    std::string dummyHash_;  // verified against when a user name is unknown (same timing)
+    std::map<std::string, Handler> handlers_;
+};
+
+}  // namespace lumba::server

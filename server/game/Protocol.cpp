@@ -1,0 +1,26 @@
+#include "server/game/Protocol.h"
+
+#include <charconv>
+
+namespace lumba::server {
+
+const std::string* Request::find(const std::string& key) const {
+    auto it = query.find(key);
+    return it == query.end() ? nullptr : &it->second;
+}
+
+std::optional<long long> Request::integer(const std::string& key) const {
+    const std::string* v = find(key);
+    if (!v || v->empty() || v->size() > 18) return std::nullopt;
+    long long out = 0;
+    auto [p, ec] = std::from_chars(v->data(), v->data() + v->size(), out);
+    if (ec != std::errc() || p != v->data() + v->size()) return std::nullopt;
+    return out;
+}
+
+std::string Reply::body() const {
+    nlohmann::json j = {{"ret", ret}, {"desc", desc}, {"data", data}};
+    return j.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
+}  // namespace lumba::server

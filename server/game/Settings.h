@@ -1,0 +1,24 @@
+#pragma once
+// Operator settings of the game rules that are not economy data: security switches, session
+// lifetimes, limits. Defaults are the safe production values.
+#include <string>
+
+#include "server/auth/Passwords.h"
+
+namespace lumba::server {
+
+struct Settings {
+    HashCost hashCost = HashCost::production();
+    int sessionIdleSeconds = 1800;  // a session unused this long ends
+    int sessionMaxSeconds = 86400;  // and every session ends this long after its login
+    /// Platform-account logins carry one fixed password for every player, so they prove
+    /// nothing; they are refused unless the operator turns them on.
+    bool allowPlatformLogin = false;
+    std::string platformPassword = "731946";
+    /// Shared secret of the payment sandbox/provider; empty disables PayConfirm.
+    std::string paymentSecret;
+    double accountBurst = 20;      // per-IP AutoRegister/Register/Login burst
+    double accountPerMinute = 30;  // and refill; 0 disables the limit
+};
+
+}  // namespace lumba::server

@@ -1,0 +1,217 @@
+#include "server/http/HttpServer.h"
+
+#include <boost/asio.hpp>
+#include <boost/beast/core.hpp>
+#include <boost/beast/http.hpp>
+#include <chrono>
+
+#include "server/core/Errors.h"
+#include "server/core/Log.h"
+#include "server/http/BoundedPool.h"
+#include "server/http/Query.h"
+
+namespace lumba::server {
+
+namespace asio = boost::asio;
+namespace beast = boost::beast;
+namespace http = beast::http;
+using tcp = asio::ip::tcp;
+
+struct HttpServer::Impl {
+    GameService& game;
+    HttpLimits limits;
+    asio::io_context ioc;
+    tcp::acceptor acceptor{ioc};
+    std::vector<std::thread> threads;
+    BoundedPool hashPool;
+    bool running = false;
+
+    Impl(GameService& g, HttpLimits l)
+        : game(g), limits(l), ioc(threadCount(l)), hashPool(l.hashThreads, l.hashQueue) {}
+
+    static int threadCount(const HttpLimits& l) {
+        if (l.ioThreads > 0) return l.ioThreads;
+        return std::max(2, static_cast<int>(std::thread::hardware_concurrency()));
+    }
+
+    void accept();
+};
+
+namespace {
+
+class Connection : public std::enable_shared_from_this<Connection> {
+public:
+    Connection(tcp::socket socket, HttpServer::Impl& server)
+        : stream_(std::move(socket)), server_(server) {
+        beast::error_code ec;
+        auto ep = stream_.socket().remote_endpoint(ec);
+        ip_ = ec ? "?" : ep.address().to_string();
+    }
+
+    void start() {
+        asio::dispatch(stream_.get_executor(), [self = shared_from_this()] { self->read(); });
+    }
+
+private:
+    void read() {
+        parser_.emplace();
+        parser_->header_limit(static_cast<std::uint32_t>(server_.limits.headerLimit));
+        parser_->body_limit(server_.limits.bodyLimit);
+        stream_.expires_after(server_.limits.readTimeout);
+        http::async_read(
+            stream_, buffer_, *parser_,
+            [self = shared_from_this()](beast::error_code ec, std::size_t) { self->onRead(ec); });
+    }
+
+    void onRead(beast::error_code ec) {
+        if (ec == http::error::end_of_stream || ec == beast::error::timeout ||
+            ec == asio::error::operation_aborted || ec == asio::error::connection_reset ||
+            ec == asio::error::eof)
+            return close();
+        started_ = std::chrono::steady_clock::now();
+        if (ec == http::error::header_limit)
+            return sendStatus(http::status::request_header_fields_too_large, false);
+        if (ec == http::error::body_limit)
+            return sendStatus(http::status::payload_too_large, false);
+        if (ec) return sendStatus(http::status::bad_request, false);
+
+        auto& req = parser_->get();
+        keepAlive_ = req.keep_alive();
+        version_ = req.version();
+        if (req.method() != http::verb::get)
+            return sendStatus(http::status::method_not_allowed, false);
+
+        Request request;
+        request.ip = ip_;
+        if (!parseTarget(std::string(req.target()), request)) {
+            endpoint_ = "?";
+            return sendReply(http::status::bad_request,
+                             Reply::error(ret::kBadRequest, desc::kBadRequest));
+        }
+        endpoint_ = server_.game.knows(request.endpoint) || request.endpoint == "Ping"
+                        ? request.endpoint
+                        : "?";
+        if (request.endpoint == "Ping")
+            return sendReply(http::status::ok, Reply::ok(nlohmann::json::object()));
+        if (!server_.game.knows(request.endpoint))
+            return sendReply(http::status::not_found,
+                             Reply::error(ret::kBadRequest, desc::kBadRequest));
+
+        if (GameService::hashesPasswords(request.endpoint)) {
+            auto self = shared_from_this();
+            bool queued = server_.hashPool.tryPost([self, request = std::move(request)] {
+                Reply reply = self->server_.game.handle(request);
+                asio::post(self->stream_.get_executor(),
+                           [self, reply = std::move(reply)]() mutable {
+                               self->sendReply(http::status::ok, reply);
+                           });
+            });
+            if (!queued) sendReply(http::status::ok, Reply::error(ret::kBusy, desc::kBusy));
+            return;
+        }
+        sendReply(http::status::ok, server_.game.handle(request));
+    }
+
+    void sendStatus(http::status status, bool keepAlive) {
+        keepAlive_ = keepAlive;
+        if (endpoint_.empty()) endpoint_ = "?";
+        res_ = {};
+        res_.version(11);
+        res_.result(status);
+        res_.set(http::field::content_type, "text/plain");
+        res_.keep_alive(false);
+        res_.body() = std::string(http::obsolete_reason(status)) + "\n";
+        res_.prepare_payload();
+        write(-1);
+    }
+
+    void sendReply(http::status status, const Reply& reply) {
+        res_ = {};
+        res_.version(version_ ? version_ : 11);
+        res_.result(status);
+        res_.set(http::field::content_type, "application/json; charset=utf-8");
+        res_.keep_alive(keepAlive_);
+        res_.body() = reply.body();
+        res_.prepare_payload();
+        write(reply.ret);
+    }
+
+    void write(int ret) {
+        double ms =
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started_)
+                .count();
+        logAccess(ip_, endpoint_, static_cast<int>(res_.result_int()), ret, ms);
+        stream_.expires_after(server_.limits.writeTimeout);
+        http::async_write(stream_, res_,
+                          [self = shared_from_this()](beast::error_code ec, std::size_t) {
+                              if (ec || !self->res_.keep_alive()) return self->close();
+                              self->endpoint_.clear();
+                              self->read();
+                          });
+    }
+
+    void close() {
+        beast::error_code ec;
+        stream_.socket().shutdown(tcp::socket::shutdown_send, ec);
+        stream_.close();
+    }
+
+    beast::tcp_stream stream_;
+    HttpServer::Impl& server_;
+    beast::flat_buffer buffer_;
+    std::optional<http::request_parser<http::empty_body>> parser_;
+    http::response<http::string_body> res_;
+    std::string ip_, endpoint_;
+    bool keepAlive_ = true;
+    unsigned version_ = 11;
+    std::chrono::steady_clock::time_point started_ = std::chrono::steady_clock::now();
+};
+
+}  // namespace
+
+void HttpServer::Impl::accept() {
+    acceptor.async_accept(asio::make_strand(ioc), [this](beast::error_code ec, tcp::socket socket) {
+        if (!acceptor.is_open()) return;
+        if (!ec) std::make_shared<Connection>(std::move(socket), *this)->start();
+        accept();
+    });
+}
+
+HttpServer::HttpServer(GameService& game, HttpLimits limits)
+    : impl_(std::make_unique<Impl>(game, limits)) {}
+
+HttpServer::~HttpServer() {
+    stop();
+}
+
+uint16_t HttpServer::listen(const std::string& host, uint16_t port) {
+    auto address = asio::ip::make_address(host);
+    tcp::endpoint ep(address, port);
+    impl_->acceptor.open(ep.protocol());
+    impl_->acceptor.set_option(asio::socket_base::reuse_address(true));
+    impl_->acceptor.bind(ep);
+    impl_->acceptor.listen(asio::socket_base::max_listen_connections);
+    return impl_->acceptor.local_endpoint().port();
+}
+
+void HttpServer::start() {
+    if (impl_->running) return;
+    impl_->running = true;
+    impl_->accept();
+    int n = Impl::threadCount(impl_->limits);
+    for (int i = 0; i < n; ++i) impl_->threads.emplace_back([this] { impl_->ioc.run(); });
+}
+
+void HttpServer::stop() {
+    if (!impl_ || !impl_->running) return;
+    impl_->running = false;
+    beast::error_code ec;
+    impl_->acceptor.close(ec);
+    impl_->hashPool.stop();
+    impl_->ioc.stop();
+    for (auto& t : impl_->threads)
+        if (t.joinable()) t.join();
+    impl_->threads.clear();
+}
+
+}  // namespace lumba::server

@@ -1,0 +1,42 @@
+#include "server/storage/Database.h"
+
+#include <charconv>
+
+#include "server/storage/PostgresDatabase.h"
+#include "server/storage/SqliteDatabase.h"
+
+namespace lumba::server::storage {
+
+int64_t Row::i(size_t c) const {
+    const Value& v = cols.at(c);
+    if (auto p = std::get_if<int64_t>(&v)) return *p;
+    if (auto s = std::get_if<std::string>(&v)) {
+        int64_t out = 0;
+        std::from_chars(s->data(), s->data() + s->size(), out);
+        return out;
+    }
+    return 0;
+}
+
+std::string Row::s(size_t c) const {
+    const Value& v = cols.at(c);
+    if (auto p = std::get_if<std::string>(&v)) return *p;
+    if (auto n = std::get_if<int64_t>(&v)) return std::to_string(*n);
+    return {};
+}
+
+std::optional<Row> Tx::queryOne(const std::string& sql, const std::vector<Value>& params) {
+    auto rows = query(sql, params);
+    if (rows.empty()) return std::nullopt;
+    return std::move(rows.front());
+}
+
+std::unique_ptr<Database> openDatabase(const std::string& url, int poolSize) {
+    if (url.rfind("sqlite:", 0) == 0)
+        return std::make_unique<SqliteDatabase>(url.substr(7), poolSize);
+    if (url.rfind("postgresql://", 0) == 0 || url.rfind("postgres://", 0) == 0)
+        return std::make_unique<PostgresDatabase>(url, poolSize);
+    throw std::runtime_error("--db must be sqlite:PATH or postgresql://...: got an unknown scheme");
+}
+
+}  // namespace lumba::server::storage

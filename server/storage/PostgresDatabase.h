@@ -1,0 +1,40 @@
+#pragma once
+// PostgreSQL backend through libpqxx: a pool of connections opened on demand, READ COMMITTED
+// transactions whose rules lock the player's row ("FOR UPDATE"), so several server processes
+// can share one database. When the database cannot be reached the pool fails fast for a short
+// while instead of letting every request wait for a connect timeout.
+#include <atomic>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "server/storage/Database.h"
+
+namespace lumba::server::storage {
+
+class PgConnection;
+
+class PostgresDatabase final : public Database {
+public:
+    PostgresDatabase(const std::string& url, int poolSize);
+    ~PostgresDatabase() override;
+    void transact(Mode mode, const std::function<void(Tx&)>& body) override;
+    std::string backend() const override { return "postgresql"; }
+
+private:
+    std::unique_ptr<PgConnection> take();
+    void giveBack(std::unique_ptr<PgConnection> c);
+    void migrate();
+
+    std::string url_;
+    int poolSize_;
+    int open_ = 0;  // connections out or idle
+    std::vector<std::unique_ptr<PgConnection>> idle_;
+    std::mutex mutex_;
+    std::condition_variable cv_;
+    std::atomic<int64_t> downUntilMs_{0};
+};
+
+}  // namespace lumba::server::storage

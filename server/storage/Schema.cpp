@@ -1,0 +1,81 @@
+#include "server/storage/Schema.h"
+
+namespace lumba::server::storage {
+namespace {
+
+// {{AUTO}} becomes the backend's auto-increment primary key.
+const std::vector<std::vector<std::string>> kMigrations = {
+    // 1: accounts, profile, progress, ranking, payments and the ledger.
+    {
+        "CREATE TABLE users ("
+        " uid {{AUTO}},"
+        " user_name TEXT NOT NULL UNIQUE,"
+        " password_hash TEXT NOT NULL,"
+        " platform INTEGER NOT NULL DEFAULT 0,"
+        " name TEXT NOT NULL,"
+        " head_id INTEGER NOT NULL DEFAULT 0,"
+        " sex INTEGER NOT NULL DEFAULT 0,"
+        " coin BIGINT NOT NULL CHECK (coin >= 0),"
+        " money BIGINT NOT NULL CHECK (money >= 0),"
+        " meat INTEGER NOT NULL CHECK (meat >= 0),"
+        " meat_time BIGINT NOT NULL,"
+        " now_use_role INTEGER NOT NULL,"
+        " now_use_pet INTEGER NOT NULL,"
+        " best_fraction BIGINT NOT NULL DEFAULT 0,"
+        " reward_day BIGINT NOT NULL DEFAULT -1,"
+        " reward_index INTEGER NOT NULL DEFAULT 0,"
+        " created_at BIGINT NOT NULL)",
+        "CREATE TABLE sessions (uid BIGINT PRIMARY KEY, key_hash TEXT NOT NULL,"
+        " created_at BIGINT NOT NULL, last_seen BIGINT NOT NULL)",
+        "CREATE TABLE goods (uid BIGINT NOT NULL, good_id INTEGER NOT NULL,"
+        " number BIGINT NOT NULL CHECK (number >= 0), PRIMARY KEY (uid, good_id))",
+        "CREATE TABLE roles (uid BIGINT NOT NULL, role_id INTEGER NOT NULL,"
+        " level INTEGER NOT NULL, PRIMARY KEY (uid, role_id))",
+        "CREATE TABLE pets (uid BIGINT NOT NULL, pet_id INTEGER NOT NULL,"
+        " level INTEGER NOT NULL, PRIMARY KEY (uid, pet_id))",
+        "CREATE TABLE chapters (uid BIGINT NOT NULL, chapter INTEGER NOT NULL,"
+        " state INTEGER NOT NULL, first_on INTEGER NOT NULL, PRIMARY KEY (uid, chapter))",
+        "CREATE TABLE stages (uid BIGINT NOT NULL, chapter INTEGER NOT NULL, stage INTEGER NOT "
+        "NULL,"
+        " is_on INTEGER NOT NULL, level INTEGER NOT NULL, PRIMARY KEY (uid, chapter, stage))",
+        "CREATE TABLE tasks (uid BIGINT NOT NULL, day BIGINT NOT NULL, slot INTEGER NOT NULL,"
+        " task_id INTEGER NOT NULL, current_n BIGINT NOT NULL, state INTEGER NOT NULL,"
+        " isget INTEGER NOT NULL, PRIMARY KEY (uid, day, slot))",
+        "CREATE TABLE rank_scores (period BIGINT NOT NULL, uid BIGINT NOT NULL,"
+        " score BIGINT NOT NULL, at BIGINT NOT NULL, PRIMARY KEY (period, uid))",
+        "CREATE INDEX rank_scores_order ON rank_scores (period, score DESC, at, uid)",
+        "CREATE TABLE rank_claims (uid BIGINT NOT NULL, period BIGINT NOT NULL,"
+        " PRIMARY KEY (uid, period))",
+        "CREATE TABLE payments (txn TEXT PRIMARY KEY, uid BIGINT NOT NULL, good_id INTEGER NOT "
+        "NULL,"
+        " number INTEGER NOT NULL, status TEXT NOT NULL, created_at BIGINT NOT NULL,"
+        " consumed_at BIGINT)",
+        "CREATE INDEX payments_pending ON payments (uid, status, good_id, created_at)",
+        "CREATE TABLE ledger (id {{AUTO}}, uid BIGINT NOT NULL, at BIGINT NOT NULL,"
+        " currency TEXT NOT NULL, delta BIGINT NOT NULL, balance BIGINT NOT NULL,"
+        " reason TEXT NOT NULL)",
+        "CREATE INDEX ledger_uid ON ledger (uid, id)",
+    },
+};
+
+std::string replaceAll(std::string s, const std::string& from, const std::string& to) {
+    for (size_t pos = s.find(from); pos != std::string::npos; pos = s.find(from, pos + to.size()))
+        s.replace(pos, from.size(), to);
+    return s;
+}
+
+}  // namespace
+
+std::vector<std::vector<std::string>> migrations(const std::string& backend) {
+    const std::string autoKey =
+        backend == "sqlite" ? "INTEGER PRIMARY KEY AUTOINCREMENT" : "BIGSERIAL PRIMARY KEY";
+    std::vector<std::vector<std::string>> out;
+    for (const auto& m : kMigrations) {
+        std::vector<std::string> stmts;
+        for (const auto& s : m) stmts.push_back(replaceAll(s, "{{AUTO}}", autoKey));
+        out.push_back(std::move(stmts));
+    }
+    return out;
+}
+
+}  // namespace lumba::server::storage
