@@ -1,0 +1,28 @@
+#pragma once
+// Fixed tags and drawing orders of the run scene's children.
+
+namespace RunTags {
+
+// Run scene children: tags.
+inline constexpr int kThrownBanana = 12345679;
+inline constexpr int kThrownThorn = 12345678;
+inline constexpr int kBucket = 123456789;
+inline constexpr int kMissile = 1234;
+
+// Run scene children: drawing orders.
+inline constexpr int kZBackground = -1;
+inline constexpr int kZSegment = 3;
+inline constexpr int kZThrown = 88;
+inline constexpr int kZActor = 100;
+inline constexpr int kZPet = 170;
+inline constexpr int kZMissile = 171;
+inline constexpr int kZTomato = 180;
+inline constexpr int kZHud = 200;
+inline constexpr int kZGameOver = 300;
+
+// Segment children: drawing orders.
+inline constexpr int kZSegmentEnemy = 9;
+inline constexpr int kZSegmentProp = 10;
+inline constexpr int kZPortalSparks = 1000;
+
+}  // namespace RunTags
