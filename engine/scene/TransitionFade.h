@@ -12,6 +12,7 @@ class TransitionFade : public TransitionScene {
 public:
     static TransitionFade* create(float seconds, Scene* inScene,
                                   const Color3B& color = Color3B::BLACK);
+    using TransitionScene::init;
     bool init(float seconds, Scene* inScene, const Color3B& color);
 
     const Color3B& getFadeColor() const { return fadeColor_; }

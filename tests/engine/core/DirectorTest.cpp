@@ -81,8 +81,8 @@ protected:
 
 TEST_F(DirectorTest, SceneChangesWaitForTheNextFrame) {
     auto* first = LoggingScene::create(&log, "first");
-    CountingNode* node = CountingNode::create();
-    first->addChild(node);
+    RefPtr<CountingNode> node(CountingNode::create());  // outlives its scene
+    first->addChild(node.get());
     node->scheduleUpdate();
     d->runWithScene(first);
     EXPECT_EQ(d->getRunningScene(), nullptr);
