@@ -1,7 +1,12 @@
 #include "engine/app/Application.h"
 
+#include "engine/app/Director.h"
 #include "engine/base/Log.h"
+#include "engine/render/SpriteFrameCache.h"
+#include "engine/render/TextureCache.h"
 #include "engine/resources/FileUtils.h"
+#include "engine/text/BitmapFont.h"
+#include "engine/text/LabelTTF.h"
 
 namespace eng {
 namespace {
@@ -41,6 +46,15 @@ void Application::enterForeground() {
     if (!background_) return;
     background_ = false;
     delegate_.applicationWillEnterForeground();
+}
+
+void Application::shutdownEngine() {
+    TextureCache::destroyInstance();  // joins the loader before the scheduler goes
+    SpriteFrameCache::destroyInstance();
+    BitmapFont::purgeCache();
+    Director::destroyInstance();
+    purgeTtfFontCache();
+    FileUtils::destroyInstance();
 }
 
 }  // namespace eng

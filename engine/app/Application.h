@@ -12,7 +12,9 @@
 // There is at most one Application at a time (`getInstance`).
 
 #include <cstdint>
+#include <functional>
 #include <string>
+#include <utility>
 
 namespace eng {
 
@@ -64,11 +66,24 @@ public:
     void enterForeground();
     bool isInBackground() const { return background_; }
 
+    /// Typed text (UTF-8, after the input method) goes to `handler` between
+    /// startTextInput and stopTextInput; editing keys still arrive as key events.
+    using TextInputHandler = std::function<void(const std::string& utf8)>;
+    void setTextInputHandler(TextInputHandler handler) { textHandler_ = std::move(handler); }
+    virtual void startTextInput() {}
+    virtual void stopTextInput() {}
+
+    /// Tears down the engine's process-wide services in a safe order (texture
+    /// loads joined, caches emptied, director destroyed). Call after the
+    /// backend's frame loop has ended.
+    static void shutdownEngine();
+
 protected:
     Application(AppDelegate& delegate, AppConfig config);
 
     AppDelegate& delegate_;
     AppConfig config_;
+    TextInputHandler textHandler_;
 
 private:
     bool launched_ = false;

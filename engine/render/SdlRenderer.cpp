@@ -51,8 +51,19 @@ SdlRenderer::~SdlRenderer() {
     }
 }
 
+namespace {
+// The size drawn into: the render target when one is set, else the output.
+void targetSize(SDL_Renderer* r, int& w, int& h) {
+    if (SDL_Texture* t = SDL_GetRenderTarget(r)) {
+        SDL_QueryTexture(t, nullptr, nullptr, &w, &h);
+        return;
+    }
+    SDL_GetRendererOutputSize(r, &w, &h);
+}
+}  // namespace
+
 void SdlRenderer::beginFrame(Color4B clear) {
-    SDL_GetRendererOutputSize(renderer_, &outputW_, &outputH_);
+    targetSize(renderer_, outputW_, outputH_);
     scaleX_ = designSize_.width > 0 ? static_cast<float>(outputW_) / designSize_.width : 1.f;
     scaleY_ = designSize_.height > 0 ? static_cast<float>(outputH_) / designSize_.height : 1.f;
     clips_.clear();
@@ -196,7 +207,7 @@ void SdlRenderer::applyClip() {
 bool SdlRenderer::saveToPng(const std::string& path) {
     flush();
     int w = 0, h = 0;
-    SDL_GetRendererOutputSize(renderer_, &w, &h);
+    targetSize(renderer_, w, h);
     SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
     if (!shot) {
         log("SdlRenderer: cannot make a %dx%d surface: %s", w, h, SDL_GetError());

@@ -2,11 +2,10 @@
 // SdlRenderer: the Renderer on an SDL_Renderer (window or software surface).
 //
 // Coordinates: design pixels (default 1280 x 720, y up) are stretched exactly
-// onto the renderer's output (no borders, aspect not kept), y flipped.
-// Batching: consecutive draws with the same texture and blend mode are
-// gathered and submitted as one SDL_RenderGeometry call; a texture change, a
-// blend change, a clip change or flush() submits. The buffers are reused from
-// frame to frame, so steady drawing does not allocate.
+// onto the renderer's output (or its render target, when one is set) (no borders, aspect not kept),
+// y flipped. Batching: consecutive draws with the same texture and blend mode are gathered and
+// submitted as one SDL_RenderGeometry call; a texture change, a blend change, a clip change or
+// flush() submits. The buffers are reused from frame to frame, so steady drawing does not allocate.
 // Textures: each Texture2D gets an SDL_Texture on its first draw here; it is
 // freed when the Texture2D goes away or when this renderer does.
 //
@@ -48,7 +47,8 @@ public:
     void popClip() override;
     void flush() override;
 
-    /// Writes the current output (before present) as a PNG. False + log on failure.
+    /// Writes the current output or render target (before present) as a PNG. False + log on
+    /// failure.
     bool saveToPng(const std::string& path);
 
     /// SDL_RenderGeometry calls since beginFrame (tests and the benchmark read it).

@@ -1,0 +1,52 @@
+#pragma once
+// The lumba command line, parsed into LaunchOptions.
+//
+// Unknown options, missing or malformed values give an error text (the
+// program prints it and exits with code 2); nothing is half-applied.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace desktop {
+
+struct LaunchOptions {
+    bool help = false;
+    bool headless = false;
+    std::optional<uint64_t> frames;  ///< steps to run (headless default: kDefaultHeadlessFrames)
+    std::string screenshot;          ///< PNG written after step `screenshotAt`
+    uint64_t screenshotAt = 1;
+    std::string assetDir;  ///< "" = the build's asset folder
+    std::string dataDir;   ///< "" = $XDG_DATA_HOME/lumba or ~/.local/share/lumba
+    int windowWidth = 1280;
+    int windowHeight = 720;
+    bool fullscreen = false;
+    bool mute = false;
+    // Game options (read by the game's delegate).
+    std::string serverUrl;  ///< "" = the embedded server
+    std::string mode;       ///< "", "endless" or "stage"
+    int chapter = 0;        ///< --stage C-S, from 1 (0 = not given)
+    int stage = 0;
+    std::optional<uint64_t> seed;
+    bool autoplay = false;
+    std::string report;  ///< JSON summary file
+};
+
+constexpr uint64_t kDefaultHeadlessFrames = 3600;
+
+struct ParseResult {
+    LaunchOptions options;
+    std::string error;  ///< empty when the command line is valid
+};
+
+ParseResult parseOptions(const std::vector<std::string>& args);
+ParseResult parseOptions(int argc, const char* const* argv);
+const char* usageText();
+
+/// Asset folder to use: the option, else the build's folder when it exists, else "./assets".
+std::string resolveAssetDir(const LaunchOptions& o);
+/// Data folder to use: the option, else the XDG data folder.
+std::string resolveDataDir(const LaunchOptions& o);
+
+}  // namespace desktop

@@ -1,0 +1,225 @@
+#include "engine/backend/sdl/SdlBackend.h"
+
+#include "engine/app/Director.h"
+#include "engine/backend/sdl/SdlKeys.h"
+#include "engine/base/Log.h"
+#include "engine/input/EventDispatcher.h"
+#include "engine/render/SdlRenderer.h"
+
+namespace eng {
+
+SdlBackend::SdlBackend(AppDelegate& delegate, AppConfig config)
+    : Application(delegate, std::move(config)) {}
+
+SdlBackend::~SdlBackend() {
+    renderer_.reset();  // frees its textures while the SDL renderer exists
+    if (sdlRenderer_) SDL_DestroyRenderer(sdlRenderer_);
+    if (window_) SDL_DestroyWindow(window_);
+    if (sdlStarted_) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+}
+
+bool SdlBackend::init() {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        log("SdlBackend: cannot start SDL video: %s", SDL_GetError());
+        return false;
+    }
+    sdlStarted_ = true;
+    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (config_.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    window_ =
+        SDL_CreateWindow(config_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                         config_.windowWidth, config_.windowHeight, flags);
+    if (!window_) {
+        log("SdlBackend: cannot open a %dx%d window: %s", config_.windowWidth, config_.windowHeight,
+            SDL_GetError());
+        return false;
+    }
+    SdlRenderer::configureHints();
+    sdlRenderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
+    if (!sdlRenderer_) sdlRenderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    if (!sdlRenderer_) {
+        log("SdlBackend: cannot create a renderer: %s", SDL_GetError());
+        return false;
+    }
+    SdlRenderer::logRendererInfo(sdlRenderer_);
+    renderer_ = std::make_unique<SdlRenderer>(sdlRenderer_,
+                                              Director::getInstance()->getDesignResolutionSize());
+    SDL_StopTextInput();
+    updateFrameSize();
+    return true;
+}
+
+void SdlBackend::setWindowTitle(const std::string& title) {
+    Application::setWindowTitle(title);
+    if (window_) SDL_SetWindowTitle(window_, title.c_str());
+}
+
+void SdlBackend::startTextInput() {
+    SDL_StartTextInput();
+}
+void SdlBackend::stopTextInput() {
+    SDL_StopTextInput();
+}
+
+void SdlBackend::updateFrameSize() {
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window_, &w, &h);
+    if (w > 0 && h > 0)
+        Director::getInstance()->setFrameSize(static_cast<float>(w), static_cast<float>(h));
+}
+
+void SdlBackend::handleEvent(const SDL_Event& e, bool& quit) {
+    Director* d = Director::getInstance();
+    EventDispatcher* input = d->getEventDispatcher();
+    switch (e.type) {
+        case SDL_QUIT:
+            quit = true;
+            break;
+        case SDL_APP_WILLENTERBACKGROUND:
+            enterBackground();
+            break;
+        case SDL_APP_DIDENTERFOREGROUND:
+            enterForeground();
+            break;
+        case SDL_WINDOWEVENT:
+            switch (e.window.event) {
+                case SDL_WINDOWEVENT_SIZE_CHANGED:
+                    updateFrameSize();
+                    break;
+                case SDL_WINDOWEVENT_MINIMIZED:
+                case SDL_WINDOWEVENT_FOCUS_LOST:
+                    if (mouseDown_) {
+                        mouseDown_ = false;
+                        input->dispatchTouchCancelled(0, d->convertToGL({0, 0}));
+                    }
+                    enterBackground();
+                    break;
+                case SDL_WINDOWEVENT_RESTORED:
+                case SDL_WINDOWEVENT_FOCUS_GAINED:
+                    enterForeground();
+                    break;
+                case SDL_WINDOWEVENT_CLOSE:
+                    quit = true;
+                    break;
+                default:
+                    break;
+            }
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+            if (e.button.button == SDL_BUTTON_LEFT && !mouseDown_) {
+                mouseDown_ = true;
+                input->dispatchTouchBegan(0, d->convertToGL({static_cast<float>(e.button.x),
+                                                             static_cast<float>(e.button.y)}));
+            }
+            break;
+        case SDL_MOUSEMOTION:
+            if (mouseDown_)
+                input->dispatchTouchMoved(0, d->convertToGL({static_cast<float>(e.motion.x),
+                                                             static_cast<float>(e.motion.y)}));
+            break;
+        case SDL_MOUSEBUTTONUP:
+            if (e.button.button == SDL_BUTTON_LEFT && mouseDown_) {
+                mouseDown_ = false;
+                input->dispatchTouchEnded(0, d->convertToGL({static_cast<float>(e.button.x),
+                                                             static_cast<float>(e.button.y)}));
+            }
+            break;
+        case SDL_KEYDOWN:
+        case SDL_KEYUP:
+            if (e.key.repeat == 0) {
+                KeyCode k = keyCodeFromSdl(e.key.keysym.sym);
+                if (k != KeyCode::None) input->dispatchKey(k, e.type == SDL_KEYDOWN);
+            }
+            break;
+        case SDL_TEXTINPUT:
+            if (textHandler_) textHandler_(e.text.text);
+            break;
+        default:
+            break;
+    }
+}
+
+bool SdlBackend::saveScreenshot(const std::string& path) {
+    // Drawn again at 1280 x 720 into an offscreen target, whatever the window's size.
+    Director* d = Director::getInstance();
+    SDL_Texture* target = nullptr;
+    if (SDL_RenderTargetSupported(sdlRenderer_))
+        target = SDL_CreateTexture(sdlRenderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET,
+                                   kShotWidth, kShotHeight);
+    if (target) SDL_SetRenderTarget(sdlRenderer_, target);
+    renderer_->beginFrame({0, 0, 0, 255});
+    d->drawFrame(*renderer_);
+    renderer_->endFrame();
+    bool ok = renderer_->saveToPng(path);
+    if (target) {
+        SDL_SetRenderTarget(sdlRenderer_, nullptr);
+        SDL_DestroyTexture(target);
+    } else {
+        log("SdlBackend: no offscreen target; the screenshot has the window's size");
+    }
+    return ok;
+}
+
+void SdlBackend::drawFrame() {
+    Director* d = Director::getInstance();
+    renderer_->setDesignSize(d->getDesignResolutionSize());
+    if (!pendingShot_.empty()) {
+        if (!saveScreenshot(pendingShot_))
+            log("SdlBackend: screenshot \"%s\" not written", pendingShot_.c_str());
+        pendingShot_.clear();
+    }
+    renderer_->beginFrame({0, 0, 0, 255});
+    d->drawFrame(*renderer_);
+    renderer_->endFrame();
+    SDL_RenderPresent(sdlRenderer_);
+}
+
+int SdlBackend::run(const RunOptions& options) {
+    if (!renderer_ && !init()) return 1;
+    if (!launch()) return 1;
+    Director* d = Director::getInstance();
+    const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
+    uint64_t last = SDL_GetPerformanceCounter();
+    double backlog = 0.0;
+    bool quit = false;
+    bool shotTaken = options.screenshotPath.empty();
+    while (!quit && !d->isEnded()) {
+        SDL_Event e;
+        while (SDL_PollEvent(&e)) handleEvent(e, quit);
+        if (quit) break;
+
+        const uint64_t now = SDL_GetPerformanceCounter();
+        backlog += static_cast<double>(now - last) / frequency;
+        last = now;
+        if (isInBackground()) {
+            backlog = 0.0;  // no catching up on the time spent away
+            SDL_Delay(50);
+            continue;
+        }
+        const double interval =
+            d->getAnimationInterval() > 0 ? d->getAnimationInterval() : 1.0 / 60;
+        int steps = 0;
+        while (backlog >= interval && steps < options.maxCatchUpSteps) {
+            d->stepFrame();
+            backlog -= interval;
+            ++steps;
+            ++stepped_;
+            if (!shotTaken && stepped_ >= options.screenshotFrame) break;
+            if (options.maxFrames && stepped_ >= options.maxFrames) break;
+        }
+        if (backlog >= interval && steps >= options.maxCatchUpSteps) backlog = 0.0;
+        if (steps == 0) {
+            SDL_Delay(1);
+            continue;
+        }
+        if (!shotTaken && stepped_ >= options.screenshotFrame) {
+            requestScreenshot(options.screenshotPath);
+            shotTaken = true;
+        }
+        drawFrame();
+        if (options.maxFrames && stepped_ >= options.maxFrames) break;
+    }
+    return 0;
+}
+
+}  // namespace eng

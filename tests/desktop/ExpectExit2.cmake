@@ -1,0 +1,10 @@
+# Runs PROGRAM with a bad option and a malformed value; both must exit with code 2.
+foreach(args "--no-such-option" "--frames;ten")
+  execute_process(COMMAND ${PROGRAM} ${args} RESULT_VARIABLE code ERROR_VARIABLE err)
+  if(NOT code EQUAL 2)
+    message(FATAL_ERROR "lumba ${args}: exit code ${code}, expected 2")
+  endif()
+  if(err STREQUAL "")
+    message(FATAL_ERROR "lumba ${args}: no message on stderr")
+  endif()
+endforeach()
