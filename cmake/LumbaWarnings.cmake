@@ -1,7 +1,9 @@
 # lumba_target_defaults(target): warnings (as errors by default) and sanitizers
 # for every target of ours. Third-party code never goes through here.
 function(lumba_target_defaults target)
-  target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wshadow=local
+  # -Wshadow=local is GCC's spelling; clang's closest is -Wshadow-uncaptured-local.
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic
+                                           $<IF:$<CXX_COMPILER_ID:GNU>,-Wshadow=local,-Wshadow-uncaptured-local>
                                            -Wno-unused-parameter -Wno-missing-field-initializers)
   if(LUMBA_WERROR)
     target_compile_options(${target} PRIVATE -Werror)

@@ -33,6 +33,7 @@ public:
                             const Size& mapTileSize);
     bool init(const TMXLayerInfo& info, const std::vector<TMXTilesetInfo>& tilesets,
               const Size& mapTileSize);
+    using Node::init;
 
     const std::string& getLayerName() const { return info_.name; }
     /// Layer size in tiles.
