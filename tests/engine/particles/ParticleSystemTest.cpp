@@ -49,6 +49,7 @@ protected:
     }
     void TearDown() override {
         setLogSink(nullptr);
+        AutoreleasePool::instance().drain();  // what a frame would release
         fixture::ResourceTest::TearDown();
     }
     void write(const std::string& rel, const std::string& text) {
@@ -147,7 +148,8 @@ TEST_F(ParticleSystemTest, SameSeedSameParticlesAndPositionTypes) {
     };
     EXPECT_LT(drawnX(ParticlePositionType::Free), 200.f);
     EXPECT_GT(drawnX(ParticlePositionType::Grouped), 300.f);
-    EXPECT_LT(drawnX(ParticlePositionType::Relative), 200.f);  // follows the parent, not the emitter
+    EXPECT_LT(drawnX(ParticlePositionType::Relative),
+              200.f);  // follows the parent, not the emitter
 }
 
 TEST_F(ParticleSystemTest, BadFilesAreLoggedAndGiveNull) {

@@ -87,19 +87,15 @@ TEST_F(UserDefaultTest, LeftoverPartialTempFileIsIgnored) {
 }
 
 TEST_F(UserDefaultTest, CorruptOrTruncatedFileIsLoggedBackedUpAndEmpty) {
-    const std::
-        string
-            cases
-                [] =
-                    {
-                        "{\"format\":\"lumba-kv\",\"version\":1,\"values\":{\"a\":{\"t\":\"i\","
-                        "\"v\":1",          // truncated
-                        "\x01\x02garbage",  // noise
-                        "",                 // empty file
-                        "[1,2,3]",          // wrong shape
-                        "{\"format\":\"lumba-kv\",\"version\":1,\"values\":{\"a\":{\"t\":\"i\","
-                        "\"v\":\"x\"}}}",
-                    };
+    const std::string cases[] = {
+        "{\"format\":\"lumba-kv\",\"version\":1,\"values\":{\"a\":{\"t\":\"i\","
+        "\"v\":1",          // truncated
+        "\x01\x02garbage",  // noise
+        "",                 // empty file
+        "[1,2,3]",          // wrong shape
+        "{\"format\":\"lumba-kv\",\"version\":1,\"values\":{\"a\":{\"t\":\"i\","
+        "\"v\":\"x\"}}}",
+    };
     for (const std::string& text : cases) {
         SCOPED_TRACE(text);
         UserDefault::destroyInstance();

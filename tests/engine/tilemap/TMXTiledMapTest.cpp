@@ -128,6 +128,7 @@ protected:
     }
     void TearDown() override {
         setLogSink(nullptr);
+        AutoreleasePool::instance().drain();  // what a frame would release
         fixture::ResourceTest::TearDown();
     }
     void write(const std::string& rel, const std::string& text) {
