@@ -1,0 +1,18 @@
+#include "engine/ui/SpriteByName.h"
+
+#include "engine/base/Log.h"
+#include "engine/render/SpriteFrameCache.h"
+#include "engine/scene/Sprite.h"
+
+namespace eng {
+
+Sprite* createSpriteByName(const std::string& name) {
+    if (name.empty()) return nullptr;
+    if (SpriteFrame* f = SpriteFrameCache::getInstance()->getSpriteFrameByName(name))
+        return Sprite::createWithSpriteFrame(f);
+    Sprite* s = Sprite::create(name);
+    if (!s) log("ui: no sprite frame or picture \"%s\"", name.c_str());
+    return s;
+}
+
+}  // namespace eng
