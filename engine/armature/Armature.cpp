@@ -21,6 +21,21 @@ Armature* Armature::create(const std::string& name) {
     return nullptr;
 }
 
+Armature* Armature::create(const std::string& name, Bone* parentBone) {
+    auto* a = new Armature();
+    if (a->init(name, parentBone)) {
+        a->autorelease();
+        return a;
+    }
+    delete a;
+    return nullptr;
+}
+
+bool Armature::init(const std::string& name, Bone* parentBone) {
+    parentBone_ = parentBone;
+    return init(name);
+}
+
 Armature::~Armature() {
     for (Bone* b : bones_) b->release();
     if (animation_) animation_->release();

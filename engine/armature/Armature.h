@@ -24,8 +24,13 @@ namespace eng {
 class Armature : public Node {
 public:
     static Armature* create(const std::string& name);
+    /// As create(name), for an armature shown on another armature's bone
+    /// (the parent bone is remembered; the caller adds the node where it belongs).
+    static Armature* create(const std::string& name, Bone* parentBone);
     virtual bool init(const std::string& name);
+    virtual bool init(const std::string& name, Bone* parentBone);
     using Node::init;
+    Bone* getParentBone() const { return parentBone_; }
     ~Armature() override;
 
     const std::string& getArmatureName() const { return data_ ? data_->name : empty_; }
@@ -48,6 +53,7 @@ private:
     std::vector<Bone*> bones_;                // retained, data order
     std::vector<Bone*> drawOrder_;            // by z, then data order
     ArmatureAnimation* animation_ = nullptr;  // retained
+    Bone* parentBone_ = nullptr;              // not owned
     static const std::string empty_;
 };
 
