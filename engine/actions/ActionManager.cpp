@@ -11,6 +11,7 @@ struct ActionManager::Entry {
     std::vector<Action*> actions;  // null = removed, compacted by purge()
     bool paused = false;
     bool hasHoles = false;
+    bool dead = false;  // target forgotten (no longer in byTarget_)
 };
 
 ActionManager::ActionManager() = default;
@@ -40,7 +41,7 @@ void ActionManager::addAction(Action* action, Node* target, bool paused) {
     action->startWithTarget(target);
 }
 
-// Stops and drops the action at `index`. The release waits for purge(): the
+// Stops and drops the action at `index`. The release waits for releasePending(): the
 // action may be the one currently stepping, and releasing it may destroy
 // nodes (owned by its call-back) that remove their own actions re-entrantly.
 void ActionManager::detach(Entry* e, size_t index) {
@@ -64,7 +65,7 @@ void ActionManager::removeAction(Action* action) {
             break;
         }
     }
-    if (!updating_) purge();
+    releasePending();
 }
 
 void ActionManager::removeActionByTag(int tag, Node* target) {
@@ -76,14 +77,20 @@ void ActionManager::removeActionByTag(int tag, Node* target) {
             break;
         }
     }
-    if (!updating_) purge();
+    releasePending();
 }
 
+// The target's entry is forgotten at once (a node later made at the same
+// address starts afresh); the lists are compacted at the next update.
 void ActionManager::removeAllActionsFromTarget(Node* target) {
-    Entry* e = find(target);
-    if (!e) return;
+    auto it = byTarget_.find(target);
+    if (it == byTarget_.end()) return;
+    Entry* e = it->second;
+    byTarget_.erase(it);
+    e->dead = true;
+    needsPurge_ = true;
     for (size_t i = 0; i < e->actions.size(); ++i) detach(e, i);
-    if (!updating_) purge();
+    releasePending();
 }
 
 void ActionManager::removeAllActions() {
@@ -91,7 +98,19 @@ void ActionManager::removeAllActions() {
         Entry* e = entries_[k];
         for (size_t i = 0; i < e->actions.size(); ++i) detach(e, i);
     }
-    if (!updating_) purge();
+    releasePending();
+    purge();
+}
+
+void ActionManager::releasePending() {
+    if (updating_) return;
+    // Releasing may destroy call-backs that own nodes, which remove their own
+    // actions and add to the list: keep going until it stays empty.
+    while (!releaseLater_.empty()) {
+        std::vector<Action*> batch;
+        batch.swap(releaseLater_);
+        for (Action* a : batch) a->release();
+    }
 }
 
 Action* ActionManager::getActionByTag(int tag, const Node* target) const {
@@ -123,13 +142,14 @@ bool ActionManager::isTargetPaused(const Node* target) const {
 }
 
 void ActionManager::update(float dt) {
+    purge();
     updating_ = true;
     const size_t entryCount = entries_.size();
     for (size_t k = 0; k < entryCount; ++k) {
         Entry* e = entries_[k];
-        if (e->paused) continue;
+        if (e->paused || e->dead) continue;
         const size_t actionCount = e->actions.size();
-        for (size_t i = 0; i < actionCount && !e->paused; ++i) {
+        for (size_t i = 0; i < actionCount && !e->paused && !e->dead; ++i) {
             Action* a = e->actions[i];
             if (!a) continue;
             a->step(dt);
@@ -138,17 +158,12 @@ void ActionManager::update(float dt) {
         }
     }
     updating_ = false;
-    if (needsPurge_ || !releaseLater_.empty()) purge();
+    releasePending();
 }
 
 void ActionManager::purge() {
-    // Releasing may destroy call-backs that own nodes, which remove their own
-    // actions; take the list first so that re-entry sees a consistent state.
-    while (!releaseLater_.empty()) {
-        std::vector<Action*> batch;
-        batch.swap(releaseLater_);
-        for (Action* a : batch) a->release();
-    }
+    if (updating_) return;
+    releasePending();
     if (!needsPurge_) return;
     needsPurge_ = false;
     size_t out = 0;
@@ -159,8 +174,8 @@ void ActionManager::purge() {
                              e->actions.end());
             e->hasHoles = false;
         }
-        if (e->actions.empty()) {
-            byTarget_.erase(e->target);
+        if (e->dead || e->actions.empty()) {
+            if (!e->dead) byTarget_.erase(e->target);
             delete e;
             continue;
         }

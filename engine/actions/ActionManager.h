@@ -51,6 +51,7 @@ private:
 
     Entry* find(const Node* target) const;
     void detach(Entry* e, size_t index);
+    void releasePending();
     void purge();
 };
 

@@ -6,6 +6,19 @@ namespace eng {
 namespace {
 // Accumulated frame time is compared with intervals within this tolerance.
 constexpr double kEpsilon = 1e-6;
+
+// Moves the dead entries of `list` to `dead`, keeping the order of the rest.
+template <typename T>
+void compactInto(std::vector<T*>& list, std::vector<T*>& dead) {
+    size_t out = 0;
+    for (T* e : list) {
+        if (e->dead)
+            dead.push_back(e);
+        else
+            list[out++] = e;
+    }
+    list.resize(out);
+}
 }  // namespace
 
 struct Scheduler::UpdateEntry {
@@ -39,14 +52,22 @@ Scheduler::~Scheduler() {
 
 // --- updates --------------------------------------------------------------------
 
-void Scheduler::insertUpdate(UpdateEntry* e) {
-    auto pos = std::upper_bound(updates_.begin(), updates_.end(), e,
-                                [](const UpdateEntry* a, const UpdateEntry* b) {
-                                    if (a->priority != b->priority)
-                                        return a->priority < b->priority;
-                                    return a->sequence < b->sequence;
-                                });
-    updates_.insert(pos, e);
+// New update entries wait in updatesToAdd_ (in scheduling order) and join the
+// sorted list in one merge at the start of the next update: adding n nodes
+// costs O(n log n), not O(n^2).
+void Scheduler::mergePendingUpdates() {
+    if (updatesToAdd_.empty()) return;
+    auto byOrder = [](const UpdateEntry* a, const UpdateEntry* b) {
+        if (a->priority != b->priority) return a->priority < b->priority;
+        return a->sequence < b->sequence;
+    };
+    std::vector<UpdateEntry*> pending;
+    pending.swap(updatesToAdd_);
+    std::stable_sort(pending.begin(), pending.end(), byOrder);
+    size_t mid = updates_.size();
+    updates_.insert(updates_.end(), pending.begin(), pending.end());
+    std::inplace_merge(updates_.begin(), updates_.begin() + static_cast<std::ptrdiff_t>(mid),
+                       updates_.end(), byOrder);
 }
 
 void Scheduler::scheduleUpdate(const void* target, int priority, bool paused, Callback callback) {
@@ -61,10 +82,7 @@ void Scheduler::scheduleUpdate(const void* target, int priority, bool paused, Ca
     auto* e =
         new UpdateEntry{target, priority, ++sequence_, std::move(callback), paused || rec.paused};
     rec.update = e;
-    if (updating_)
-        updatesToAdd_.push_back(e);
-    else
-        insertUpdate(e);
+    updatesToAdd_.push_back(e);
 }
 
 void Scheduler::killUpdate(TargetRecord& rec) {
@@ -78,7 +96,6 @@ void Scheduler::unscheduleUpdate(const void* target) {
     auto it = targets_.find(target);
     if (it == targets_.end()) return;
     killUpdate(it->second);
-    if (!updating_) purgeDead();
 }
 
 bool Scheduler::isUpdateScheduled(const void* target) const {
@@ -127,7 +144,6 @@ void Scheduler::unschedule(const std::string& key, const void* target) {
             break;
         }
     }
-    if (!updating_) purgeDead();
 }
 
 bool Scheduler::isScheduled(const std::string& key, const void* target) const {
@@ -149,7 +165,6 @@ void Scheduler::unscheduleAllForTarget(const void* target) {
         hasDead_ = true;
     }
     targets_.erase(it);
-    if (!updating_) purgeDead();
 }
 
 void Scheduler::unscheduleAll() {
@@ -158,7 +173,7 @@ void Scheduler::unscheduleAll() {
     for (TimerEntry* t : timers_) t->dead = true;
     targets_.clear();
     hasDead_ = true;
-    if (!updating_) purgeDead();
+    purgeDead();
 }
 
 // --- pause ----------------------------------------------------------------------
@@ -209,6 +224,9 @@ void Scheduler::runMainThreadFunctions() {
 
 void Scheduler::update(float frameDt) {
     runMainThreadFunctions();
+    // Removals only mark entries; the lists are compacted here, once per frame.
+    purgeDead();
+    mergePendingUpdates();
     const double dt = static_cast<double>(frameDt) * timeScale_;
     const float fdt = static_cast<float>(dt);
     updating_ = true;
@@ -244,37 +262,18 @@ void Scheduler::update(float frameDt) {
     }
 
     updating_ = false;
-    if (!updatesToAdd_.empty()) {
-        for (UpdateEntry* e : updatesToAdd_) {
-            if (e->dead)
-                delete e;
-            else
-                insertUpdate(e);
-        }
-        updatesToAdd_.clear();
-    }
-    if (hasDead_) purgeDead();
 }
 
 void Scheduler::purgeDead() {
-    if (!hasDead_) return;
+    if (!hasDead_ || updating_) return;
     hasDead_ = false;
     // Deleting an entry destroys its callback, whose captures may own objects
     // that unschedule themselves; collect first, delete after the lists are clean.
     std::vector<UpdateEntry*> deadUpdates;
     std::vector<TimerEntry*> deadTimers;
-    auto u = std::stable_partition(updates_.begin(), updates_.end(),
-                                   [](const UpdateEntry* e) { return !e->dead; });
-    deadUpdates.assign(u, updates_.end());
-    updates_.erase(u, updates_.end());
-    auto a = std::stable_partition(updatesToAdd_.begin(), updatesToAdd_.end(),
-                                   [](const UpdateEntry* e) { return !e->dead; });
-    deadUpdates.insert(deadUpdates.end(), a, updatesToAdd_.end());
-    updatesToAdd_.erase(a, updatesToAdd_.end());
-    auto t = std::stable_partition(timers_.begin(), timers_.end(),
-                                   [](const TimerEntry* e) { return !e->dead; });
-    deadTimers.assign(t, timers_.end());
-    timers_.erase(t, timers_.end());
+    compactInto(updates_, deadUpdates);
+    compactInto(updatesToAdd_, deadUpdates);
+    compactInto(timers_, deadTimers);
     for (UpdateEntry* e : deadUpdates) delete e;
     for (TimerEntry* e : deadTimers) delete e;
 }

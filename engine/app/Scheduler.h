@@ -98,7 +98,7 @@ private:
     std::atomic<bool> hasMainThreadFunctions_{false};
     std::vector<std::function<void()>> mainThreadFunctions_;
 
-    void insertUpdate(UpdateEntry* e);
+    void mergePendingUpdates();
     void killUpdate(TargetRecord& rec);
     void killTimer(TimerEntry* t);
     void purgeDead();

@@ -19,6 +19,11 @@ uint64_t nextArrival() {
     return ++counter;
 }
 Scheduler* scheduler() { return Director::getInstance()->getScheduler(); }
+// Children snapshots of the drawing walk (main thread only); see Node::visit.
+std::vector<Node*>& visitStack() {
+    static std::vector<Node*> stack;
+    return stack;
+}
 ActionManager* actions() { return Director::getInstance()->getActionManager(); }
 EventDispatcher* dispatcher() { return Director::getInstance()->getEventDispatcher(); }
 }  // namespace
@@ -373,7 +378,8 @@ void Node::resume() {
 
 Action* Node::runAction(Action* action) {
     if (!action) return nullptr;
-    actions()->addAction(action, this, !running_);
+    // A running node paused with pause() keeps new actions paused too.
+    actions()->addAction(action, this, !running_ || scheduler()->isTargetPaused(this));
     return action;
 }
 
@@ -401,12 +407,20 @@ void Node::visit(Renderer& renderer, const AffineTransform& parentTransform, uin
     }
     sortChildrenIfNeeded();
     // Draw from a snapshot: a draw() that changes the tree affects the next frame.
-    std::vector<Node*> snapshot = children_;
-    size_t i = 0;
-    for (; i < snapshot.size() && snapshot[i]->localZOrder_ < 0; ++i)
-        snapshot[i]->visit(renderer, world, shownOpacity, shownColor);
+    // The snapshots of the whole walk share one stack (each visit pushes its
+    // children and pops them when done), so a frame allocates nothing once the
+    // stack has grown to the tree's size. Indices, not pointers: nested visits
+    // may reallocate it.
+    std::vector<Node*>& stack = visitStack();
+    const size_t begin = stack.size();
+    stack.insert(stack.end(), children_.begin(), children_.end());
+    const size_t end = stack.size();
+    size_t i = begin;
+    for (; i < end && stack[i]->localZOrder_ < 0; ++i)
+        stack[i]->visit(renderer, world, shownOpacity, shownColor);
     draw(renderer, world, shownOpacity, shownColor);
-    for (; i < snapshot.size(); ++i) snapshot[i]->visit(renderer, world, shownOpacity, shownColor);
+    for (; i < end; ++i) stack[i]->visit(renderer, world, shownOpacity, shownColor);
+    stack.resize(begin);
 }
 
 }  // namespace eng

@@ -329,6 +329,17 @@ TEST_F(ActionManagerTest, ActionsWaitWhileTheNodeIsOffStageOrPaused) {
     EXPECT_EQ(paused->getPositionX(), 10.f);
 }
 
+TEST_F(ActionManagerTest, ActionsStartedOnAPausedNodeWaitForResume) {
+    Node* node = addNode();
+    node->pause();
+    node->runAction(MoveBy::create(0.5f, {10.f, 0.f}));
+    step(60);
+    EXPECT_EQ(node->getPositionX(), 0.f);
+    node->resume();
+    step(30);
+    EXPECT_EQ(node->getPositionX(), 10.f);
+}
+
 TEST_F(ActionManagerTest, TagsFindAndStopActions) {
     Node* node = addNode();
     Action* a = MoveBy::create(1.f, {10.f, 0.f});
