@@ -1,5 +1,7 @@
 #include "engine/render/TextureCache.h"
 
+#include <set>
+
 #include "engine/app/Director.h"
 #include "engine/app/Scheduler.h"
 #include "engine/base/Log.h"
@@ -64,22 +66,11 @@ void TextureCache::addTexture(Texture2D* texture, const std::string& key) {
 void TextureCache::addImageAsync(const std::string& path, Callback callback) {
     Scheduler* scheduler = Director::getInstance()->getScheduler();
     std::string key = FileUtils::getInstance()->fullPathForFilename(path);
-    std::weak_ptr<Alive> alive = alive_;
-    if (key.empty() || textures_.count(key)) {
-        // Known result: still delivered on a later frame, like a real load.
-        scheduler->performFunctionInMainThread([alive, key, cb = std::move(callback)] {
-            auto a = alive.lock();
-            if (!a || !a->cache || !cb) return;
-            cb(key.empty() ? nullptr : a->cache->getTextureForKey(key));
-        });
-        return;
-    }
-    auto& waiting = pendingCallbacks_[key];
-    waiting.push_back(std::move(callback));
-    if (waiting.size() > 1) return;  // already queued: one decode serves every caller
+    const bool decode = !key.empty() && !textures_.count(key);
+    ++pendingAsync_;
     {
         std::lock_guard<std::mutex> lock(jobMutex_);
-        jobs_.push_back({key, scheduler});
+        jobs_.push_back({std::move(key), std::move(callback), scheduler, decode});
         if (!worker_.joinable()) worker_ = std::thread([this] { workerLoop(); });
     }
     jobReady_.notify_one();
@@ -87,6 +78,7 @@ void TextureCache::addImageAsync(const std::string& path, Callback callback) {
 
 void TextureCache::workerLoop() {
     std::weak_ptr<Alive> alive = alive_;
+    std::set<std::string> decodedKeys;  // a repeated request finds the texture cached on delivery
     for (;;) {
         Job job;
         {
@@ -98,36 +90,40 @@ void TextureCache::workerLoop() {
         }
         ImageData image;
         std::string error;
-        bool ok = decodeImageFile(job.key, image, error);
-        job.scheduler->performFunctionInMainThread(
-            [alive, key = job.key, img = std::move(image), ok, error]() mutable {
-                auto a = alive.lock();
-                if (a && a->cache) a->cache->finishAsync(key, std::move(img), ok, error);
-            });
+        bool decoded = false;
+        if (job.decode && !decodedKeys.count(job.key)) {
+            decoded = decodeImageFile(job.key, image, error);
+            if (!decoded && error.empty()) error = "not a picture";
+            if (decoded) decodedKeys.insert(job.key);
+        }
+        job.scheduler->performFunctionInMainThread([alive, key = std::move(job.key),
+                                                    img = std::move(image), decoded, error,
+                                                    cb = std::move(job.callback)]() mutable {
+            auto a = alive.lock();
+            if (a && a->cache) a->cache->finishAsync(key, std::move(img), decoded, error, cb);
+        });
     }
 }
 
-void TextureCache::finishAsync(const std::string& key, ImageData image, bool ok,
-                               const std::string& error) {
+void TextureCache::finishAsync(const std::string& key, ImageData image, bool decoded,
+                               const std::string& error, const Callback& callback) {
+    if (pendingAsync_ > 0) --pendingAsync_;
     Texture2D* tex = nullptr;
-    auto hit = textures_.find(key);
-    if (hit != textures_.end()) {
-        tex = hit->second.get();  // loaded synchronously meanwhile
-    } else if (ok) {
-        tex = Texture2D::createWithImage(std::move(image), key);
-        if (tex) textures_.emplace(key, RefPtr<Texture2D>(tex));
-    } else {
-        log("TextureCache: cannot load \"%s\": %s", key.c_str(), error.c_str());
+    if (!key.empty()) {
+        auto hit = textures_.find(key);
+        if (hit != textures_.end()) {
+            tex = hit->second.get();
+        } else if (decoded) {
+            tex = Texture2D::createWithImage(std::move(image), key);
+            if (tex) textures_.emplace(key, RefPtr<Texture2D>(tex));
+        } else if (!error.empty()) {
+            log("TextureCache: cannot load \"%s\": %s", key.c_str(), error.c_str());
+        } else {
+            tex = addImage(key);  // was cached at request time and removed since
+        }
     }
-    std::vector<Callback> callbacks;
-    auto waiting = pendingCallbacks_.find(key);
-    if (waiting != pendingCallbacks_.end()) {
-        callbacks.swap(waiting->second);
-        pendingCallbacks_.erase(waiting);
-    }
-    RefPtr<Texture2D> keep(tex);  // a callback may clear the cache
-    for (Callback& cb : callbacks)
-        if (cb) cb(tex);
+    RefPtr<Texture2D> keep(tex);  // the callback may clear the cache
+    if (callback) callback(tex);
 }
 
 Texture2D* TextureCache::getTextureForKey(const std::string& key) const {

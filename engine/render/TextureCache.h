@@ -4,11 +4,13 @@
 // the same file share one texture).
 //
 // Synchronous loads decode on the calling (main) thread. Asynchronous loads
-// decode on one worker thread, in request order; the texture is created, cached
-// and handed to the callback on the main thread, through the director's
-// scheduler (performFunctionInMainThread), so callbacks run at the start of a
-// later frame, never inside addImageAsync — even when the picture is already
-// cached. A file that cannot be decoded calls back with null (and logs).
+// decode on one worker thread; the texture is created, cached and handed to
+// the callback on the main thread, through the director's scheduler
+// (performFunctionInMainThread), so callbacks run at the start of a later
+// frame, never inside addImageAsync — even when the picture is already cached.
+// Callbacks run in request order (a missing or cached file waits its turn
+// behind earlier decodes). A file requested again while queued is decoded
+// once. A file that is missing or cannot be decoded calls back with null (logged).
 //
 // Shut-down order: destroy the cache before the director (destroyInstance
 // joins the worker; callbacks not yet delivered are dropped).
@@ -54,17 +56,20 @@ public:
     void removeAllTextures();
     size_t getTextureCount() const { return textures_.size(); }
     /// Asynchronous loads requested and not yet delivered.
-    size_t getPendingAsyncCount() const { return pendingCallbacks_.size(); }
+    size_t getPendingAsyncCount() const { return pendingAsync_; }
 
 private:
     TextureCache();
     std::string keyFor(const std::string& name) const;
     void workerLoop();
-    void finishAsync(const std::string& key, ImageData image, bool ok, const std::string& error);
+    void finishAsync(const std::string& key, ImageData image, bool decoded,
+                     const std::string& error, const Callback& callback);
 
     struct Job {
-        std::string key;
+        std::string key;  // full path, "" when the file was not found
+        Callback callback;
         Scheduler* scheduler;  // the director's at request time
+        bool decode;           // false: already cached when requested
     };
     // Shared with closures queued on the main thread, which do nothing once
     // the cache is gone.
@@ -73,7 +78,7 @@ private:
     };
 
     std::map<std::string, RefPtr<Texture2D>> textures_;
-    std::map<std::string, std::vector<Callback>> pendingCallbacks_;
+    size_t pendingAsync_ = 0;
     std::shared_ptr<Alive> alive_;
 
     std::mutex jobMutex_;

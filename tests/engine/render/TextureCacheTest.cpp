@@ -101,12 +101,13 @@ TEST_F(TextureCacheTest, AsyncLoadCallsBackOnMainThreadOnALaterFrame) {
     stepUntil([&] { return got.size() == 3; });
     ASSERT_EQ(got.size(), 3u);
     for (auto id : threads) EXPECT_EQ(id, mainThread);
-    // The missing file is known at once and reported first; the decodes follow in order.
-    EXPECT_EQ(got[0], nullptr);
-    ASSERT_NE(got[1], nullptr);
-    EXPECT_EQ(got[1], got[2]);
-    EXPECT_EQ(got[1]->getPixelsWide(), 37);
-    EXPECT_EQ(cache->getTextureForKey("wide.png"), got[1]);
+    // In request order; the second request for the file is served by the first decode.
+    ASSERT_NE(got[0], nullptr);
+    EXPECT_EQ(got[0], got[1]);
+    EXPECT_EQ(got[2], nullptr);
+    EXPECT_EQ(got[0]->getPixelsWide(), 37);
+    EXPECT_EQ(cache->getPendingAsyncCount(), 0u);
+    EXPECT_EQ(cache->getTextureForKey("wide.png"), got[0]);
 
     // Already cached: still delivered later, with the cached texture.
     Texture2D* again = nullptr;
@@ -117,7 +118,15 @@ TEST_F(TextureCacheTest, AsyncLoadCallsBackOnMainThreadOnALaterFrame) {
     });
     EXPECT_FALSE(called);
     stepUntil([&] { return called; });
-    EXPECT_EQ(again, got[1]);
+    EXPECT_EQ(again, got[0]);
+
+    // Removed from the cache after the request: still delivered (loaded again).
+    bool reloaded = false;
+    cache->addImageAsync("wide.png",
+                         [&](Texture2D* t) { reloaded = t && t->getPixelsHigh() == 11; });
+    cache->removeAllTextures();
+    stepUntil([&] { return reloaded; });
+    EXPECT_TRUE(reloaded);
 }
 
 TEST_F(TextureCacheTest, DestroyingTheCacheDropsUndeliveredCallbacks) {
