@@ -4,7 +4,10 @@ function(lumba_target_defaults target)
   # -Wshadow=local is GCC's spelling; clang's closest is -Wshadow-uncaptured-local.
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic
                                            $<IF:$<CXX_COMPILER_ID:GNU>,-Wshadow=local,-Wshadow-uncaptured-local>
-                                           -Wno-unused-parameter -Wno-missing-field-initializers)
+                                           -Wno-unused-parameter -Wno-missing-field-initializers
+                                           # Two-phase init overloads (init(), init(name), ...) are
+                                           # the pattern of every node class; hiding is intended.
+                                           $<$<CXX_COMPILER_ID:Clang>:-Wno-overloaded-virtual>)
   if(LUMBA_WERROR)
     target_compile_options(${target} PRIVATE -Werror)
   endif()
