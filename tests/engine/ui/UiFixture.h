@@ -14,6 +14,15 @@
 
 namespace eng::test {
 
+/// A w x h sprite of one colour (its own texture).
+inline Sprite* testPicture(int w, int h) {
+    ImageData img;
+    img.width = w;
+    img.height = h;
+    img.rgba.assign(static_cast<size_t>(w * h * 4), 200);
+    return Sprite::createWithTexture(Texture2D::createWithImage(std::move(img)));
+}
+
 class UiFixture : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -30,14 +39,7 @@ protected:
     static void step(int frames = 1) {
         for (int i = 0; i < frames; ++i) Director::getInstance()->stepFrame();
     }
-    /// A w x h sprite of one colour (its own texture).
-    static Sprite* picture(int w, int h) {
-        ImageData img;
-        img.width = w;
-        img.height = h;
-        img.rgba.assign(static_cast<size_t>(w * h * 4), 200);
-        return Sprite::createWithTexture(Texture2D::createWithImage(std::move(img)));
-    }
+    static Sprite* picture(int w, int h) { return testPicture(w, h); }
     static EventDispatcher* input() { return Director::getInstance()->getEventDispatcher(); }
     static void down(Vec2 p, int id = 0) { input()->dispatchTouchBegan(id, p); }
     static void move(Vec2 p, int id = 0) { input()->dispatchTouchMoved(id, p); }
