@@ -33,6 +33,7 @@ const char* usageText() {
            "  --server URL           game server (default: the embedded one)\n"
            "  --mode endless|stage   start a run directly\n"
            "  --stage C-S            chapter and stage, from 1\n"
+           "  --sequence T-N         endless theme and sequence, from 1\n"
            "  --seed N               seed of the run's randomness\n"
            "  --autoplay             the bot plays\n"
            "  --report FILE          write a JSON summary of the run\n";
@@ -118,6 +119,15 @@ ParseResult parseOptions(const std::vector<std::string>& args) {
                 return fail("--stage needs CHAPTER-STAGE, e.g. 1-3 (both from 1)");
             o.chapter = c;
             o.stage = s;
+        } else if (a == "--sequence") {
+            size_t dash = std::string::npos;
+            int t = 0, n = 0;
+            if (!value(v) || (dash = v.find('-')) == std::string::npos ||
+                !parseInt(v.substr(0, dash), t) || !parseInt(v.substr(dash + 1), n) || t < 1 ||
+                n < 1)
+                return fail("--sequence needs THEME-SEQUENCE, e.g. 2-4 (both from 1)");
+            o.theme = t;
+            o.sequence = n;
         } else {
             return fail("unknown option \"" + a + "\"");
         }

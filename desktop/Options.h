@@ -28,6 +28,8 @@ struct LaunchOptions {
     std::string mode;       ///< "", "endless" or "stage"
     int chapter = 0;        ///< --stage C-S, from 1 (0 = not given)
     int stage = 0;
+    int theme = 0;  ///< --sequence T-N: endless theme and sequence, from 1 (0 = drawn)
+    int sequence = 0;
     std::optional<uint64_t> seed;
     bool autoplay = false;
     std::string report;  ///< JSON summary file

@@ -46,7 +46,9 @@ bool BaseHero::initWithFile(const std::string& file) {
 
 void BaseHero::initUI() {
     setCurrentState(kJiangLuo);
-    schedule([this](float dt) { update(dt); }, 0.005f, kUpdateKey);
+    // Once per frame (the physics is per tick): a 0.005 s interval would make
+    // the scheduler catch up with three or four calls per 1/60 s frame.
+    schedule([this](float dt) { update(dt); }, 0.f, kUpdateKey);
 }
 
 void BaseHero::setHero(eng::Node* armature) {

@@ -1,0 +1,56 @@
+#include "game/app/AppDelegate.h"
+
+#include "engine/app/Director.h"
+#include "engine/resources/FileUtils.h"
+#include "engine/scene/Scene.h"
+#include "engine/services/UserDefault.h"
+#include "game/data/StorageKeys.h"
+#include "game/services/Music.h"
+
+const std::vector<std::string>& AppDelegate::searchPaths() {
+    static const std::vector<std::string> kPaths = {"animation",
+                                                    "animation/chazimo",
+                                                    "animation/chongwu1",
+                                                    "animation/doubi",
+                                                    "animation/nian1",
+                                                    "animation/texiao1",
+                                                    "animation/tufei",
+                                                    "animation/zhangaiwu",
+                                                    "bg",
+                                                    "fonts",
+                                                    "gamelayer",
+                                                    "lizi",
+                                                    "map",
+                                                    "sround",
+                                                    "ui"};
+    return kPaths;
+}
+
+bool AppDelegate::applicationDidFinishLaunching() {
+    eng::Director* director = eng::Director::getInstance();
+    // The design area is stretched to fill the window exactly.
+    director->setDesignResolutionSize(kDesignWidth, kDesignHeight);
+    director->setAnimationInterval(kFrameInterval);
+
+    eng::UserDefault::getInstance()->setBoolForKey(StorageKeys::kLoad, true);
+
+    // The intro names its files from the resource root and is built before
+    // the search paths; the run names bare files, so it is built after them.
+    eng::FileUtils::getInstance()->setSearchPaths(searchPaths());
+
+    eng::Scene* scene = firstScene ? firstScene() : nullptr;
+    if (!scene) scene = eng::Scene::create();
+    director->runWithScene(scene);
+    if (afterLaunch) afterLaunch();
+    return true;
+}
+
+void AppDelegate::applicationDidEnterBackground() {
+    eng::Director::getInstance()->pause();
+    Music::getInstance()->pauseBackroundMusic();
+}
+
+void AppDelegate::applicationWillEnterForeground() {
+    eng::Director::getInstance()->resume();
+    Music::getInstance()->resumeMusic();
+}
