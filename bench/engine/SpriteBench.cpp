@@ -28,15 +28,27 @@
 #include "engine/scene/Sprite.h"
 
 // Counts heap allocations so the report can show what a frame allocates.
+// Not under the sanitizers, which own operator new themselves.
+#if defined(__SANITIZE_ADDRESS__)
+#define LUMBA_SANITIZED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define LUMBA_SANITIZED 1
+#endif
+#endif
+static std::atomic<uint64_t> g_allocations{0};
+#ifndef LUMBA_SANITIZED
 // (GCC pairs the inlined free() below with the replaced operator new and warns.)
 #if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 #endif
-static std::atomic<uint64_t> g_allocations{0};
 void* operator new(std::size_t n) {
     g_allocations.fetch_add(1, std::memory_order_relaxed);
     if (void* p = std::malloc(n ? n : 1)) return p;
     throw std::bad_alloc();
+}
+void* operator new[](std::size_t n) {
+    return operator new(n);
 }
 void operator delete(void* p) noexcept {
     std::free(p);
@@ -44,6 +56,13 @@ void operator delete(void* p) noexcept {
 void operator delete(void* p, std::size_t) noexcept {
     std::free(p);
 }
+void operator delete[](void* p) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p, std::size_t) noexcept {
+    std::free(p);
+}
+#endif
 
 namespace {
 constexpr int kW = 1280, kH = 720;

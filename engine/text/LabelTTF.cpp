@@ -83,6 +83,7 @@ std::vector<std::u32string> wrapLines(TTF_Font* font, const std::u32string& text
 void purgeTtfFontCache() {
     for (auto& [key, font] : fonts()) TTF_CloseFont(font);
     fonts().clear();
+    if (TTF_WasInit()) TTF_Quit();
 }
 
 LabelTTF* LabelTTF::create(const std::string& text, const std::string& fontFile, float fontSize,

@@ -64,7 +64,8 @@ private:
     int lineHeight_ = 0;
 };
 
-/// Closes every cached font (fonts stay cached by path and size until then).
+/// Closes every cached font and shuts SDL_ttf down (fonts stay cached by path
+/// and size until then; the next label starts it again).
 void purgeTtfFontCache();
 
 }  // namespace eng

@@ -13,6 +13,8 @@
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/render/TextureCache.h"
 #include "engine/resources/FileUtils.h"
+#include "engine/text/BitmapFont.h"
+#include "engine/text/LabelTTF.h"
 
 namespace fixture {
 
@@ -27,10 +29,14 @@ protected:
         eng::FileUtils::getInstance()->setResourceRoot(root_.string());
     }
     void TearDown() override {
+        // Objects made without a frame being stepped are still in the pool.
+        eng::AutoreleasePool::instance().drain();
         eng::SpriteFrameCache::destroyInstance();
         eng::TextureCache::destroyInstance();
         eng::Director::destroyInstance();
         eng::FileUtils::destroyInstance();
+        eng::BitmapFont::purgeCache();
+        eng::purgeTtfFontCache();
         std::filesystem::remove_all(root_);
     }
     std::string path(const std::string& rel) const { return (root_ / rel).string(); }
