@@ -4,6 +4,7 @@
 #include "engine/backend/sdl/SdlKeys.h"
 #include "engine/base/Log.h"
 #include "engine/input/EventDispatcher.h"
+#include "engine/input/TextInput.h"
 #include "engine/render/SdlRenderer.h"
 
 namespace eng {
@@ -133,6 +134,10 @@ void SdlBackend::handleEvent(const SDL_Event& e, bool& quit) {
             break;
         case SDL_TEXTINPUT:
             if (textHandler_) textHandler_(e.text.text);
+            TextInput::instance().dispatchTextInput(e.text.text);
+            break;
+        case SDL_TEXTEDITING:  // the input method's composition in progress
+            TextInput::instance().dispatchTextEditing(e.edit.text, e.edit.start);
             break;
         default:
             break;
