@@ -2,7 +2,9 @@
 
 #include <sodium.h>
 
+#include <algorithm>
 #include <stdexcept>
+#include <thread>
 
 #include "server/economy/Economy.h"
 #include "server/game/GameService.h"
@@ -32,7 +34,13 @@ void EmbeddedServer::start() {
     parts->db = storage::openDatabase(options_.database, options_.dbPoolSize);
     parts->game =
         std::make_unique<GameService>(*parts->db, std::move(economy), *clock_, options_.settings);
-    parts->http = std::make_unique<HttpServer>(*parts->game, options_.limits);
+    HttpLimits limits = options_.limits;
+    if (limits.ioThreads <= 0 && parts->db->backend() == "postgresql") {
+        // Requests wait on database round trips while they hold an I/O thread: with PostgreSQL
+        // more threads than cores keep the cores busy.
+        limits.ioThreads = 4 * std::max(2, static_cast<int>(std::thread::hardware_concurrency()));
+    }
+    parts->http = std::make_unique<HttpServer>(*parts->game, limits);
     try {
         port_ = parts->http->listen(options_.host, options_.port);
     } catch (const std::exception& e) {

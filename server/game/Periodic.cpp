@@ -6,51 +6,45 @@
 
 namespace lumba::server {
 
-namespace {
-int64_t pendingPayments(storage::Tx& tx, int64_t uid, int goodId) {
-    auto r = tx.queryOne(
-        "SELECT COUNT(*) FROM payments WHERE uid = ? AND status = 'confirmed'"
-        " AND good_id = ?",
-        {uid, int64_t{goodId}});
-    return r ? r->i(0) : 0;
-}
-}  // namespace
-
 Reply GameService::heartBeat(const Request& req) {
     auto role = req.integer("now_use_role");
     auto pet = req.integer("now_use_pet");
     auto meat = req.integer("meat");
-    bool needsWrite = false;
     nlohmann::json data;
-    const auto buildReply = [&](storage::Tx& tx, int64_t uid) {
-        player::UserRow u = player::loadUser(tx, uid);
-        data = {{"money", u.money},
-                {"coin", u.coin},
-                {"giftpacks", pendingPayments(tx, uid, economy_.giftPackGoodId)},
-                {"bucket", pendingPayments(tx, uid, 3)}};
+    const auto buildReply = [&](storage::Tx& tx, int64_t uid, int64_t money, int64_t coin) {
+        // Pending deliveries in one query: gift packs and buckets paid but not yet delivered.
+        auto r = tx.queryOne(
+            "SELECT COALESCE(SUM(CASE WHEN good_id = ? THEN 1 ELSE 0 END), 0),"
+            " COALESCE(SUM(CASE WHEN good_id = 3 THEN 1 ELSE 0 END), 0)"
+            " FROM payments WHERE uid = ? AND status = 'confirmed'",
+            {int64_t{economy_.giftPackGoodId}, uid});
+        data = {{"money", money},
+                {"coin", coin},
+                {"giftpacks", r ? r->i(0) : 0},
+                {"bucket", r ? r->i(1) : 0}};
     };
     // What the heartbeat may change: the chosen role and pet (only ones the player owns) and the
     // meat (only downwards: the game spends it locally and reports the rest).
-    const auto wanted = [&](storage::Tx& tx, int64_t uid, const player::UserRow& u, int64_t now) {
-        bool change = false;
-        if (role && *role != u.role && *role >= 1 && *role <= 3 &&
-            player::roleLevel(tx, uid, static_cast<int>(*role)) > 0)
-            change = true;
-        if (pet && *pet != u.pet && *pet >= 1 && *pet <= 14 &&
-            player::petLevel(tx, uid, static_cast<int>(*pet)) > 0)
-            change = true;
-        if (meat && *meat >= 0 && *meat < player::meatNow(economy_, u.meat, u.meatTime, now).meat)
-            change = true;
-        return change;
+    const auto roleChange = [&](const player::UserRow& u) {
+        return role && *role != u.role && *role >= 1 && *role <= 3;
+    };
+    const auto petChange = [&](const player::UserRow& u) {
+        return pet && *pet != u.pet && *pet >= 1 && *pet <= 14;
+    };
+    const auto meatChange = [&](const player::UserRow& u, int64_t now) {
+        return meat && *meat >= 0 &&
+               *meat < player::meatNow(economy_, u.meat, u.meatTime, now).meat;
     };
 
+    // The usual heartbeat changes nothing: one read transaction answers it.
+    bool needsWrite = false;
     db_.transact(storage::Database::Mode::Read, [&](storage::Tx& tx) {
         const int64_t now = clock_.now();
         bool touch = false;
         int64_t uid = player::authenticate(tx, req, settings_, now, false, &touch);
         player::UserRow u = player::loadUser(tx, uid);
-        needsWrite = touch || wanted(tx, uid, u, now);
-        if (!needsWrite) buildReply(tx, uid);
+        needsWrite = touch || roleChange(u) || petChange(u) || meatChange(u, now);
+        if (!needsWrite) buildReply(tx, uid, u.money, u.coin);
     });
     if (!needsWrite) return Reply::ok(std::move(data));
 
@@ -58,15 +52,12 @@ Reply GameService::heartBeat(const Request& req) {
         const int64_t now = clock_.now();
         int64_t uid = player::authenticate(tx, req, settings_, now, true);
         player::UserRow u = player::loadUser(tx, uid);
-        if (role && *role != u.role && *role >= 1 && *role <= 3 &&
-            player::roleLevel(tx, uid, static_cast<int>(*role)) > 0)
+        if (roleChange(u) && player::roleLevel(tx, uid, static_cast<int>(*role)) > 0)
             tx.exec("UPDATE users SET now_use_role = ? WHERE uid = ?", {int64_t{*role}, uid});
-        if (pet && *pet != u.pet && *pet >= 1 && *pet <= 14 &&
-            player::petLevel(tx, uid, static_cast<int>(*pet)) > 0)
+        if (petChange(u) && player::petLevel(tx, uid, static_cast<int>(*pet)) > 0)
             tx.exec("UPDATE users SET now_use_pet = ? WHERE uid = ?", {int64_t{*pet}, uid});
-        if (meat && *meat >= 0 && *meat < player::meatNow(economy_, u.meat, u.meatTime, now).meat)
-            player::setMeat(tx, economy_, uid, *meat, "HeartBeat", now);
-        buildReply(tx, uid);
+        if (meatChange(u, now)) player::setMeat(tx, economy_, uid, *meat, "HeartBeat", now);
+        buildReply(tx, uid, u.money, u.coin);
     });
     return Reply::ok(std::move(data));
 }

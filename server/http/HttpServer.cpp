@@ -205,13 +205,15 @@ void HttpServer::start() {
 void HttpServer::stop() {
     if (!impl_ || !impl_->running) return;
     impl_->running = false;
-    beast::error_code ec;
-    impl_->acceptor.close(ec);
+    // Stop the threads first: the acceptor and the connections are only touched by handlers, so
+    // once no thread runs them they can be closed without a race.
     impl_->hashPool.stop();
     impl_->ioc.stop();
     for (auto& t : impl_->threads)
         if (t.joinable()) t.join();
     impl_->threads.clear();
+    beast::error_code ec;
+    impl_->acceptor.close(ec);
 }
 
 }  // namespace lumba::server

@@ -41,7 +41,14 @@ class PgConnection final : public Tx {
 public:
     explicit PgConnection(const std::string& url) : conn_(url) {}
 
-    void begin() { work_ = std::make_unique<pqxx::work>(conn_); }
+    /// Reads run without BEGIN/COMMIT (two round trips fewer); they need no snapshot because
+    /// every value they return is read once.
+    void begin(bool readOnly) {
+        if (readOnly)
+            work_ = std::make_unique<pqxx::nontransaction>(conn_);
+        else
+            work_ = std::make_unique<pqxx::work>(conn_);
+    }
     void commit() {
         work_->commit();
         work_.reset();
@@ -100,7 +107,7 @@ private:
     }
 
     pqxx::connection conn_;
-    std::unique_ptr<pqxx::work> work_;
+    std::unique_ptr<pqxx::transaction_base> work_;
     std::unordered_map<std::string, std::string> names_;  // looked up by text only
 };
 
@@ -114,7 +121,7 @@ PostgresDatabase::~PostgresDatabase() = default;
 void PostgresDatabase::migrate() {
     try {
         PgConnection c(url_);
-        c.begin();
+        c.begin(false);
         // Several processes may start at once: one migrates, the others wait for it.
         c.exec("SELECT pg_advisory_xact_lock(7315001)", {});
         c.exec("CREATE TABLE IF NOT EXISTS schema_version (version INTEGER NOT NULL)", {});
@@ -172,11 +179,11 @@ void PostgresDatabase::giveBack(std::unique_ptr<PgConnection> c) {
     cv_.notify_one();
 }
 
-void PostgresDatabase::transact(Mode, const std::function<void(Tx&)>& body) {
+void PostgresDatabase::transact(Mode mode, const std::function<void(Tx&)>& body) {
     for (int attempt = 0;; ++attempt) {
         std::unique_ptr<PgConnection> c = take();
         try {
-            c->begin();
+            c->begin(mode == Mode::Read);
             body(*c);
             c->commit();
             giveBack(std::move(c));

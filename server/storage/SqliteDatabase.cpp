@@ -186,10 +186,10 @@ void SqliteDatabase::transact(Mode mode, const std::function<void(Tx&)>& body) {
         try {
             if (mode == Mode::Write) {
                 std::lock_guard<std::mutex> lock(writeMutex_);
-                writer_->raw("BEGIN IMMEDIATE");
+                writer_->exec("BEGIN IMMEDIATE", {});
                 try {
                     body(*writer_);
-                    writer_->raw("COMMIT");
+                    writer_->exec("COMMIT", {});
                 } catch (...) {
                     try {
                         writer_->raw("ROLLBACK");
@@ -204,10 +204,10 @@ void SqliteDatabase::transact(Mode mode, const std::function<void(Tx&)>& body) {
                     SqliteConnection* c;
                     ~Return() { self->giveBack(c); }
                 } guard{this, c};
-                c->raw("BEGIN");
+                c->exec("BEGIN", {});
                 try {
                     body(*c);
-                    c->raw("COMMIT");
+                    c->exec("COMMIT", {});
                 } catch (...) {
                     try {
                         c->raw("ROLLBACK");

@@ -105,7 +105,9 @@ TEST(DatabaseOutage, PostgresDownGivesQuickErrorsAndTheServerRecovers) {
     const std::string base = testPostgresUrl();
     if (base.empty())
         GTEST_SKIP() << "LUMBA_TEST_PG is not set: no PostgreSQL cluster to test against";
-    auto [host, port] = hostPort(base);
+    const auto target = hostPort(base);
+    const std::string host = target.first;
+    const uint16_t port = target.second;
     if (host.empty()) GTEST_SKIP() << "LUMBA_TEST_PG is not a host:port URL; the relay needs TCP";
     Relay relay(host, port);
     const std::string relayed = std::to_string(relay.port());

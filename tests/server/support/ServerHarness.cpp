@@ -32,7 +32,7 @@ std::string uniqueName() {
 }  // namespace
 
 ServerHarness::ServerHarness(Backend backend, const Tweak& tweak)
-    : backend_(backend), tweak_(tweak), clock_(std::make_shared<ManualClock>(kTestStart)) {
+    : tweak_(tweak), clock_(std::make_shared<ManualClock>(kTestStart)) {
     const std::string name = uniqueName();
     if (backend == Backend::Sqlite) {
         file_ = (std::filesystem::temp_directory_path() / ("lumba-" + name + ".db")).string();

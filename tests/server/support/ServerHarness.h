@@ -57,7 +57,6 @@ public:
     void startServer();
 
 private:
-    Backend backend_;
     Tweak tweak_;
     std::string url_, schema_, file_;
     std::shared_ptr<ManualClock> clock_;
