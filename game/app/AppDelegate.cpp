@@ -5,6 +5,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/services/UserDefault.h"
 #include "game/data/StorageKeys.h"
+#include "game/platform/ShareKit.h"
 #include "game/services/Music.h"
 
 const std::vector<std::string>& AppDelegate::searchPaths() {
@@ -27,6 +28,7 @@ const std::vector<std::string>& AppDelegate::searchPaths() {
 }
 
 bool AppDelegate::applicationDidFinishLaunching() {
+    initFenxiang();
     eng::Director* director = eng::Director::getInstance();
     // The design area is stretched to fill the window exactly.
     director->setDesignResolutionSize(kDesignWidth, kDesignHeight);

@@ -119,6 +119,23 @@ public:
     /// after its score changed; see GameGlobalRank.cpp.
     void sortRank();
 
+    // --- calls into the platform layer (game/platform/GameGlobalPlatform.cpp);
+    // each does nothing when no platform is installed. Main thread. ---
+    /// The platform user id; a non-empty one becomes the profile's jdUID.
+    void getJD_UID();
+    /// The device id into `imei`.
+    void getIMEI_Android();
+    /// The platform mode into the profile's isShowMore (2: platform accounts).
+    void IsShowMoreGame();
+    void showMoreGame();
+    /// Exit in platform-account mode.
+    void getJD_exit();
+    /// Starts a purchase of `number` of good `good_id` for `price` (fen) for
+    /// the profile's uid and skey; the platform reports back through Buy.h.
+    void buy(int good_id, int number, int price);
+    /// Sharing (no screen of the game calls it).
+    void fengxiang(const std::string& text, int a, int b);
+
     /// Items taken into the next run (item index = item number - 1, or -1).
     int shopList[kShopListSize];
     User* user = nullptr;  ///< owned

@@ -1,0 +1,15 @@
+#include "game/platform/ShareKit.h"
+
+#include "engine/base/Log.h"
+
+ShareSettings& shareSettings() {
+    static ShareSettings settings;
+    return settings;
+}
+
+void initFenxiang() {
+    static bool said = false;
+    if (said) return;
+    said = true;
+    eng::log("initFenxiang: no share kit on this platform, sharing is off");
+}
