@@ -1,7 +1,9 @@
-// Slider: value clamping, bounds, thumb and fill placement, touch gating.
+// Slider: value clamping, bounds, thumb and fill placement, touch gating;
+// the dial: value from the drag angle.
 
 #include <vector>
 
+#include "engine/ui/ControlPotentiometer.h"
 #include "engine/ui/ControlSlider.h"
 #include "engine/ui/ProgressTimer.h"
 #include "tests/engine/ui/UiFixture.h"
@@ -82,6 +84,47 @@ TEST_F(ControlSliderTest, TouchesMoveTheValueOnlyWhenEnabledAndTouchable) {
 TEST_F(ControlSliderTest, MissingPictureGivesNull) {
     EXPECT_EQ(ControlSlider::create(picture(10, 10), nullptr, picture(2, 2)), nullptr);
     EXPECT_EQ(ControlSlider::create("no-track.png", "no-fill.png", "no-thumb.png"), nullptr);
+}
+
+}  // namespace
+}  // namespace eng::test
+
+namespace eng::test {
+namespace {
+
+TEST_F(UiFixture, PotentiometerTurnsByTheDragAngleAndClamps) {
+    ControlPotentiometer* dial =
+        ControlPotentiometer::create(picture(100, 100), picture(100, 100), picture(20, 20));
+    ASSERT_NE(dial, nullptr);
+    dial->setMaximumValue(255);
+    dial->setPosition({300, 300});  // centre (300, 300), radius 50
+    scene->addChild(dial);
+    EXPECT_FLOAT_EQ(dial->getValue(), 0);
+
+    down({300, 340});  // twelve o'clock
+    move({340, 300});  // a quarter turn clockwise
+    EXPECT_NEAR(dial->getValue(), 255 / 4.f, 0.01f);
+    EXPECT_NEAR(dial->getProgressTimer()->getPercentage(), 25.f, 0.01f);
+    EXPECT_NEAR(dial->getThumbSprite()->getRotation(), 90.f, 0.01f);
+    move({300, 340});  // back: anticlockwise
+    EXPECT_NEAR(dial->getValue(), 0.f, 0.01f);
+    move({260, 300});  // further anticlockwise: clamped at the minimum
+    EXPECT_FLOAT_EQ(dial->getValue(), 0.f);
+    up({260, 300});
+
+    dial->setValue(300);
+    EXPECT_FLOAT_EQ(dial->getValue(), 255);
+    dial->setTouchEnabled(false);
+    down({300, 340});
+    move({340, 300});
+    up({340, 300});
+    EXPECT_FLOAT_EQ(dial->getValue(), 255);
+    dial->setTouchEnabled(true);
+    dial->setValue(0);
+    down({345, 345});  // outside the circle (a corner of the picture)
+    move({345, 255});
+    up({345, 255});
+    EXPECT_FLOAT_EQ(dial->getValue(), 0);
 }
 
 }  // namespace
