@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/input/TextInput.h"
+#include "engine/text/LabelTTF.h"
 #include "engine/text/Utf8.h"
 #include "engine/ui/EditBox.h"
 #include "engine/ui/Scale9Sprite.h"
@@ -57,6 +58,8 @@ TEST_F(EditBoxTest, PasswordShowsOneMaskPerCharacter) {
     box->setText("密码ab1");
     EXPECT_EQ(box->getDisplayText(), "\u25CF\u25CF\u25CF\u25CF\u25CF");
     EXPECT_EQ(box->getText(), "密码ab1");  // the text itself is kept
+    ASSERT_NE(box->getLabel(), nullptr);   // the default CJK font is part of the set-up
+    EXPECT_EQ(box->getLabel()->getString(), box->getDisplayText());
     box->beginEditing();
     TextInput::instance().dispatchTextEditing("ni", 2);  // composition counts while shown
     EXPECT_EQ(chars(box->getDisplayText()), 7u);

@@ -114,6 +114,46 @@ TEST_F(ProgressTimerTest, BarGrowsFromTheMidpointEdgeAlongTheChangeRate) {
     }
 }
 
+// Draws one fan with the sprite's texture, placed on screen by the node's transform.
+class Recorder final : public Renderer {
+public:
+    void drawTriangles(const Texture2D* t, const Vertex* v, int, const uint16_t* idx, int n,
+                       BlendMode) override {
+        textures.push_back(t);
+        for (int i = 0; i < n; ++i) vertices.push_back(v[idx[i]]);
+    }
+    void pushClip(const Rect&) override {}
+    void popClip() override {}
+    void flush() override {}
+    std::vector<const Texture2D*> textures;
+    std::vector<Vertex> vertices;
+};
+
+TEST_F(ProgressTimerTest, DrawsTheFanWithTheSpritesTextureOnScreen) {
+    Sprite* pic = picture(100, 100);
+    ProgressTimer* t = ProgressTimer::create(pic);
+    t->setPosition({640, 360});  // centred there
+    t->setPercentage(50);
+    t->setOpacity(128);
+    scene->addChild(t);
+    Recorder r;
+    Director::getInstance()->drawFrame(r);
+    ASSERT_EQ(r.textures.size(), 1u);
+    EXPECT_EQ(r.textures[0], pic->getTexture());
+    EXPECT_NEAR(area(r.vertices), 5000.f, 1.f);
+    for (const Vertex& v : r.vertices) {
+        EXPECT_GE(v.x, 640 - 0.01f);
+        EXPECT_LE(v.x, 690 + 0.01f);
+        EXPECT_GE(v.y, 310 - 0.01f);
+        EXPECT_LE(v.y, 410 + 0.01f);
+        EXPECT_EQ(v.color.a, 128);
+    }
+    t->setPercentage(0);
+    r.textures.clear();
+    Director::getInstance()->drawFrame(r);
+    EXPECT_TRUE(r.textures.empty());
+}
+
 TEST_F(ProgressTimerTest, ProgressActionsRunThePercentage) {
     ProgressTimer* t = ProgressTimer::create(picture(10, 10));
     scene->addChild(t);
