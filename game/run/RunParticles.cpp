@@ -1,13 +1,13 @@
 #include "game/run/RunParticles.h"
 
-// Pending the engine's particle systems: an empty node stands in, so the
-// portal and the missile keep their place, order and visibility.
+#include "engine/particles/ParticleSystemQuad.h"
+
 namespace RunParticles {
 
-eng::Node* create(const std::string& /*plist*/) {
-    return eng::Node::create();
-}
+eng::Node* create(const std::string& plist) { return eng::ParticleSystemQuad::create(plist); }
 
-void restart(eng::Node* /*system*/) {}
+void restart(eng::Node* system) {
+    if (auto* p = dynamic_cast<eng::ParticleSystemQuad*>(system)) p->resetSystem();
+}
 
 }  // namespace RunParticles
