@@ -199,15 +199,16 @@ void ModalDialog::draw(Renderer& renderer, const AffineTransform& transform, uin
 
 namespace {
 
-ModalDialog* present(ModalDialog* dialog) {
+Scene* sceneForDialog(const std::string& text) {
     Director* d = Director::getInstance();
     Scene* scene = d->getRunningScene();
     if (!scene) scene = d->getNextScene();
-    if (!dialog || !scene) {
-        log("ModalDialog: no scene to show \"%s\" on", dialog ? dialog->getText().c_str() : "");
-        return nullptr;
-    }
-    scene->addChild(dialog, ModalDialog::kZOrder);
+    if (!scene) log("ModalDialog: no scene to show \"%s\" on", text.c_str());
+    return scene;
+}
+
+ModalDialog* present(Scene* scene, ModalDialog* dialog) {
+    if (dialog) scene->addChild(dialog, ModalDialog::kZOrder);
     return dialog;
 }
 
@@ -215,14 +216,19 @@ ModalDialog* present(ModalDialog* dialog) {
 
 ModalDialog* showMessageBox(const std::string& title, const std::string& text,
                             const std::string& buttonText, ModalDialog::Callback callback) {
-    return present(ModalDialog::create(title, text, buttonText, "", std::move(callback)));
+    Scene* scene = sceneForDialog(text);
+    if (!scene) return nullptr;
+    return present(scene, ModalDialog::create(title, text, buttonText, "", std::move(callback)));
 }
 
 ModalDialog* showDialog(const std::string& title, const std::string& text,
                         const std::string& okText, const std::string& cancelText,
                         ModalDialog::Callback callback) {
-    return present(ModalDialog::create(
-        title, text, okText, cancelText.empty() ? "取消" : cancelText, std::move(callback)));
+    Scene* scene = sceneForDialog(text);
+    if (!scene) return nullptr;
+    return present(
+        scene, ModalDialog::create(title, text, okText, cancelText.empty() ? "取消" : cancelText,
+                                   std::move(callback)));
 }
 
 std::vector<ModalDialog*> getShownDialogs() {

@@ -11,6 +11,7 @@
 #include "engine/render/TextureCache.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
+#include "engine/text/LabelTTF.h"
 
 namespace eng::test {
 
@@ -34,6 +35,7 @@ protected:
         SpriteFrameCache::destroyInstance();
         TextureCache::destroyInstance();
         Director::destroyInstance();
+        purgeTtfFontCache();  // labels of edit boxes and dialogs keep fonts open
     }
 
     static void step(int frames = 1) {
