@@ -89,8 +89,10 @@ void MenuItemSprite::setDisabledImage(Node* image) {
 }
 
 Node* MenuItemSprite::getShownImage() const {
-    if (!isEnabled()) return disabled_ ? disabled_ : normal_;
+    // Selected wins even when disabled: a menu never selects a disabled item,
+    // but code driving a disabled item by hand can still show it pressed.
     if (isSelected() && selected_) return selected_;
+    if (!isEnabled()) return disabled_ ? disabled_ : normal_;
     return normal_;
 }
 

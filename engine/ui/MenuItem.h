@@ -4,7 +4,9 @@
 // An item is a node (anchor (0.5, 0.5)) whose content size is its normal
 // picture's. Its call-back receives the item as `sender`, so one handler per
 // menu can dispatch on `sender`'s tag. A disabled item shows its disabled
-// picture (the normal one when it has none) and never activates.
+// picture (the normal one when it has none) and never activates; a menu never
+// selects it, but selected() called by hand still shows the selected picture
+// (for buttons that other touch code drives).
 
 #include <functional>
 #include <string>

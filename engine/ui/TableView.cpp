@@ -67,6 +67,7 @@ TableView::~TableView() {
 
 void TableView::onEnter() {
     Node::onEnter();
+    if (!everLoaded_) reloadData();  // a table shown before anyone loaded it
     if (!listener_->isRegistered())
         Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(
             listener_, this);
@@ -157,6 +158,7 @@ void TableView::reloadData() {
         offset = topDown ? Vec2(0.f, minContainerOffset().y) : Vec2(0.f, 0.f);
     }
     loadedOnce_ = true;
+    everLoaded_ = true;
     setContentOffset(offset);
 }
 

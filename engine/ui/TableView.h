@@ -20,6 +20,9 @@
 // first cell at the top. With bounce on, a drag may pull past the ends and
 // the table snaps back when the finger lifts.
 //
+// Loading: reloadData asks the data source; a table that enters the stage
+// without ever having been loaded loads itself then.
+//
 // Touches (when touch is enabled and the table is visible): a began inside
 // the view is claimed (swallowed); moving more than kDragThreshold points
 // turns it into a drag that scrolls along the direction; a release without a
@@ -173,7 +176,8 @@ private:
     std::vector<Size> sizes_;
     std::map<int, RefPtr<TableViewCell>> used_;
     std::vector<RefPtr<TableViewCell>> freeCells_;
-    bool loadedOnce_ = false;
+    bool loadedOnce_ = false;  // since the last change of direction or fill order
+    bool everLoaded_ = false;
     bool touchEnabled_ = true;
     bool bounceable_ = true;
     bool dragging_ = false;

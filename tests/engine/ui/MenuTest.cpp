@@ -81,6 +81,10 @@ TEST_F(MenuTest, DisabledItemsAndDisabledMenusIgnoreTouches) {
     tap({200, 100});
     tap({400, 100});
     a->activate();  // a disabled item refuses direct activation too
+    b->selected();  // driven by hand, a disabled item still shows pressed
+    EXPECT_EQ(b->getShownImage(), b->getSelectedImage());
+    b->unselected();
+    EXPECT_EQ(b->getShownImage(), b->getNormalImage());
     EXPECT_TRUE(pressed.empty());
 
     b->setEnabled(true);

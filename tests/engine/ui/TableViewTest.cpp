@@ -38,8 +38,7 @@ protected:
         t->setDirection(d);
         t->setDelegate(&source);
         t->setPosition({100, 100});
-        scene->addChild(t);
-        t->reloadData();
+        scene->addChild(t);  // loads it
         return t;
     }
     static std::vector<int> range(int a, int b) {
@@ -93,8 +92,7 @@ TEST_F(TableViewTest, VerticalTopDownStartsWithCellZeroAtTheTop) {
 TEST_F(TableViewTest, VerticalBottomUpAndShortContent) {
     TableView* t = TableView::create(&source, {100, 120});
     t->setVerticalFillOrder(TableView::VerticalFillOrder::BottomUp);
-    scene->addChild(t);
-    t->reloadData();
+    scene->addChild(t);  // never loaded: entering the stage loads it
     EXPECT_EQ(t->getVisibleIndices(), range(0, 2));
     EXPECT_EQ(t->cellAtIndex(0)->getPosition(), Vec2(0, 0));
 
