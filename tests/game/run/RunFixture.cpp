@@ -106,6 +106,11 @@ void RunFixture::addPropFrames() {
 }
 
 void RunFixture::addActorArmatures() const {
+    // The effect armature carries the looks the hero switches between.
+    const std::string effects =
+        R"("kongxian","hudun","citie","citieAndhudun","citieAndbocai",)"
+        R"("citieAndbocaiAndhudun","jineng","jinengAndcitie","jinengAndhudun",)"
+        R"("jinengAndhudunAndcitie")";
     const std::pair<const char*, const char*> files[] = {
         {"animation/texiao1/texiao1.ExportJson", "texiao1"},
         {"animation/tufei/tufei.ExportJson", "tufei"},
@@ -114,12 +119,25 @@ void RunFixture::addActorArmatures() const {
         {"animation/zhangaiwu/zhangaiwu.ExportJson", "zhangaiwu"},
         {"animation/nian1/nian1.ExportJson", "nian1"},
         {"animation/chongwu1/chongwu1.ExportJson", "chongwu1"}};
-    for (auto& [file, name] : files)
+    for (auto& [file, name] : files) {
+        std::string animations;
+        if (std::string(name) == "texiao1") {
+            std::string list = effects;
+            size_t pos = 0;
+            while ((pos = list.find('"')) != std::string::npos) {
+                const size_t end = list.find('"', pos + 1);
+                const std::string anim = list.substr(pos + 1, end - pos - 1);
+                if (!animations.empty()) animations += ",";
+                animations += R"({"name":")" + anim + R"(","duration":10,"loop":true,"bones":{}})";
+                list = list.substr(end + 1);
+            }
+        }
         writeFile(
             file,
             std::string(R"({"format":"lumba-armature","version":1,"frameRate":60,"atlases":[],)") +
                 R"("armatures":[{"name":")" + name +
-                R"(","size":[85,85],"bones":[],"animations":[]}]})");
+                R"(","size":[85,85],"bones":[],"animations":[)" + animations + "]}]}");
+    }
     RunPreload::loadRunContent();
 }
 
