@@ -2,9 +2,7 @@
 
 #include <sodium.h>
 
-#include <algorithm>
 #include <stdexcept>
-#include <thread>
 
 #include "server/economy/Economy.h"
 #include "server/game/GameService.h"
@@ -34,13 +32,7 @@ void EmbeddedServer::start() {
     parts->db = storage::openDatabase(options_.database, options_.dbPoolSize);
     parts->game =
         std::make_unique<GameService>(*parts->db, std::move(economy), *clock_, options_.settings);
-    HttpLimits limits = options_.limits;
-    if (limits.ioThreads <= 0 && parts->db->backend() == "postgresql") {
-        // Requests wait on database round trips while they hold an I/O thread: with PostgreSQL
-        // more threads than cores keep the cores busy.
-        limits.ioThreads = 4 * std::max(2, static_cast<int>(std::thread::hardware_concurrency()));
-    }
-    parts->http = std::make_unique<HttpServer>(*parts->game, limits);
+    parts->http = std::make_unique<HttpServer>(*parts->game, options_.limits);
     try {
         port_ = parts->http->listen(options_.host, options_.port);
     } catch (const std::exception& e) {

@@ -31,7 +31,9 @@ struct HttpServer::Impl {
 
     static int threadCount(const HttpLimits& l) {
         if (l.ioThreads > 0) return l.ioThreads;
-        return std::max(2, static_cast<int>(std::thread::hardware_concurrency()));
+        // Handlers wait on the database while they hold a thread (and concurrent writes are
+        // committed together), so there are more threads than cores.
+        return 4 * std::max(2, static_cast<int>(std::thread::hardware_concurrency()));
     }
 
     void accept();

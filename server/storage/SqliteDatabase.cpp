@@ -182,45 +182,107 @@ void SqliteDatabase::giveBack(SqliteConnection* c) {
 }
 
 void SqliteDatabase::transact(Mode mode, const std::function<void(Tx&)>& body) {
+    if (mode == Mode::Write) return write(body);
     for (int attempt = 0;; ++attempt) {
         try {
-            if (mode == Mode::Write) {
-                std::lock_guard<std::mutex> lock(writeMutex_);
-                writer_->exec("BEGIN IMMEDIATE", {});
+            SqliteConnection* c = takeReader();
+            struct Return {
+                SqliteDatabase* self;
+                SqliteConnection* c;
+                ~Return() { self->giveBack(c); }
+            } guard{this, c};
+            c->exec("BEGIN", {});
+            try {
+                body(*c);
+                c->exec("COMMIT", {});
+            } catch (...) {
                 try {
-                    body(*writer_);
-                    writer_->exec("COMMIT", {});
+                    c->raw("ROLLBACK");
                 } catch (...) {
-                    try {
-                        writer_->raw("ROLLBACK");
-                    } catch (...) {
-                    }
-                    throw;
                 }
-            } else {
-                SqliteConnection* c = takeReader();
-                struct Return {
-                    SqliteDatabase* self;
-                    SqliteConnection* c;
-                    ~Return() { self->giveBack(c); }
-                } guard{this, c};
-                c->exec("BEGIN", {});
-                try {
-                    body(*c);
-                    c->exec("COMMIT", {});
-                } catch (...) {
-                    try {
-                        c->raw("ROLLBACK");
-                    } catch (...) {
-                    }
-                    throw;
-                }
+                throw;
             }
             return;
         } catch (const DbConflict&) {
             if (attempt >= 8) throw DbUnavailable("sqlite stayed busy");
             std::this_thread::sleep_for(std::chrono::milliseconds(2 << attempt));
         }
+    }
+}
+
+// Group commit: write requests that arrive while a commit is running wait in a queue; the next
+// thread to find no batch running takes all of them and runs each in its own savepoint of one
+// transaction, so one fsync covers the whole batch. A body that throws rolls back only its
+// savepoint and gets its exception back. Nobody returns before the commit that holds its
+// changes is durable.
+void SqliteDatabase::write(const std::function<void(Tx&)>& body) {
+    WriteJob job{&body};
+    std::unique_lock<std::mutex> lock(writeMutex_);
+    queue_.push_back(&job);
+    while (!job.done) {
+        if (batchRunning_) {
+            writeCv_.wait(lock);
+            continue;
+        }
+        batchRunning_ = true;
+        std::vector<WriteJob*> batch;
+        while (!queue_.empty() && batch.size() < kMaxBatch) {
+            batch.push_back(queue_.front());
+            queue_.pop_front();
+        }
+        lock.unlock();
+        runBatch(batch);
+        lock.lock();
+        for (WriteJob* j : batch) j->done = true;
+        batchRunning_ = false;
+        writeCv_.notify_all();
+    }
+    if (job.error) std::rethrow_exception(job.error);
+}
+
+void SqliteDatabase::runBatch(const std::vector<WriteJob*>& batch) {
+    for (int attempt = 0;; ++attempt) {
+        try {
+            writer_->exec("BEGIN IMMEDIATE", {});
+            break;
+        } catch (const DbConflict&) {
+            // Another process holds the database; wait for it like a busy reader would.
+            if (attempt >= 8) {
+                for (WriteJob* j : batch)
+                    j->error = std::make_exception_ptr(DbUnavailable("sqlite stayed busy"));
+                return;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(2 << attempt));
+        } catch (...) {
+            for (WriteJob* j : batch) j->error = std::current_exception();
+            return;
+        }
+    }
+    try {
+        for (WriteJob* j : batch) {
+            writer_->exec("SAVEPOINT job", {});
+            try {
+                (*j->body)(*writer_);
+                writer_->exec("RELEASE job", {});
+            } catch (const DbConflict& e) {
+                writer_->exec("ROLLBACK TO job", {});
+                writer_->exec("RELEASE job", {});
+                j->error = std::make_exception_ptr(DbUnavailable(e.what()));
+            } catch (...) {
+                j->error = std::current_exception();
+                writer_->exec("ROLLBACK TO job", {});
+                writer_->exec("RELEASE job", {});
+            }
+        }
+        writer_->exec("COMMIT", {});
+    } catch (...) {
+        // The transaction itself failed (disk full, I/O error): nothing of the batch is kept.
+        std::exception_ptr failure = std::current_exception();
+        try {
+            writer_->raw("ROLLBACK");
+        } catch (...) {
+        }
+        for (WriteJob* j : batch) j->error = failure;
     }
 }
 
