@@ -1,0 +1,180 @@
+#include "game/run/GameOver.h"
+
+#include "engine/app/Director.h"
+#include "engine/base/Log.h"
+#include "engine/scene/Sprite.h"
+#include "engine/services/NotificationCenter.h"
+#include "engine/ui/Menu.h"
+#include "game/app/GameGlobal.h"
+#include "game/data/User.h"
+#include "game/platform/PlatformDialogs.h"
+#include "game/platform/PlatformNames.h"
+#include "game/run/ResultsAssets.h"
+#include "game/run/ResultsWidgets.h"
+#include "game/run/RunNotifications.h"
+#include "game/run/RunSprites.h"
+#include "game/screens/ScreenNotifications.h"
+#include "game/services/Music.h"
+#include "game/services/SoundNames.h"
+
+namespace {
+const eng::Size kPanelSize(460, 300);
+const eng::Size kIconSize(64, 64);
+const eng::Size kSignSize(36, 36);
+const eng::Size kButtonSize(200, 80);
+constexpr float kPriceScale = 1.5f;
+constexpr float kPanelHeightDivisor = 1.7f;
+
+User* profile() {
+    return GameGlobal::getInstance()->user;
+}
+}  // namespace
+
+GameOver* GameOver::create() {
+    return eng::createWith<GameOver>();
+}
+
+eng::Scene* GameOver::createScene() {
+    eng::Scene* scene = eng::Scene::create();
+    GameOver* layer = create();
+    if (!scene || !layer) return nullptr;
+    scene->addChild(layer);
+    return scene;
+}
+
+GameOver::~GameOver() {
+    eng::NotificationCenter::getInstance()->removeAllObservers(this);
+}
+
+bool GameOver::init() {
+    if (!eng::Layer::init()) return false;
+    if (User* u = profile()) reviveDiamonds = u->getCoin();
+    initUI();
+    return getMenu() != nullptr;
+}
+
+void GameOver::initUI() {
+    const eng::Size w = eng::Director::getInstance()->getWinSize();
+    eng::Sprite* dimmer = RunSprites::file(ResultsAssets::kDimmer, w);
+    dimmer->setPosition(w.width / 2, w.height / 2);
+    addChild(dimmer, kZDimmer);
+
+    panel = RunSprites::frame(ResultsAssets::kRevivePanel, kPanelSize);
+    panel->setPosition(w.width / 2, w.height / kPanelHeightDivisor);
+    addChild(panel, kZPanel);
+    const eng::Size p = panel->getContentSize();
+
+    // The price: diamond icon, times sign, "20" — always 20, no balance shown.
+    eng::Sprite* icon = RunSprites::frame(ResultsAssets::kDiamondIcon, kIconSize);
+    const eng::Size is = icon->getContentSize();
+    icon->setPosition(p.width / 2 - is.width / 1.2f, p.height / 2 - is.height);
+    panel->addChild(icon);
+    eng::Sprite* sign = RunSprites::frame(ResultsAssets::kTimesSign, kSignSize);
+    const float signW = sign->getContentSize().width;
+    sign->setPosition(icon->getPositionX() + is.width / 2 + signW, icon->getPositionY());
+    panel->addChild(sign);
+    eng::Node* price =
+        ResultsWidgets::fontLabel(std::to_string(kReviveCost), ResultsAssets::kNumberFont);
+    price->setScale(kPriceScale);
+    price->setPosition(sign->getPositionX() + signW / 2 + price->getContentSize().width,
+                       icon->getPositionY());
+    panel->addChild(price);
+
+    auto handler = [this](eng::Ref* sender) { GameOver_callback_menu(sender); };
+    eng::MenuItemSprite* giveUp = ResultsWidgets::button(
+        ResultsAssets::kGiveUp, ResultsAssets::kGiveUpPressed, kButtonSize, handler);
+    eng::MenuItemSprite* revive = ResultsWidgets::button(
+        ResultsAssets::kRevive, ResultsAssets::kRevivePressed, kButtonSize, handler);
+    if (!giveUp || !revive) return;
+    const eng::Size b = giveUp->getContentSize();
+    giveUp->setPosition(panel->getPositionX() - b.width / 2,
+                        panel->getPositionY() - p.height / 2 - b.height + 10);
+    giveUp->setTag(kGiveUp);
+    revive->setPosition(panel->getPositionX() + revive->getContentSize().width / 2,
+                        giveUp->getPositionY());
+    revive->setTag(kRevive);
+    eng::Menu* menu = eng::Menu::create(giveUp, revive, nullptr);
+    if (!menu) return;
+    menu->setPosition(0, 0);
+    addChild(menu, kZPanel, kMenu);
+}
+
+eng::Menu* GameOver::getMenu() const {
+    return dynamic_cast<eng::Menu*>(getChildByTag(kMenu));
+}
+
+void GameOver::onEnter() {
+    eng::Layer::onEnter();
+    auto* nc = eng::NotificationCenter::getInstance();
+    nc->addObserver(
+        this, [this](eng::Ref* o) { closeTouch(o); }, ScreenNotifications::kCloseTouch);
+    nc->addObserver(
+        this, [this](eng::Ref* o) { startTouch(o); }, ScreenNotifications::kStartTouch);
+    nc->addObserver(
+        this, [this](eng::Ref* o) { buyZs(o); }, PlatformNotify::kGameoverBuyZs);
+}
+
+void GameOver::onExit() {
+    auto* nc = eng::NotificationCenter::getInstance();
+    nc->removeObserver(this, ScreenNotifications::kCloseTouch);
+    nc->removeObserver(this, ScreenNotifications::kStartTouch);
+    nc->removeObserver(this, PlatformNotify::kGameoverBuyZs);
+    eng::Layer::onExit();
+}
+
+void GameOver::GameOver_callback_menu(eng::Ref* sender) {
+    if (auto* n = dynamic_cast<eng::Node*>(sender)) GameOver_callback_menu(n->getTag());
+}
+
+void GameOver::GameOver_callback_menu(int tag) {
+    Music::getInstance()->playYxMusic(SoundNames::kBuy);
+    auto* nc = eng::NotificationCenter::getInstance();
+    switch (tag) {
+        case kGiveUp:
+            nc->postNotification(RunNotifications::kJieSuan);
+            setVisible(false);
+            break;
+        case kRevive: {
+            if (reviveDiamonds < kReviveCost) {
+                // Refused: nothing is spent, the panel stays; the shop may top up.
+                PlatformDialogs::messageBox(ResultsAssets::kNoDiamonds,
+                                            PlatformDialogs::kTitleNotice);
+                openDiamondShop();
+                break;
+            }
+            reviveDiamonds -= kReviveCost;
+            GameGlobal::getInstance()->setHeroJumpCount(2);
+            if (User* u = profile()) u->setFH_Count(u->getFH_Count() + 1);
+            nc->postNotification(RunNotifications::kHeroReusme);
+            setVisible(false);
+            break;
+        }
+        default:
+            break;
+    }
+}
+
+void GameOver::buyZs(eng::Ref* /*sender*/) {
+    User* u = profile();
+    if (!u) return;
+    reviveDiamonds += u->getBuyCoin();
+    u->setBuyCoin(0);
+}
+
+void GameOver::startTouch(eng::Ref* /*sender*/) {
+    if (eng::Menu* m = getMenu()) m->setEnabled(true);
+}
+
+void GameOver::closeTouch(eng::Ref* /*sender*/) {
+    if (eng::Menu* m = getMenu()) m->setEnabled(false);
+}
+
+void GameOver::openDiamondShop() {
+    // The diamond shop pop-up is added here (order kZShop) and opened with
+    // its startTouch() once that screen exists.
+    if (!diamondShop) {
+        eng::log("GameOver: the diamond shop is not available yet");
+        return;
+    }
+    diamondShop->setVisible(true);
+}

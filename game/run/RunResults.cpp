@@ -1,0 +1,173 @@
+#include "game/run/RunResults.h"
+
+#include <algorithm>
+#include <thread>
+
+#include "engine/base/Log.h"
+#include "engine/scene/Scene.h"
+#include "game/app/GameGlobal.h"
+#include "game/data/GkInfo.h"
+#include "game/data/RankInfo.h"
+#include "game/data/User.h"
+#include "game/net/HttpNet.h"
+#include "game/net/NetNames.h"
+#include "game/run/JieSuan.h"
+#include "game/run/JieSuanGk.h"
+
+namespace RunResults {
+
+RunFigures figuresFromProfile() {
+    RunFigures f;
+    GameGlobal* g = GameGlobal::getInstance();
+    if (User* u = g->user) {
+        f.score = u->getCurrentSroce();
+        f.lapDistance = u->getCurrentLuli();
+        f.lapLength = u->getZongLuli();
+        f.laps = u->getJuliCount();
+        f.prizeKind = u->getChouJiangType();
+        f.prizeValue = u->getchoujiangDaoju();
+    }
+    f.scoreBonus = g->roleInfo.getDeFenAdd();
+    f.moneyBonus = g->roleInfo.getMoneyAdd();
+    return f;
+}
+
+float lapShare(int lapDistance, int lapLength) {
+    if (lapLength <= 0) return 0.f;
+    return float(lapDistance) * (kLapUnits / float(lapLength));
+}
+
+namespace {
+float withBonus(float base, int percent) {
+    return base + base * float(percent) / 100.f;
+}
+}  // namespace
+
+Amounts endlessAmounts(const RunFigures& f) {
+    Amounts a;
+    const float s = float(f.score);
+    a.finalScore = withBonus(s, f.scoreBonus);
+    a.finalScore += lapShare(f.lapDistance, f.lapLength) * kEndlessLapWeight;
+    a.finalScore += float(f.laps - 1) * kLapUnits;
+    a.runScore = s;
+    a.coinsEarned = withBonus(a.finalScore / kScorePerCoin, f.moneyBonus);
+    return a;
+}
+
+Amounts stageAmounts(const RunFigures& f) {
+    Amounts a;
+    const float s = float(f.score);
+    a.finalScore = withBonus(s, f.scoreBonus);
+    if (f.prizeKind == kPrizeScore) a.finalScore += s * float(f.prizeValue) / 100.f;
+    a.finalScore += lapShare(f.lapDistance, f.lapLength) * kStageLapWeight;
+    a.runScore = s;
+    const float coins = a.finalScore / kScorePerCoin;
+    a.coinsEarned = withBonus(coins, f.moneyBonus);
+    if (f.prizeKind == kPrizeCoins) a.coinsEarned += coins * float(f.prizeValue) / 100.f;
+    return a;
+}
+
+int endlessDistance(const RunFigures& f) {
+    return int(lapShare(f.lapDistance, f.lapLength) + float(f.laps - 1) * kLapUnits);
+}
+
+int starRating(bool won, int pickups) {
+    return NetRequests::checkLevel(won, pickups);
+}
+
+bool CountUp::tick() {
+    if (shown >= target) {
+        shown = target;
+        return true;
+    }
+    shown += float(std::max(1, int(target / 32.f)));
+    if (shown >= target) {
+        shown = target;
+        return true;
+    }
+    return false;
+}
+
+bool updateDailyBest(std::vector<RankInfo>& rows, float finalScore) {
+    if (rows.empty() || float(rows[0].getDayly_fraction()) >= finalScore) return false;
+    const int best = int(finalScore);
+    rows[0].setDayly_fraction(best);
+    const int r = rows[0].getDayly_rank();
+    if (r >= 0 && r < int(rows.size())) rows[size_t(r)].setDayly_fraction(best);
+    return true;
+}
+
+NetRequests::RunReport makeReport(const User& user, const Amounts& amounts) {
+    NetRequests::RunReport r;
+    r.goods = user.goodsList;
+    r.tasks = user.taskList;
+    r.fraction = int(amounts.finalScore);
+    r.distance = user.getCurrentLuli();
+    r.money = int(amounts.coinsEarned);
+    r.meat = user.getMeat();
+    r.resurrection = user.getFH_Count();
+    r.chapter = GkInfo::currentDGk;
+    r.stage = GkInfo::currentXGK;
+    r.won = user.getisWin();
+    r.stars = user.getXingGK();
+    return r;
+}
+
+namespace {
+/// The session of a report, read on the main thread (the worker touches
+/// nothing but the client, which may be called from any thread).
+struct Session {
+    HttpNet* net = nullptr;
+    int uid = 0;
+    std::string skey;
+};
+
+Session session() {
+    GameGlobal* g = GameGlobal::getInstance();
+    Session s;
+    s.net = g->net;
+    if (g->user) {
+        s.uid = g->user->getUid();
+        s.skey = g->user->getSkey();
+    }
+    return s;
+}
+}  // namespace
+
+void sendGameOver(const NetRequests::RunReport& report) {
+    const Session s = session();
+    if (!s.net) {
+        eng::log("JieSuan: no server client; the run report is not sent");
+        return;
+    }
+    // Formatted and logged here (the log switch lives on the main thread);
+    // the worker only hands the finished path to the client.
+    const std::string path = NetRequests::gameOver(s.uid, s.skey, report);
+    GameGlobal::getInstance()->MyLog("JieSuan::sendReques=%s", HttpNet::redact(path));
+    HttpNet* net = s.net;
+    std::thread([net, path] { net->request(path, Endpoint::kGameOver); }).detach();
+}
+
+void sendCheckpointOver(const NetRequests::RunReport& report) {
+    const Session s = session();
+    if (!s.net) {
+        eng::log("JieSuanGk: no server client; the stage report is not sent");
+        return;
+    }
+    const std::string path = NetRequests::checkpointOver(s.uid, s.skey, report);
+    HttpNet* net = s.net;
+    std::thread([net, path] { net->request(path, Endpoint::kCheckpointOver); }).detach();
+}
+
+eng::Scene* createResultsScene(int heroKind, int petKind) {
+    if (GkInfo::currentDGk < 0) {
+        eng::Scene* scene = eng::Scene::create();
+        JieSuan* layer = JieSuan::create(heroKind, petKind);
+        if (!scene || !layer) return nullptr;
+        scene->addChild(layer);
+        return scene;
+    }
+    return JieSuanGk::createScene();
+}
+
+}  // namespace RunResults
