@@ -15,6 +15,7 @@
 #include "engine/services/NotificationCenter.h"
 #include "game/actors/BaseHero.h"
 #include "game/app/AppDelegate.h"
+#include "game/app/AutoPlayer.h"
 #include "game/app/GameGlobal.h"
 #include "game/app/GameRandom.h"
 #include "game/app/LocalProfile.h"
@@ -354,6 +355,7 @@ std::unique_ptr<eng::AppDelegate> createDelegate(const RunOptions& options) {
         reportWritten = false;
         diedOnce = false;
         deadFrames = 0;
+        if (options.autoplay) AutoPlayer::install();
         if (options.headless) {
             s->schedule(watchHeadless, &watchTarget, 0.f, eng::Scheduler::REPEAT_FOREVER, 0.f,
                         false, kWatchKey);
