@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "desktop/GameEntry.h"
+#include "desktop/platform/DesktopSession.h"
 #include "engine/app/Application.h"
 #include "engine/app/Director.h"
 #include "engine/backend/headless/HeadlessBackend.h"
@@ -70,7 +71,15 @@ int runProgram(const LaunchOptions& o) {
                      config.assetDir.c_str());
         return 1;
     }
-    std::unique_ptr<eng::AppDelegate> delegate = createAppDelegate(o);
+    // The game server and the desktop platform; they outlive the engine (the
+    // session is destroyed after the run functions shut the engine down).
+    DesktopSession session;
+    std::string error;
+    if (!session.start(config.dataDir, o.serverUrl, error)) {
+        std::fprintf(stderr, "lumba: %s\n", error.c_str());
+        return 1;
+    }
+    std::unique_ptr<eng::AppDelegate> delegate = session.wrap(createAppDelegate(o));
     return o.headless ? runHeadless(*delegate, config, o) : runWindowed(*delegate, config, o);
 }
 

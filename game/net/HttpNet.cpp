@@ -30,8 +30,9 @@ std::string HttpNet::getURL(const std::string& path) const {
 }
 
 std::string HttpNet::redact(const std::string& text) {
-    // Query values (skey=...&) and JSON string members ("skey":"...").
-    static const std::regex query("((?:^|[?&])(?:skey|password)=)[^&]*");
+    // Query values (skey=...&) and JSON string members ("skey":"..."). The
+    // device id identifies the install: it is kept out of the log as well.
+    static const std::regex query("((?:^|[?&])(?:skey|password|imei)=)[^&]*");
     static const std::regex json("(\"(?:skey|password)\"\\s*:\\s*)\"(?:[^\"\\\\]|\\\\.)*\"");
     std::string out = std::regex_replace(text, query, "$1***");
     return std::regex_replace(out, json, "$1\"***\"");

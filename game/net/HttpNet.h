@@ -9,8 +9,8 @@
 // calls and builds its own request object); the replies, and so `response`,
 // run on the main thread.
 //
-// Logging: request URLs and reply bodies are logged with the session key and
-// any password masked (see `redact`).
+// Logging: request URLs and reply bodies are logged with the session key, any
+// password and the device id masked (see `redact`).
 
 #include <functional>
 #include <memory>
@@ -61,8 +61,8 @@ public:
     /// Stores the account the server created ("uid", "user", "password").
     void saveRegisterInfo(const eng::Json::Value& data);
 
-    /// `text` (a URL or a JSON body) with the values of skey and password
-    /// replaced by "***".
+    /// `text` (a URL or a JSON body) with the values of skey and password (and
+    /// the query's imei) replaced by "***".
     static std::string redact(const std::string& text);
 
 private:

@@ -278,9 +278,9 @@ TEST_F(HttpNetTest, HeartBeatStartsPendingDeliveries) {
     EXPECT_EQ(posted, (std::vector<std::string>{"changetoplayer"}));
 }
 
-TEST_F(HttpNetTest, LogsNeverShowSessionKeysOrPasswords) {
+TEST_F(HttpNetTest, LogsNeverShowSessionKeysPasswordsOrTheDeviceId) {
     EXPECT_EQ(HttpNet::redact("http://h/Login?user=a&password=s3cr%26t&imei=1"),
-              "http://h/Login?user=a&password=***&imei=1");
+              "http://h/Login?user=a&password=***&imei=***");
     EXPECT_EQ(HttpNet::redact("Rank?uid=1&skey=abc"), "Rank?uid=1&skey=***");
     EXPECT_EQ(HttpNet::redact(R"({"skey":"a\"b","user":"u","password":"p"})"),
               R"({"skey":"***","user":"u","password":"***"})");

@@ -1,0 +1,22 @@
+#include "desktop/platform/DesktopDialogs.h"
+
+#include "engine/base/Log.h"
+#include "engine/ui/ModalDialog.h"
+
+namespace desktop {
+
+DesktopDialogs DesktopDialogs::engine() {
+    DesktopDialogs d;
+    d.messageBox = [](const std::string& title, const std::string& text) {
+        if (!eng::showMessageBox(title, text))
+            eng::log("message box [%s] %s", title.c_str(), text.c_str());
+    };
+    d.confirm = [](const std::string& title, const std::string& text, const std::string& okText,
+                   const std::string& cancelText, Choice choice) {
+        // Without a scene there is nobody to ask: the answer is no.
+        if (!eng::showDialog(title, text, okText, cancelText, choice) && choice) choice(false);
+    };
+    return d;
+}
+
+}  // namespace desktop
