@@ -70,7 +70,7 @@ public:
     MenuItemSprite() = default;
 
 private:
-    void replaceImage(Node*& slot, Node* image, int zTag);
+    void replaceImage(Node*& slot, Node* image, int z);
     void updateImagesVisibility();
 
     Node* normal_ = nullptr;  // children (owned through the tree)
