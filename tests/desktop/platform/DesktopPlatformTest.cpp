@@ -12,6 +12,9 @@
 #include "desktop/platform/DesktopSession.h"
 #include "desktop/platform/PaymentSandbox.h"
 #include "engine/app/Director.h"
+#include "engine/scene/Scene.h"
+#include "engine/text/LabelTTF.h"
+#include "engine/ui/ModalDialog.h"
 #include "server/game/PaymentSignature.h"
 
 namespace fs = std::filesystem;
@@ -73,6 +76,39 @@ TEST_F(DesktopPlatformTest, ExitDialogEndsTheGameOnlyWhenConfirmed) {
         EXPECT_EQ(asked.back().text, "网络不稳定");
         eng::Director::destroyInstance();
     }
+}
+
+TEST_F(DesktopPlatformTest, EngineDialogsShowTheGamesTextsOverTheRunningScene) {
+    eng::Director::getInstance()->runWithScene(eng::Scene::create());
+    eng::Director::getInstance()->stepFrame();
+    desktop::PaymentSandbox sandbox("http://127.0.0.1:1/", "k", desktop::DesktopDialogs::engine());
+    desktop::DesktopPlatform p("id", sandbox, desktop::DesktopDialogs::engine());
+
+    p.messageBox("账号密码错误", "温馨提示");
+    std::vector<eng::ModalDialog*> shown = eng::getShownDialogs();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0]->getTitle(), "温馨提示");
+    EXPECT_EQ(shown[0]->getText(), "账号密码错误");
+    EXPECT_FALSE(shown[0]->hasCancelButton());
+    shown[0]->choose(true);
+
+    sandbox.buy(1, 21, 1800, 220);  // declined: nothing is recorded
+    shown = eng::getShownDialogs();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0]->getTitle(), "提示");
+    EXPECT_EQ(shown[0]->getOkText(), "确定");
+    EXPECT_EQ(shown[0]->getCancelText(), "取消");
+    shown[0]->choose(false);
+
+    p.exitDialog("你确定要退出吗?", "温馨提示");
+    shown = eng::getShownDialogs();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0]->getText(), "你确定要退出吗?");
+    EXPECT_FALSE(eng::Director::getInstance()->isEnded());
+    shown[0]->choose(true);
+    EXPECT_TRUE(eng::Director::getInstance()->isEnded());
+    eng::Director::destroyInstance();
+    eng::purgeTtfFontCache();
 }
 
 TEST_F(DesktopPlatformTest, PurchaseQuestionNamesTheGoodAndThePrice) {
