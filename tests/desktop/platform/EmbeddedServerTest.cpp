@@ -131,6 +131,11 @@ protected:
         ASSERT_TRUE(runUntil(
             [&] { return count(NetNotify::kLoginSuccess) + count(NetNotify::kLoginError) > 0; }));
         ASSERT_EQ(count(NetNotify::kLoginSuccess), 1u) << g->serverMessage;
+        // The login started the background timers; their detached workers would
+        // race the test's end, and the test sends what it needs itself.
+        g->stopBeat();
+        g->closeTime();
+        g->stopRank();
     }
 
     fs::path dir;
