@@ -7,6 +7,7 @@
 
 #include "engine/app/Director.h"
 #include "engine/app/Scheduler.h"
+#include "engine/armature/ArmatureDataManager.h"
 #include "engine/backend/headless/HeadlessBackend.h"
 #include "engine/base/Log.h"
 #include "engine/input/EventDispatcher.h"
@@ -385,6 +386,9 @@ int runHeadless(const RunOptions& options, eng::AppConfig config) {
     }
     GameScene::setNextSceneFactory(nullptr);
     eng::Application::shutdownEngine();
+    // The caches went with the engine: a later run in this process loads again.
+    eng::ArmatureDataManager::destroyInstance();
+    contentReady = false;
     return code;
 }
 
