@@ -33,7 +33,7 @@ struct HttpServer::Impl {
         if (l.ioThreads > 0) return l.ioThreads;
         // Handlers wait on the database while they hold a thread (and concurrent writes are
         // committed together), so there are more threads than cores.
-        return 4 * std::max(2, static_cast<int>(std::thread::hardware_concurrency()));
+        return std::min(64, 4 * std::max(2, static_cast<int>(std::thread::hardware_concurrency())));
     }
 
     void accept();

@@ -137,6 +137,8 @@ SqliteDatabase::SqliteDatabase(const std::string& path, int readers) : path_(pat
     migrate();
     for (int i = 0; i < std::max(1, readers); ++i) {
         readers_.push_back(std::make_unique<SqliteConnection>(path, true));
+        // Readers map the file: hot rows are read without a system call per page.
+        readers_.back()->raw("PRAGMA mmap_size=268435456");
         idle_.push_back(readers_.back().get());
     }
 }

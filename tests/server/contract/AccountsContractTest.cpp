@@ -209,6 +209,23 @@ TEST_P(Accounts, ForgedKeysAreRefused) {
              "HeartBeat?uid=" + std::to_string(p.uid), "HeartBeat?skey=" + p.skey,
              "HeartBeat?uid=abc&skey=" + p.skey, "HeartBeat?uid=999999&skey=" + p.skey})
         EXPECT_EQ(get(q).ret(), 2) << q;
+    // Nothing a refused key asks for happens.
+    const std::string forged = "uid=" + std::to_string(p.uid) + "&skey=" + other.skey;
+    for (const std::string& q :
+         {"ExchangeGoods?" + forged + "&good_id=2", "LoginReward?" + forged,
+          "BuyPet?" + forged + "&coin=20", "ModifyInfo?" + forged + "&head_id=3&name=evil",
+          "GameOver?" + forged +
+              "&param={\"user_goods\":[],\"fraction\":900,\"distance\":0,\"money\":4,"
+              "\"meat\":0,\"resurrection\":0,\"user_task\":[]}"})
+        EXPECT_EQ(get(q).ret(), 2) << q;
+    EXPECT_EQ(money(p), 2000);
+    EXPECT_EQ(coin(p), 40);
+    EXPECT_EQ(good(p, 2), 1);
+    EXPECT_EQ(server->scalar("SELECT meat FROM users WHERE uid = ?", {p.uid}), 5);
+    EXPECT_EQ(server->scalar("SELECT reward_day FROM users WHERE uid = ?", {p.uid}), -1);
+    EXPECT_EQ(
+        server->scalar("SELECT COUNT(*) FROM ledger WHERE uid = ? AND reason <> 'start'", {p.uid}),
+        0);
 }
 
 TEST_P(Accounts, PlatformLoginsAreRefusedUnlessTurnedOn) {
@@ -299,7 +316,33 @@ TEST_P(Accounts, CountdownFollowsTheServerClock) {
     EXPECT_EQ(r.data()["countdown"], 360);
 }
 
+class RateLimited : public Contract {
+    ServerHarness::Tweak tweak() override {
+        return [](ServerOptions& o) {
+            o.settings.accountBurst = 5;
+            o.settings.accountPerMinute = 1;
+        };
+    }
+};
+
+TEST_P(RateLimited, AccountRequestsArePerAddressLimited) {
+    int ok = 0, limited = 0;
+    for (int i = 0; i < 8; ++i) {
+        HttpResult r = get(i % 2 ? "AutoRegister" : "Login?user=nobody1&password=whatever");
+        if (r.ret() == 104) {
+            ++limited;
+            EXPECT_EQ(r.json["desc"], "操作过于频繁,请稍后再试");
+        } else {
+            ++ok;
+        }
+    }
+    EXPECT_EQ(ok, 5);
+    EXPECT_EQ(limited, 3);
+    EXPECT_EQ(get("Ping").ret(), 0);  // other requests are not limited
+}
+
 LUMBA_CONTRACT_SUITE(Accounts);
+LUMBA_CONTRACT_SUITE(RateLimited);
 LUMBA_CONTRACT_SUITE(PlatformOn);
 
 }  // namespace
