@@ -130,6 +130,10 @@ private:
 };
 
 SqliteDatabase::SqliteDatabase(const std::string& path, int readers) : path_(path) {
+    // Readers are connections of their own: an in-memory database would be empty for them.
+    if (path.empty() || path == ":memory:" || path.find("mode=memory") != std::string::npos)
+        throw std::runtime_error(
+            "--db sqlite: needs a file path (in-memory databases are not supported)");
     writer_ = std::make_unique<SqliteConnection>(path, false);
     writer_->raw("PRAGMA journal_mode=WAL");
     writer_->raw("PRAGMA synchronous=FULL");
