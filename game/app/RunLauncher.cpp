@@ -33,8 +33,6 @@ namespace {
 
 constexpr int kStagesPerChapter[3] = {5, 6, 6};
 constexpr int kSequencesPerTheme[3] = {5, 6, 6};
-/// Frames a dead hero lies before the window program gives the run up.
-constexpr int kGiveUpFrames = 90;
 /// Touch ids of the keyboard's injected touches (the mouse uses 0).
 constexpr int kJumpTouch = 101;
 constexpr int kFlyTouch = 102;
@@ -44,7 +42,6 @@ constexpr const char* kWatchKey = "RunLauncher::watch";
 RunOptions current;
 bool profileReady = false;
 bool contentReady = false;
-int deadFrames = 0;
 int stepped = 0;
 bool reportWritten = false;
 bool diedOnce = false;
@@ -60,34 +57,9 @@ bool parseInt(const std::string& text, long long& v) {
     return std::sscanf(text.c_str(), "%lld%c", &v, &tail) == 1;
 }
 
-/// After a finished run: the next stage when the stage was won (chapter
-/// after chapter, back to 1-1 after the last), else the same run again.
-void advance() {
-    User* u = GameGlobal::getInstance()->user;
-    if (current.endless || !u || !u->getisWin()) return;
-    if (current.stage < kStagesPerChapter[current.chapter - 1]) {
-        ++current.stage;
-    } else {
-        current.stage = 1;
-        current.chapter = current.chapter % 3 + 1;
-    }
-}
-
 /// Gives up a run whose hero is dead (what the revive layer's give-up does).
 void giveUp() {
     eng::NotificationCenter::getInstance()->postNotification(RunNotifications::kJieSuan);
-}
-
-void watchRun(float /*dt*/) {
-    GameScene* run = currentRun();
-    if (!run || run->isEnded() || !run->hero || !run->hero->getSiWang()) {
-        deadFrames = 0;
-        return;
-    }
-    if (++deadFrames >= kGiveUpFrames) {
-        deadFrames = 0;
-        giveUp();
-    }
 }
 
 }  // namespace
@@ -192,12 +164,8 @@ eng::Scene* startRun(const RunOptions& options) {
     }
     selectRun(current);
     GameGlobal::getInstance()->initShopList();
-    eng::Scene* scene = GameScene::createScene();
-    GameScene::setNextSceneFactory([] {
-        advance();
-        return startRun(current);
-    });
-    return scene;
+    // What follows a finished run is up to the results screens (RunExits).
+    return GameScene::createScene();
 }
 
 void configureDelegate(AppDelegate& delegate, const RunOptions& options) {
@@ -355,15 +323,13 @@ std::unique_ptr<eng::AppDelegate> createDelegate(const RunOptions& options) {
         stepped = 0;
         reportWritten = false;
         diedOnce = false;
-        deadFrames = 0;
         if (options.autoplay) AutoPlayer::install();
         if (options.headless) {
             s->schedule(watchHeadless, &watchTarget, 0.f, eng::Scheduler::REPEAT_FOREVER, 0.f,
                         false, kWatchKey);
         } else {
+            // A death shows the revive panel; its give-up ends the run.
             installKeyboardControls();
-            s->schedule(watchRun, &watchTarget, 0.f, eng::Scheduler::REPEAT_FOREVER, 0.f, false,
-                        kWatchKey);
         }
     });
     return delegate;

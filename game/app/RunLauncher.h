@@ -6,8 +6,8 @@
 //         [--seed N] --frames N --report FILE
 //
 // A run starts at once with a local profile shaped like a fresh login
-// (LocalProfile); a finished run starts the next (the next stage after a
-// won stage, the same one otherwise; a new endless run). Keyboard beside
+// (LocalProfile); a death shows the revive panel and a finished run its
+// results screen, whose buttons start the next run (RunExits). Keyboard beside
 // touch: Space or Up = the jump button, a held F or Shift = the fly button,
 // Escape = the pause button, injected as touches at those buttons.
 //
@@ -74,12 +74,12 @@ std::string usage();
 
 /// Sets what the next run plays (GkInfo, the forced sequence, the seed).
 void selectRun(const RunOptions& options);
-/// Fills the local profile, loads the run content and builds the run scene
-/// (the next run follows a finished one). Call after the search paths exist.
+/// Fills the local profile, loads the run content and builds the run scene.
+/// Call after the search paths exist.
 eng::Scene* startRun(const RunOptions& options);
 /// The game's delegate for `options`: its first scene is the run; in a
-/// window it installs the keyboard shortcuts and gives a run up 1.5 s after
-/// a death; headless it counts frames, gives a run up at a death, writes the
+/// window it installs the keyboard shortcuts (a death shows the revive
+/// panel); headless it counts frames, gives a run up at a death, writes the
 /// report when the run ends or after `frames` frames, and ends the program.
 std::unique_ptr<eng::AppDelegate> createDelegate(const RunOptions& options);
 /// Makes `delegate` start the run of `options` as its first scene.

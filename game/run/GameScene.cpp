@@ -19,12 +19,14 @@
 #include "game/data/GkInfo.h"
 #include "game/data/User.h"
 #include "game/run/BgLayer.h"
+#include "game/run/GameOver.h"
 #include "game/run/InfiniteLayer.h"
 #include "game/run/ParserMapXML.h"
 #include "game/run/RunAssets.h"
 #include "game/run/RunNotifications.h"
 #include "game/run/RunParticles.h"
 #include "game/run/RunProfile.h"
+#include "game/run/RunResults.h"
 #include "game/run/RunSprites.h"
 #include "game/run/RunTags.h"
 #include "game/services/Music.h"
@@ -151,10 +153,12 @@ bool GameScene::init() {
     }
 
     // The revive layer (shown at death).
-    gameOver = eng::Layer::create();
-    gameOver->setPosition(0, 0);
-    gameOver->setVisible(false);
-    addChild(gameOver, RunTags::kZGameOver);
+    gameOver = GameOver::create();
+    if (gameOver) {
+        gameOver->setPosition(0, 0);
+        gameOver->setVisible(false);
+        addChild(gameOver, RunTags::kZGameOver);
+    }
 
     bucket = PropFactory::create(BaseProp::kBucket);
     if (bucket) {
@@ -487,11 +491,10 @@ void GameScene::jiesuan_Notification(eng::Ref* /*object*/) {
 
 void GameScene::win(float /*dt*/) {
     eng::Scene* next = nextSceneFactory ? nextSceneFactory() : nullptr;
-    if (!next) {
-        // The results screens follow here; until they exist the run restarts.
-        GameGlobal::getInstance()->init();
-        next = GameScene::createScene();
-    }
+    // The endless or the stage results, with this run's hero and pet.
+    if (!next)
+        next = RunResults::createResultsScene(hero ? hero->getType() : HeroFactory::kNian,
+                                              pet ? pet->getType() : PetInfo::getSelectPet() - 1);
     if (!next) return;
     eng::Director::getInstance()->replaceScene(eng::TransitionFade::create(kFadeSeconds, next));
 }

@@ -50,8 +50,8 @@ public:
     void onExit() override;
     ~GameScene() override;
 
-    /// Replaces the default next scene of win() (the launcher sets it while
-    /// the results screens do not exist yet); null restores the default.
+    /// Replaces the default next scene of win() (the results screen of the
+    /// run, RunResults::createResultsScene); null restores the default.
     static void setNextSceneFactory(NextSceneFactory factory);
 
     // --- frame loop -----------------------------------------------------------

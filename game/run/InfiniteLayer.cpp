@@ -22,6 +22,7 @@
 #include "game/data/User.h"
 #include "game/run/HudBar.h"
 #include "game/run/MyTiledMap.h"
+#include "game/run/PauseLayer.h"
 #include "game/run/RunAssets.h"
 #include "game/run/RunNotifications.h"
 #include "game/run/RunProfile.h"
@@ -78,7 +79,7 @@ bool InfiniteLayer::init() {
     buildCountdown();
 
     // The pause panel (hidden until the pause button shows it).
-    pauseLayer = eng::Layer::create();
+    pauseLayer = PauseLayer::create();
     pauseLayer->setVisible(false);
     addChild(pauseLayer, 300);
 

@@ -1,0 +1,46 @@
+#pragma once
+// The run's fixture plus what the results tests read: the requests handed to
+// the server client (captured, with the thread that sent them), the log
+// lines (message boxes end there without a platform) and the notifications
+// posted by name.
+
+#include <condition_variable>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "tests/game/run/RunFixture.h"
+
+class GameScene;
+
+class ResultsFixture : public RunFixture {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    struct Sent {
+        std::string url;
+        std::string tag;
+        std::thread::id thread;
+    };
+    /// Waits (up to 2 s) until `n` requests were handed to the client.
+    std::vector<Sent> waitForRequests(size_t n);
+    size_t requestCount();
+    /// Counts posts of `name` from now on.
+    void watch(const std::string& name);
+    int posts(const std::string& name) const;
+    bool logged(const std::string& part) const;
+
+    /// Writes three small segments and their lists, and builds the run of
+    /// chapter (-1 endless) and stage.
+    GameScene* buildRun(int chapter, int stage);
+
+    std::vector<std::string> logLines;
+    std::vector<std::string> posted;
+
+private:
+    std::mutex sentMutex;
+    std::condition_variable sentSignal;
+    std::vector<Sent> sent;
+};
