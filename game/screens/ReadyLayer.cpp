@@ -71,6 +71,9 @@ constexpr const char* kPetAnimations[] = {
 
 /// The armature of the run's hero: by chapter in a stage run, by role in endless.
 std::string roleArmature() {
+    // The main-menu loading screen loads "nian1"; adding it again is free and
+    // keeps the screen whole when it is reached another way.
+    ActorArmature::addFile(ScreenAssets::kNianFile);
     const int chapter = GkInfo::currentDGk;
     if (chapter == 0 || chapter == 1) return ScreenAssets::kNianArmature;
     if (chapter == 2) {

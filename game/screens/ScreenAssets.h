@@ -86,6 +86,7 @@ inline constexpr const char* kCountBadge = "rds.png";
 inline constexpr const char* kCountFont = "fonts/f.png";  ///< 13 x 15 cells from '0'
 inline constexpr int kCountFontW = 13;
 inline constexpr int kCountFontH = 15;
+inline constexpr const char* kNianFile = "animation/nian1/nian1.ExportJson";
 inline constexpr const char* kChaZiMoFile = "animation/chazimo/chazimo.ExportJson";
 inline constexpr const char* kDouBiFile = "animation/doubi/doubi.ExportJson";
 inline constexpr const char* kNianArmature = "nian1";

@@ -1,0 +1,124 @@
+#include "tests/game/screens/ScreenFixture.h"
+
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <thread>
+
+#include "engine/app/Director.h"
+#include "engine/armature/ArmatureDataManager.h"
+#include "engine/base/Ref.h"
+#include "engine/input/EventDispatcher.h"
+#include "engine/render/SpriteFrameCache.h"
+#include "engine/render/TextureCache.h"
+#include "engine/resources/FileUtils.h"
+#include "engine/scene/Scene.h"
+#include "engine/services/NotificationCenter.h"
+#include "engine/services/UserDefault.h"
+#include "game/app/AppDelegate.h"
+#include "game/app/GameGlobal.h"
+#include "game/app/GameRandom.h"
+#include "game/app/LocalProfile.h"
+#include "game/data/DayShopInfo.h"
+#include "game/data/GkInfo.h"
+#include "game/net/HttpNet.h"
+#include "game/run/ParserMapXML.h"
+#include "game/services/Music.h"
+
+void ScreenFixture::SetUp() {
+    const char* assets = std::getenv("LUMBA_ASSET_DIR");
+    if (!assets || !std::filesystem::exists(assets)) GTEST_SKIP() << "no generated content";
+    savedChapter = GkInfo::currentDGk;
+    savedStage = GkInfo::currentXGK;
+    static int counter = 0;
+    data = std::filesystem::temp_directory_path() /
+           ("lumba-screens-test-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
+    std::filesystem::create_directories(data);
+    auto* fu = eng::FileUtils::getInstance();
+    fu->setResourceRoot(assets);
+    fu->setSearchPaths(AppDelegate::searchPaths());
+    fu->setWritablePath(data.string());
+    eng::UserDefault::getInstance()->setPath((data / "kv.json").string());
+    GameRandom::seed(GameRandom::kDefaultSeed);
+    GameGlobal* g = GameGlobal::getInstance();
+    g->init();
+    g->setisLog(false);
+    g->shopInfos.clear();
+    g->rankInfos.clear();
+    LocalProfile::fill();
+    DayShopInfo::setDay_isGet(0);
+    ParserMapXML::setForcedSequence(0, 0);
+    g->net->setTransport([this](const std::string& url, const std::string& tag) {
+        std::lock_guard<std::mutex> lock(sentMutex);
+        sent.emplace_back(url, tag);
+    });
+    Platform::install(&platform);
+}
+
+void ScreenFixture::TearDown() {
+    if (data.empty()) return;
+    // Let request workers still running finish before the transport goes.
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    Platform::install(nullptr);
+    eng::Director::destroyInstance();
+    eng::AutoreleasePool::instance().drain();
+    eng::NotificationCenter::destroyInstance();
+    eng::TextureCache::destroyInstance();
+    eng::SpriteFrameCache::destroyInstance();
+    eng::ArmatureDataManager::destroyInstance();
+    eng::UserDefault::destroyInstance();
+    eng::FileUtils::destroyInstance();
+    Music::destroyInstance();
+    GameGlobal* g = GameGlobal::getInstance();
+    g->net->setTransport(nullptr);
+    g->init();
+    g->initShopList();
+    g->setisLog(true);
+    GkInfo::currentDGk = savedChapter;
+    GkInfo::currentXGK = savedStage;
+    std::error_code ec;
+    std::filesystem::remove_all(data, ec);
+}
+
+void ScreenFixture::runScene(eng::Scene* scene) {
+    ASSERT_NE(scene, nullptr);
+    eng::Director::getInstance()->runWithScene(scene);
+    eng::Director::getInstance()->stepFrame();
+}
+
+void ScreenFixture::step(int n) {
+    for (int i = 0; i < n; ++i) eng::Director::getInstance()->stepFrame();
+}
+
+eng::Vec2 ScreenFixture::centreOf(const eng::Node* node) {
+    const eng::Size s = node->getContentSize();
+    return node->convertToWorldSpace({s.width / 2, s.height / 2});
+}
+
+void ScreenFixture::tap(const eng::Vec2& point) {
+    eng::EventDispatcher* d = eng::Director::getInstance()->getEventDispatcher();
+    d->dispatchTouchBegan(1, point);
+    d->dispatchTouchEnded(1, point);
+}
+
+void ScreenFixture::tapNode(const eng::Node* node) {
+    ASSERT_NE(node, nullptr);
+    tap(centreOf(node));
+}
+
+eng::Scene* ScreenFixture::runningScene() {
+    return eng::Director::getInstance()->getRunningScene();
+}
+
+std::vector<std::pair<std::string, std::string>> ScreenFixture::waitForRequests(size_t count) {
+    for (int i = 0; i < 200; ++i) {
+        {
+            std::lock_guard<std::mutex> lock(sentMutex);
+            if (sent.size() >= count) return sent;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    std::lock_guard<std::mutex> lock(sentMutex);
+    return sent;
+}
