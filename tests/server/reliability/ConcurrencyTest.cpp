@@ -105,6 +105,29 @@ TEST_P(Concurrency, ParallelPlayersDoNotDisturbEachOther) {
     }
 }
 
+TEST_P(Concurrency, TwoServersOnOneDatabaseStillLetExactlyOneSpendThrough) {
+    Player p = server->newPlayer();
+    setBalances(p, 0, 500);
+    ServerOptions o;
+    o.database = server->databaseUrl();
+    o.settings.hashCost = HashCost::minimum();
+    o.clock = server->sharedClock();
+    EmbeddedServer second(o);
+    second.start();
+    std::atomic<int> refused{0};
+    int ok = burst(40, [&](int i) {
+        const std::string q = "ExchangeGoods?" + p.auth() + "&good_id=2";
+        HttpResult r = i % 2 ? httpGet(second.port(), q) : get(q);
+        if (r.ret() == 3) refused++;  // not enough gold: both servers did check the balance
+        return r;
+    });
+    EXPECT_EQ(ok, 1);
+    EXPECT_EQ(refused.load(), 39);
+    EXPECT_EQ(money(p), 0);
+    EXPECT_EQ(good(p, 2), 2);
+    expectLedgerMatches(p);
+}
+
 LUMBA_CONTRACT_SUITE(Concurrency);
 
 }  // namespace

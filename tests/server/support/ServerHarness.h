@@ -39,6 +39,7 @@ public:
 
     uint16_t port() const { return server_->port(); }
     ManualClock& clock() { return *clock_; }
+    std::shared_ptr<ManualClock> sharedClock() { return clock_; }
     const std::string& databaseUrl() const { return url_; }
 
     HttpResult get(const std::string& pathAndQuery) const { return httpGet(port(), pathAndQuery); }
