@@ -9,9 +9,12 @@
 #include "engine/scene/Scene.h"
 #include "engine/services/NotificationCenter.h"
 #include "engine/ui/Menu.h"
+#include "game/actors/BaseHero.h"
 #include "game/app/GameGlobal.h"
 #include "game/data/User.h"
 #include "game/run/GameOver.h"
+#include "game/run/GameScene.h"
+#include "game/run/JieSuanGk.h"
 #include "tests/game/results/ResultsFixture.h"
 
 namespace {
@@ -107,6 +110,45 @@ TEST_F(GameOverTest, AnOpenPopUpSilencesTheButtonsEvenWhileHidden) {
     EXPECT_TRUE(layer->getMenu()->isEnabled());
     tap(layer, GameOver::kRevive);
     EXPECT_EQ(posts("heroreusme"), 1);
+}
+
+}  // namespace
+
+namespace {
+
+class GameOverRunTest : public ResultsFixture {};
+
+TEST_F(GameOverRunTest, ADeathOffersTheReviveAndGivingUpLeadsToTheStageResults) {
+    GameScene* run = buildRun(0, 1);
+    ASSERT_NE(run, nullptr);
+    auto* panel = dynamic_cast<GameOver*>(run->gameOver);
+    ASSERT_NE(panel, nullptr);
+    EXPECT_FALSE(panel->isVisible());
+    GameGlobal::getInstance()->user->setCoin(20);
+
+    run->stopHero();
+    EXPECT_TRUE(panel->isVisible());
+    panel->GameOver_callback_menu(GameOver::kRevive);
+    EXPECT_FALSE(run->hero->getSiWang());
+    EXPECT_FALSE(GameGlobal::getInstance()->getPause());
+
+    // Past the revive grace, a second death finds no diamonds left to spend.
+    step(6 * 60);
+    run->stopHero();
+    ASSERT_TRUE(panel->isVisible());
+    panel->GameOver_callback_menu(GameOver::kRevive);
+    EXPECT_TRUE(panel->isVisible());
+    panel->GameOver_callback_menu(GameOver::kGiveUp);
+    EXPECT_TRUE(run->isEnded());
+    EXPECT_EQ(GameGlobal::getInstance()->user->getFH_Count(), 1);
+
+    step(int(GameScene::kWinDelay * 60) + int(GameScene::kFadeSeconds * 60) + 5);
+    ASSERT_NE(JieSuanGk::MyThis, nullptr);
+    EXPECT_EQ(JieSuanGk::MyThis->getParent(), eng::Director::getInstance()->getRunningScene());
+    const auto sent = waitForRequests(1);
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].tag, "CheckpointOver");
+    EXPECT_NE(sent[0].url.find("\"resurrection\":1,"), std::string::npos);
 }
 
 }  // namespace
