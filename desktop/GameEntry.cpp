@@ -1,11 +1,13 @@
 #include "desktop/GameEntry.h"
 
+#include "game/app/AppDelegate.h"
 #include "game/app/RunLauncher.h"
 
 namespace desktop {
 
 std::unique_ptr<eng::AppDelegate> createAppDelegate(const LaunchOptions& options) {
-    // Until the menus exist every start is a run (endless when no mode is given).
+    // Without --mode the game starts at the intro; with it a run starts at once.
+    if (options.mode.empty()) return std::make_unique<AppDelegate>();
     RunOptions run;
     run.runRequested = !options.mode.empty();
     run.headless = options.headless;

@@ -6,6 +6,7 @@
 #include "engine/services/UserDefault.h"
 #include "game/data/StorageKeys.h"
 #include "game/platform/ShareKit.h"
+#include "game/run/AnimationLayer.h"
 #include "game/services/Music.h"
 
 const std::vector<std::string>& AppDelegate::searchPaths() {
@@ -38,9 +39,10 @@ bool AppDelegate::applicationDidFinishLaunching() {
 
     // The intro names its files from the resource root and is built before
     // the search paths; the run names bare files, so it is built after them.
+    eng::Scene* scene = firstScene ? nullptr : AnimationLayer::createScene();
     eng::FileUtils::getInstance()->setSearchPaths(searchPaths());
 
-    eng::Scene* scene = firstScene ? firstScene() : nullptr;
+    if (firstScene) scene = firstScene();
     if (!scene) scene = eng::Scene::create();
     director->runWithScene(scene);
     if (afterLaunch) afterLaunch();

@@ -24,8 +24,9 @@ public:
     /// The resource search paths, in their order.
     static const std::vector<std::string>& searchPaths();
 
-    /// The scene built after the search paths are installed (the run, until
-    /// the intro exists). Without one, start-up runs an empty scene.
+    /// The scene built after the search paths are installed (a run started
+    /// from the command line). Without one, the first scene is the intro,
+    /// built before the search paths (an empty scene if it cannot be built).
     void setFirstSceneFactory(SceneFactory factory) { firstScene = std::move(factory); }
     /// Runs at the end of start-up, after the first scene was handed to the
     /// director (the launcher installs its keyboard and run watchers there).

@@ -1,0 +1,155 @@
+// The login screen against a captured transport: automatic registration on
+// the first start, the saved account, platform-account mode, the failures
+// and the back key.
+
+#include <fstream>
+#include <sstream>
+
+#include "engine/input/EventListener.h"
+#include "engine/scene/Sprite.h"
+#include "engine/ui/ProgressTimer.h"
+#include "game/app/GameGlobal.h"
+#include "game/data/StorageKeys.h"
+#include "game/data/UserUtils.h"
+#include "game/services/LoadMainLayer.h"
+#include "game/services/LoginLayer.h"
+#include "game/services/RegisterLayer.h"
+#include "tests/game/entry/EntryFixture.h"
+
+namespace {
+
+std::string loginReply() {
+    std::ifstream in(std::string(LUMBA_TEST_SOURCE_DIR) +
+                     "/tests/game/net/fixtures/login_reply.json");
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+class LoginLayerTest : public EntryFixture {
+protected:
+    LoginLayer* start() {
+        runScene(LoginLayer::createScene());
+        return screen<LoginLayer>();
+    }
+    void pressStart(LoginLayer* login) {
+        tap(centreOf(login->getStartButton()));
+        step();  // the one-shot send 1/60 s later
+    }
+    void saveAccount(const std::string& user, const std::string& password) {
+        UserUtils::setStringKeyForValue(StorageKeys::kUser, user);
+        UserUtils::setStringKeyForValue(StorageKeys::kPassword, password);
+    }
+};
+
+TEST_F(LoginLayerTest, FirstStartRegistersThenLogsInWithTheNewAccountAndLoads) {
+    LoginLayer* login = start();
+    ASSERT_NE(login, nullptr);
+    EXPECT_FALSE(login->getOverlay()->isVisible());
+    pressStart(login);
+    EXPECT_TRUE(login->getOverlay()->isVisible());
+    EXPECT_FALSE(login->getTouchListener()->isEnabled());
+    ASSERT_EQ(sentUrls("AutoRegister").size(), 1u);
+    EXPECT_TRUE(sentUrls("Login").empty());
+
+    // The ring turns while the overlay is up.
+    const float before = login->getRing()->getPercentage();
+    step(30);
+    EXPECT_NE(login->getRing()->getPercentage(), before);
+
+    reply("AutoRegister", R"({"ret":0,"data":{"uid":77,"user":"g77","password":"pw-77"}})");
+    step(2);
+    const std::vector<std::string> logins = sentUrls("Login");
+    ASSERT_EQ(logins.size(), 1u);
+    EXPECT_NE(logins[0].find("Login?user=g77&password=pw-77&imei=device-42"), std::string::npos)
+        << logins[0];
+
+    reply("Login", loginReply());
+    step();
+    EXPECT_NE(screen<LoadMainLayer>(), nullptr);
+}
+
+TEST_F(LoginLayerTest, SavedAccountLogsInAtOnce) {
+    saveAccount("player1", "secret9");
+    LoginLayer* login = start();
+    ASSERT_NE(login, nullptr);
+    EXPECT_TRUE(login->getRegisterButton()->isVisible());
+    pressStart(login);
+    EXPECT_TRUE(sentUrls("AutoRegister").empty());
+    const std::vector<std::string> logins = sentUrls("Login");
+    ASSERT_EQ(logins.size(), 1u);
+    EXPECT_NE(logins[0].find("Login?user=player1&password=secret9&imei=device-42"),
+              std::string::npos);
+}
+
+TEST_F(LoginLayerTest, FailuresReopenTheScreenWithTheirMessage) {
+    struct Case {
+        const char* name;
+        long status;
+        const char* body;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"refused login", 200, R"({"ret":3,"desc":"bad password","data":{}})",
+         "messageBox 温馨提示 账号密码错误"},
+        {"no reply", 500, "", "messageBox 温馨提示 网络不稳定"},
+        {"not a reply of ours", 200, "<html>busy</html>", "messageBox 温馨提示 网络不稳定"},
+    };
+    saveAccount("player1", "secret9");
+    LoginLayer* login = start();
+    ASSERT_NE(login, nullptr);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        platform.calls.clear();
+        pressStart(login);
+        ASSERT_TRUE(login->getOverlay()->isVisible());
+        reply("Login", c.body, c.status);
+        step();
+        EXPECT_FALSE(login->getOverlay()->isVisible());
+        EXPECT_TRUE(login->getTouchListener()->isEnabled());
+        EXPECT_EQ(platform.calls, std::vector<std::string>{c.message});
+        EXPECT_NE(GameGlobal::getInstance()->serverCode, 200);  // a failure is reported once
+        EXPECT_EQ(screen<LoginLayer>(), login);
+    }
+}
+
+TEST_F(LoginLayerTest, RefusedAutoRegisterKeepsTheOverlayUp) {
+    LoginLayer* login = start();
+    pressStart(login);
+    reply("AutoRegister", R"({"ret":9,"desc":"busy","data":{}})");
+    step();
+    EXPECT_TRUE(login->getOverlay()->isVisible());
+    EXPECT_TRUE(sentUrls("Login").empty());
+    EXPECT_TRUE(platform.calls.empty());
+}
+
+TEST_F(LoginLayerTest, PlatformAccountModeUsesThePlatformIdAndPasswordAndExitsOnBack) {
+    platform.mode = Platform::kPlatformAccountMode;
+    platform.uid = "jd-5";
+    saveAccount("player1", "secret9");
+    LoginLayer* login = start();
+    ASSERT_NE(login, nullptr);
+    EXPECT_FALSE(login->getRegisterButton()->isVisible());
+    pressStart(login);
+    const std::vector<std::string> logins = sentUrls("Login");
+    ASSERT_EQ(logins.size(), 1u);
+    EXPECT_NE(logins[0].find("Login?user=jd-5&password=731946&imei=device-42"), std::string::npos);
+    // The hidden register button does nothing.
+    tap(centreOf(login->getRegisterButton()));
+    EXPECT_EQ(screen<LoginLayer>(), login);
+    pressBackKey();
+    EXPECT_EQ(platform.calls, std::vector<std::string>{"exit"});
+}
+
+TEST_F(LoginLayerTest, BackKeyAsksBeforeQuittingAndRegisterOpensTheRegistration) {
+    LoginLayer* login = start();
+    ASSERT_NE(login, nullptr);
+    pressBackKey();
+    EXPECT_EQ(platform.calls, std::vector<std::string>{"exitDialog 温馨提示 你确定要退出吗?"});
+    tap({5, 5});  // off both buttons: nothing
+    EXPECT_EQ(screen<LoginLayer>(), login);
+    tap(centreOf(login->getRegisterButton()));
+    EXPECT_NE(screen<RegisterLayer>(), nullptr);
+}
+
+}  // namespace
