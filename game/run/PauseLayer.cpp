@@ -4,6 +4,7 @@
 #include "engine/scene/Sprite.h"
 #include "engine/services/NotificationCenter.h"
 #include "engine/ui/Menu.h"
+#include "game/app/GameGlobal.h"
 #include "game/run/ResultsAssets.h"
 #include "game/run/ResultsWidgets.h"
 #include "game/run/RunExits.h"
@@ -13,6 +14,7 @@
 #include "game/services/SoundNames.h"
 
 namespace {
+constexpr const char* kFollowPauseKey = "PauseLayer::followPause";
 const eng::Size kPanelSize(380, 400);
 const eng::Size kButtonSize(250, 84);
 constexpr float kButtonGap = 20.f;
@@ -60,6 +62,14 @@ bool PauseLayer::init() {
     if (!menu) return false;
     menu->setPosition(0, 0);
     panel->addChild(menu, kZPanel, kMenu);
+
+    // The HUD's pause button stays live under the panel: pressed again it
+    // unpauses the run at once, and the panel goes with the pause.
+    schedule(
+        [this](float) {
+            if (isVisible() && !GameGlobal::getInstance()->getPause()) setVisible(false);
+        },
+        0.f, kFollowPauseKey);
     return true;
 }
 

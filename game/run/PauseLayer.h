@@ -4,7 +4,9 @@
 // ready screen (nothing of the run is reported or credited).
 //
 // Built hidden by the HUD with each run (drawing order 300 in the HUD); the
-// HUD shows it, its continue button hides it. Children: the dimmer picture
+// HUD shows it, its continue button hides it, and it hides itself when the
+// run is unpaused another way (the HUD's pause button pressed again while it
+// shows). Children: the dimmer picture
 // (order -2) and the panel (order 10) holding the menu (tag 10000) with the
 // continue (10001) and leave (10002) buttons.
 

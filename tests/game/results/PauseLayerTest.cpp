@@ -67,6 +67,19 @@ TEST_F(PauseLayerTest, PauseStopsTheFrameLoopAndContinueResumesItAfterTheCountdo
     EXPECT_LT(firstX(), x);
 }
 
+TEST_F(PauseLayerTest, PressingPauseAgainUnpausesAtOnceAndTakesThePanelAway) {
+    const eng::Vec2 button =
+        hud->convertToWorldSpace(hud->getButtonCentre(InfiniteLayer::kPauseButton));
+    tapAt(button);
+    ASSERT_TRUE(pause->isVisible());
+    const float x = firstX();
+    tapAt(button);
+    EXPECT_FALSE(GameGlobal::getInstance()->getPause());
+    step(2);
+    EXPECT_FALSE(pause->isVisible());
+    EXPECT_LT(firstX(), x);
+}
+
 TEST_F(PauseLayerTest, LeaveStartsTheNextRunWithoutResultsOrReport) {
     tapAt(hud->convertToWorldSpace(hud->getButtonCentre(InfiniteLayer::kPauseButton)));
     ASSERT_TRUE(pause->isVisible());
