@@ -3,10 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/app/Director.h"
 #include "engine/base/Log.h"
-#include "engine/input/EventDispatcher.h"
-#include "engine/input/EventListener.h"
 #include "engine/input/Touch.h"
 #include "engine/ui/ProgressTimer.h"
 #include "engine/ui/SpriteByName.h"
@@ -52,65 +49,13 @@ bool ControlPotentiometer::initWithSprites(Sprite* track, Sprite* progress, Spri
     thumb_->setAnchorPoint({0.5f, 0.5f});
     thumb_->setPosition(centre);
     addChild(thumb_);
-    listener_ = EventListenerTouchOneByOne::create();
-    listener_->retain();
-    listener_->setSwallowTouches(true);
-    listener_->onTouchBegan = [this](Touch* t, Event*) { return onTouchBegan(t); };
-    listener_->onTouchMoved = [this](Touch* t, Event*) { onTouchMoved(t); };
-    listener_->onTouchEnded = [this](Touch* t, Event*) { onTouchMoved(t); };
+    initTouches();
     layout();
     return true;
 }
 
-ControlPotentiometer::~ControlPotentiometer() {
-    if (listener_) {
-        if (listener_->isRegistered())
-            Director::getInstance()->getEventDispatcher()->removeEventListener(listener_);
-        listener_->release();
-    }
-}
-
-void ControlPotentiometer::onEnter() {
-    Node::onEnter();
-    if (!listener_->isRegistered())
-        Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(
-            listener_, this);
-}
-
-void ControlPotentiometer::onExit() {
-    if (listener_->isRegistered())
-        Director::getInstance()->getEventDispatcher()->removeEventListener(listener_);
-    Node::onExit();
-}
-
-void ControlPotentiometer::setMinimumValue(float v) {
-    min_ = v;
-    if (max_ < min_) max_ = min_;
-    setValue(value_);
-    layout();
-}
-
-void ControlPotentiometer::setMaximumValue(float v) {
-    max_ = v;
-    if (min_ > max_) min_ = max_;
-    setValue(value_);
-    layout();
-}
-
-void ControlPotentiometer::setValue(float v) {
-    const float clamped = std::clamp(v, min_, max_);
-    const bool changed = clamped != value_;
-    value_ = clamped;
-    layout();
-    if (changed && onChanged_) {
-        RefPtr<ControlPotentiometer> keep(this);
-        onChanged_(this, value_);
-    }
-}
-
 void ControlPotentiometer::layout() {
-    const float range = max_ - min_;
-    const float fraction = range > 0 ? (value_ - min_) / range : 0.f;
+    const float fraction = this->fraction();
     progress_->setPercentage(fraction * 100.f);
     thumb_->setRotation(fraction * 360.f);
 }
@@ -122,8 +67,7 @@ float ControlPotentiometer::angleBetween(const Vec2& centre, const Vec2& from, c
     return -std::atan2(cross, dot) * 180.f / 3.14159265358979f;
 }
 
-bool ControlPotentiometer::onTouchBegan(Touch* touch) {
-    if (!enabled_ || !touchEnabled_) return false;
+bool ControlPotentiometer::touchBegan(Touch* touch) {
     const Vec2 local = convertToNodeSpace(touch->getLocation());
     const Size s = getContentSize();
     const Vec2 centre(s.width / 2, s.height / 2);
@@ -132,8 +76,7 @@ bool ControlPotentiometer::onTouchBegan(Touch* touch) {
     return true;
 }
 
-void ControlPotentiometer::onTouchMoved(Touch* touch) {
-    if (!enabled_ || !touchEnabled_) return;
+void ControlPotentiometer::touchMoved(Touch* touch) {
     const Vec2 local = convertToNodeSpace(touch->getLocation());
     const Size s = getContentSize();
     const Vec2 centre(s.width / 2, s.height / 2);
@@ -144,7 +87,11 @@ void ControlPotentiometer::onTouchMoved(Touch* touch) {
     }
     const float turned = angleBetween(centre, lastLocal_, local);
     lastLocal_ = local;
-    setValue(value_ + turned / 360.f * (max_ - min_));
+    setValue(getValue() + turned / 360.f * (getMaximumValue() - getMinimumValue()));
+}
+
+void ControlPotentiometer::valueChanged() {
+    if (onChanged_) onChanged_(this, getValue());
 }
 
 }  // namespace eng

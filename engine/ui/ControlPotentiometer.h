@@ -13,16 +13,14 @@
 #include <functional>
 #include <string>
 
-#include "engine/scene/Node.h"
 #include "engine/scene/Sprite.h"
+#include "engine/ui/RangeControl.h"
 
 namespace eng {
 
-class EventListenerTouchOneByOne;
 class ProgressTimer;
-class Touch;
 
-class ControlPotentiometer : public Node {
+class ControlPotentiometer : public RangeControl {
 public:
     using ValueChangedCallback = std::function<void(ControlPotentiometer* dial, float value)>;
 
@@ -30,19 +28,7 @@ public:
                                         const std::string& thumb);
     static ControlPotentiometer* create(Sprite* track, Sprite* progress, Sprite* thumb);
     bool initWithSprites(Sprite* track, Sprite* progress, Sprite* thumb);
-    ~ControlPotentiometer() override;
 
-    void setMinimumValue(float v);
-    void setMaximumValue(float v);
-    float getMinimumValue() const { return min_; }
-    float getMaximumValue() const { return max_; }
-    void setValue(float v);
-    float getValue() const { return value_; }
-
-    void setEnabled(bool on) { enabled_ = on; }
-    bool isEnabled() const { return enabled_; }
-    void setTouchEnabled(bool on) { touchEnabled_ = on; }
-    bool isTouchEnabled() const { return touchEnabled_; }
     void setValueChangedCallback(ValueChangedCallback cb) { onChanged_ = std::move(cb); }
 
     Sprite* getTrackSprite() const { return track_; }
@@ -52,25 +38,20 @@ public:
     /// Degrees clockwise from `from` to `to` seen from `centre`, in (-180, 180].
     static float angleBetween(const Vec2& centre, const Vec2& from, const Vec2& to);
 
-    void onEnter() override;
-    void onExit() override;
-
     ControlPotentiometer() = default;
 
-private:
-    bool onTouchBegan(Touch* touch);
-    void onTouchMoved(Touch* touch);
-    void layout();
+protected:
+    void layout() override;
+    void valueChanged() override;
+    bool touchBegan(Touch* touch) override;
+    void touchMoved(Touch* touch) override;
 
+private:
     Sprite* track_ = nullptr;  // children
     ProgressTimer* progress_ = nullptr;
     Sprite* thumb_ = nullptr;
-    float min_ = 0.f, max_ = 1.f, value_ = 0.f;
-    bool enabled_ = true;
-    bool touchEnabled_ = true;
     Vec2 lastLocal_;
     ValueChangedCallback onChanged_;
-    EventListenerTouchOneByOne* listener_ = nullptr;  // retained
 };
 
 }  // namespace eng

@@ -21,17 +21,14 @@
 #include <functional>
 #include <string>
 
-#include "engine/base/Ref.h"
-#include "engine/scene/Node.h"
 #include "engine/scene/Sprite.h"
+#include "engine/ui/RangeControl.h"
 
 namespace eng {
 
-class EventListenerTouchOneByOne;
 class ProgressTimer;
-class Touch;
 
-class ControlSlider : public Node {
+class ControlSlider : public RangeControl {
 public:
     using ValueChangedCallback = std::function<void(ControlSlider* slider, float value)>;
 
@@ -40,21 +37,6 @@ public:
     /// Null when any sprite is null.
     static ControlSlider* create(Sprite* track, Sprite* fill, Sprite* thumb);
     bool initWithSprites(Sprite* track, Sprite* fill, Sprite* thumb);
-    ~ControlSlider() override;
-
-    void setMinimumValue(float v);
-    void setMaximumValue(float v);
-    float getMinimumValue() const { return min_; }
-    float getMaximumValue() const { return max_; }
-    /// Clamped into [minimum, maximum].
-    void setValue(float v);
-    float getValue() const { return value_; }
-
-    void setEnabled(bool on) { enabled_ = on; }
-    bool isEnabled() const { return enabled_; }
-    /// Whether touches move the value (independent of enabled).
-    void setTouchEnabled(bool on) { touchEnabled_ = on; }
-    bool isTouchEnabled() const { return touchEnabled_; }
 
     void setValueChangedCallback(ValueChangedCallback cb) { onChanged_ = std::move(cb); }
 
@@ -65,24 +47,19 @@ public:
     /// The value for a point in the slider's space (x only), clamped.
     float valueForLocation(const Vec2& local) const;
 
-    void onEnter() override;
-    void onExit() override;
-
     ControlSlider() = default;
 
-private:
-    bool onTouchBegan(Touch* touch);
-    void onTouchMoved(Touch* touch);
-    void layout();
+protected:
+    void layout() override;
+    void valueChanged() override;
+    bool touchBegan(Touch* touch) override;
+    void touchMoved(Touch* touch) override;
 
+private:
     Sprite* track_ = nullptr;  // children
     ProgressTimer* fill_ = nullptr;
     Sprite* thumb_ = nullptr;
-    float min_ = 0.f, max_ = 1.f, value_ = 0.f;
-    bool enabled_ = true;
-    bool touchEnabled_ = true;
     ValueChangedCallback onChanged_;
-    EventListenerTouchOneByOne* listener_ = nullptr;  // retained
 };
 
 }  // namespace eng
