@@ -15,13 +15,13 @@
 #include "game/data/User.h"
 #include "game/screens/PendingScreens.h"
 #include "game/screens/ScreenAssets.h"
+#include "game/screens/ScreenDialogs.h"
 #include "game/screens/ScreenExits.h"
 #include "game/screens/ScreenNotifications.h"
 #include "game/screens/ScreenSound.h"
 #include "game/screens/ScreenWidgets.h"
 #include "game/screens/ToastLayer.h"
 #include "game/screens/TopLayer.h"
-#include "game/services/BackKey.h"
 
 MainLayer* MainLayer::MyThis = nullptr;
 
@@ -98,7 +98,7 @@ bool MainLayer::init() {
         addChild(topLayer, kTopZ);
     }
     showFirstPopups();
-    BackKey::listen(this);
+    backKey.reset(ScreenDialogs::createBackKeyListener());
 
     observers.add(ScreenNotifications::kCloseTouch, [this](eng::Ref* o) { closeTouch(o); });
     observers.add(ScreenNotifications::kStartTouch, [this](eng::Ref* o) { startTouch(o); });
@@ -381,6 +381,7 @@ void MainLayer::openBook() {
 
 void MainLayer::onEnter() {
     eng::Layer::onEnter();
+    backKey.attach(this);
     objectTouches.attach(this);
     observers.attach(this);
 }
@@ -388,5 +389,6 @@ void MainLayer::onEnter() {
 void MainLayer::onExit() {
     observers.detach(this);
     objectTouches.detach();
+    backKey.detach();
     eng::Layer::onExit();
 }

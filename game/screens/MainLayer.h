@@ -129,5 +129,6 @@ private:
     eng::Vec2 touchLocation;
     int giftPhase = 0;  ///< blink phase bit of the gift button
     ScreenListener objectTouches;
+    ScreenListener backKey;
     ScreenObservers observers;
 };

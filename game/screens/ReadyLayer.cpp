@@ -27,6 +27,7 @@
 #include "game/screens/ReadyLoadout.h"
 #include "game/screens/ReadyLottery.h"
 #include "game/screens/ScreenAssets.h"
+#include "game/screens/ScreenDialogs.h"
 #include "game/screens/ScreenExits.h"
 #include "game/screens/ScreenNotifications.h"
 #include "game/screens/ScreenSound.h"
@@ -34,7 +35,6 @@
 #include "game/screens/ScreenWorker.h"
 #include "game/screens/ToastLayer.h"
 #include "game/screens/TopLayer.h"
-#include "game/services/BackKey.h"
 
 ReadyLayer* ReadyLayer::MyThis = nullptr;
 
@@ -47,7 +47,7 @@ User* profile() {
 }
 
 constexpr const char* kIdleKey = "ReadyLayer::idle";
-constexpr const char* kBackKey = "ReadyLayer::back";
+constexpr const char* kBackButtonKey = "ReadyLayer::back";
 constexpr const char* kPropShop = "prop";
 constexpr int kSlotImageTag = 1;
 constexpr int kCellMenuTag = 20;
@@ -154,7 +154,7 @@ bool ReadyLayer::init() {
     if (User* u = profile()) {
         for (int slot : ReadyLoadout::initial(G()->shopList, u->goodsList)) beibao(slot);
     }
-    BackKey::listen(this);
+    backKey.reset(ScreenDialogs::createBackKeyListener());
 
     observers.add(ScreenNotifications::kCloseTouch, [this](eng::Ref* o) { closeTouch(o); });
     observers.add(ScreenNotifications::kStartTouch, [this](eng::Ref* o) { startTouch(o); });
@@ -461,7 +461,7 @@ void ReadyLayer::closeTouch(eng::Ref* /*sender*/) {
     if (table) table->setTouchEnabled(false);
     inputClosed = true;
     if (menu) menu->setEnabled(false);
-    unschedule(kBackKey);
+    unschedule(kBackButtonKey);
     if (backButton) backButton->setVisible(false);
 }
 
@@ -473,7 +473,7 @@ void ReadyLayer::startTouch(eng::Ref* /*sender*/) {
         [this](float) {
             if (backButton) backButton->setVisible(true);
         },
-        kBackDelay, kBackKey);
+        kBackDelay, kBackButtonKey);
 }
 
 eng::Size ReadyLayer::cellSizeForTable(eng::TableView* /*table*/) {
@@ -586,10 +586,12 @@ void ReadyLayer::tableCellTouched(eng::TableView* /*table*/, eng::TableViewCell*
 
 void ReadyLayer::onEnter() {
     eng::Layer::onEnter();
+    backKey.attach(this);
     observers.attach(this);
 }
 
 void ReadyLayer::onExit() {
     observers.detach(this);
+    backKey.detach();
     eng::Layer::onExit();
 }

@@ -22,6 +22,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/ui/TableView.h"
 #include "game/data/ShopInfo.h"
+#include "game/screens/ScreenListener.h"
 #include "game/screens/ScreenObservers.h"
 
 namespace eng {
@@ -154,5 +155,6 @@ private:
     bool lotteryDrawn = false;
     bool inputClosed = false;
     int idleStep = 0;
+    ScreenListener backKey;
     ScreenObservers observers;
 };

@@ -1,6 +1,10 @@
 #include "game/screens/ScreenDialogs.h"
 
+#include "engine/input/EventListener.h"
+#include "engine/input/KeyCode.h"
 #include "game/app/GameGlobal.h"
+#include "game/data/User.h"
+#include "game/platform/Platform.h"
 #include "game/platform/PlatformDialogs.h"
 
 namespace ScreenDialogs {
@@ -12,6 +16,24 @@ void notice(const char* message) {
 void serverError() {
     PlatformDialogs::messageBox(GameGlobal::getInstance()->serverMessage,
                                 PlatformDialogs::kTitleServer);
+}
+
+void exitFlow() {
+    GameGlobal* g = GameGlobal::getInstance();
+    if (g->user && g->user->getIsShowMore() == Platform::kPlatformAccountMode) {
+        g->getJD_exit();
+        return;
+    }
+    PlatformDialogs::exitDialog(kExitQuestion, PlatformDialogs::kTitleNotice);
+}
+
+eng::EventListener* createBackKeyListener() {
+    auto* keys = eng::EventListenerKeyboard::create();
+    if (!keys) return nullptr;
+    keys->onKeyReleased = [](eng::KeyCode key, eng::Event*) {
+        if (key == eng::KeyCode::Back) exitFlow();
+    };
+    return keys;
 }
 
 }  // namespace ScreenDialogs

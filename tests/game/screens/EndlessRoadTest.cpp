@@ -13,18 +13,6 @@
 #include "game/screens/ScreenExits.h"
 #include "tests/game/screens/ScreenFixture.h"
 
-namespace {
-/// Steps frames until `done` holds (loading screens may take a few seconds).
-template <typename Done>
-bool stepUntil(Done done, int maxFrames = 60 * 20) {
-    for (int i = 0; i < maxFrames; ++i) {
-        if (done()) return true;
-        eng::Director::getInstance()->stepFrame();
-    }
-    return done();
-}
-}  // namespace
-
 class EndlessRoadTest : public ScreenFixture {};
 
 TEST_F(EndlessRoadTest, MainMenuDoorReadyStartReachesTheRun) {
@@ -40,10 +28,8 @@ TEST_F(EndlessRoadTest, MainMenuDoorReadyStartReachesTheRun) {
     tapNode(menu->getDoor());
     EXPECT_EQ(GkInfo::currentDGk, -1);
     EXPECT_EQ(GkInfo::currentXGK, -1);
-    ASSERT_TRUE(stepUntil([] {
-        return ReadyLayer::MyThis && ReadyLayer::MyThis->isRunning() &&
-               eng::Director::getInstance()->getRunningScene() == ReadyLayer::MyThis->getParent();
-    })) << "the ready screen never came";
+    ASSERT_TRUE(stepUntil([] { return isShowing(ReadyLayer::MyThis); }))
+        << "the ready screen never came";
     EXPECT_EQ(MainLayer::MyThis, nullptr) << "the main menu is gone";
 
     ReadyLayer* ready = ReadyLayer::MyThis;
@@ -52,10 +38,7 @@ TEST_F(EndlessRoadTest, MainMenuDoorReadyStartReachesTheRun) {
     tapNode(ready->getMenu()->getChildByTag(ReadyLayer::kSlot0Tag + 1));
     tapNode(ready->getMenu()->getChildByTag(ReadyLayer::kStartTag));
     EXPECT_EQ(u->getMeat(), 2);
-    ASSERT_TRUE(stepUntil([] {
-        return GameScene::MyThis && GameScene::MyThis->isRunning() &&
-               eng::Director::getInstance()->getRunningScene() == GameScene::MyThis->getParent();
-    })) << "the run never started";
+    ASSERT_TRUE(stepUntil([] { return isShowing(GameScene::MyThis); })) << "the run never started";
 
     GameGlobal* g = GameGlobal::getInstance();
     EXPECT_EQ(g->shopList[0], 1);

@@ -44,9 +44,7 @@ TEST_F(MainLayerTest, DoorSelectsEndlessAndOpensTheReadyScreen) {
     tapNode(layer->getDoor());
     EXPECT_EQ(GkInfo::currentDGk, -1);
     EXPECT_EQ(GkInfo::currentXGK, -1);
-    step(2);
-    ASSERT_NE(ReadyLayer::MyThis, nullptr);
-    EXPECT_EQ(runningScene(), ReadyLayer::MyThis->getParent());
+    EXPECT_TRUE(stepUntil([] { return isShowing(ReadyLayer::MyThis); }));
     EXPECT_TRUE(platform.messages.empty());
 }
 
@@ -104,6 +102,7 @@ TEST_F(MainLayerTest, AnOpenPopUpSilencesTheRoomUntilItCloses) {
     EXPECT_TRUE(layer->isTouchOpen());
     // Now the door works again.
     tapNode(layer->getDoor());
+    EXPECT_EQ(GkInfo::currentDGk, -1);
     step(2);
     EXPECT_NE(runningScene(), scene);
 }
@@ -169,4 +168,19 @@ TEST_F(MainLayerTest, TaskBadgeShowsACollectableTask) {
     profile()->taskList = {done, waiting};
     layer->startTouch(nullptr);
     EXPECT_TRUE(layer->getTaskBadge()->isVisible());
+}
+
+TEST_F(MainLayerTest, BackKeyAsksOrLeavesThroughThePlatform) {
+    build();
+    eng::EventDispatcher* d = eng::Director::getInstance()->getEventDispatcher();
+    d->dispatchKey(eng::KeyCode::Back, true);
+    EXPECT_TRUE(platform.calls.empty()) << "only the release counts";
+    d->dispatchKey(eng::KeyCode::Back, false);
+    ASSERT_EQ(platform.calls.size(), 1u);
+    EXPECT_EQ(platform.calls[0], "exitDialog 温馨提示|你确定要退出吗?");
+    profile()->setIsShowMore(2);
+    d->dispatchKey(eng::KeyCode::Back, true);
+    d->dispatchKey(eng::KeyCode::Back, false);
+    ASSERT_EQ(platform.calls.size(), 2u);
+    EXPECT_EQ(platform.calls[1], "exit");
 }

@@ -212,18 +212,14 @@ TEST_F(ReadyLayerTest, AnEndlessRunCostsOneMeatAndAStageRunNone) {
     build();
     tapNode(menuItem(ReadyLayer::kStartTag));
     EXPECT_EQ(profile()->getMeat(), 1);
-    step(2);
-    ASSERT_NE(GameScene::MyThis, nullptr);
-    EXPECT_EQ(runningScene(), GameScene::MyThis->getParent());
+    EXPECT_TRUE(stepUntil([] { return isShowing(GameScene::MyThis); }));
 
     profile()->setMeat(0);
     build(0, 2);
     tapNode(menuItem(ReadyLayer::kStartTag));
     EXPECT_EQ(profile()->getMeat(), 0);
-    step(2);
-    ASSERT_NE(GameScene::MyThis, nullptr);
-    EXPECT_EQ(runningScene(), GameScene::MyThis->getParent());
-    EXPECT_FALSE(platform.messages.size() > 0);
+    EXPECT_TRUE(stepUntil([] { return isShowing(GameScene::MyThis); }));
+    EXPECT_TRUE(platform.messages.empty());
 }
 
 TEST_F(ReadyLayerTest, PopUpsCloseTheScreensInputAndTheBackButtonReturnsLater) {

@@ -91,6 +91,19 @@ void ScreenFixture::step(int n) {
     for (int i = 0; i < n; ++i) eng::Director::getInstance()->stepFrame();
 }
 
+bool ScreenFixture::stepUntil(const std::function<bool()>& done, int maxFrames) {
+    for (int i = 0; i < maxFrames; ++i) {
+        if (done()) return true;
+        eng::Director::getInstance()->stepFrame();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return done();
+}
+
+bool ScreenFixture::isShowing(const eng::Node* layer) {
+    return layer && layer->isRunning() && layer->getParent() == runningScene();
+}
+
 eng::Vec2 ScreenFixture::centreOf(const eng::Node* node) {
     const eng::Size s = node->getContentSize();
     return node->convertToWorldSpace({s.width / 2, s.height / 2});

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -50,6 +51,11 @@ protected:
     /// Runs `scene` and steps one frame (it enters).
     static void runScene(eng::Scene* scene);
     static void step(int n);
+    /// Steps frames until `done` holds or `maxFrames` have passed, giving the
+    /// loading screens' background loads a moment of real time each frame.
+    static bool stepUntil(const std::function<bool()>& done, int maxFrames = 60 * 20);
+    /// Whether the running scene holds `layer`.
+    static bool isShowing(const eng::Node* layer);
     /// A tap (began and ended) at a design point / at a node's on-screen centre.
     static void tap(const eng::Vec2& point);
     static void tapNode(const eng::Node* node);
