@@ -16,6 +16,10 @@ namespace asio = boost::asio;
 namespace beast = boost::beast;
 namespace http = beast::http;
 using tcp = asio::ip::tcp;
+// Concrete executor types (no type erasure on the hot path): each connection runs on a strand.
+using ConnectionExecutor = asio::strand<asio::io_context::executor_type>;
+using ConnectionSocket = asio::basic_stream_socket<tcp, ConnectionExecutor>;
+using ConnectionStream = beast::basic_stream<tcp, ConnectionExecutor, beast::unlimited_rate_policy>;
 
 struct HttpServer::Impl {
     GameService& game;
@@ -43,7 +47,7 @@ namespace {
 
 class Connection : public std::enable_shared_from_this<Connection> {
 public:
-    Connection(tcp::socket socket, HttpServer::Impl& server)
+    Connection(ConnectionSocket socket, HttpServer::Impl& server)
         : stream_(std::move(socket)), server_(server) {
         beast::error_code ec;
         auto ep = stream_.socket().remote_endpoint(ec);
@@ -158,7 +162,7 @@ private:
         stream_.close();
     }
 
-    beast::tcp_stream stream_;
+    ConnectionStream stream_;
     HttpServer::Impl& server_;
     beast::flat_buffer buffer_;
     std::optional<http::request_parser<http::empty_body>> parser_;
@@ -172,11 +176,13 @@ private:
 }  // namespace
 
 void HttpServer::Impl::accept() {
-    acceptor.async_accept(asio::make_strand(ioc), [this](beast::error_code ec, tcp::socket socket) {
-        if (!acceptor.is_open()) return;
-        if (!ec) std::make_shared<Connection>(std::move(socket), *this)->start();
-        accept();
-    });
+    acceptor.async_accept(asio::make_strand(ioc),
+                          [this](beast::error_code ec, ConnectionSocket socket) {
+                              if (!acceptor.is_open()) return;
+                              if (!ec)
+                                  std::make_shared<Connection>(std::move(socket), *this)->start();
+                              accept();
+                          });
 }
 
 HttpServer::HttpServer(GameService& game, HttpLimits limits)
