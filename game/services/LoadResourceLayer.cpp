@@ -29,6 +29,10 @@ bool LoadResourceLayer::init() {
     if (!initLoading(itemCountFor(GkInfo::currentDGk))) return false;
     for (const char* file : LoadAssets::kRunArmatures)
         eng::ArmatureDataManager::getInstance()->addArmatureFileInfo(file);
+    // The hero and pet armatures come with the main-menu loading; a road that
+    // skipped it still gets them (a loaded file is not read again).
+    for (const char* file : LoadAssets::kMainSyncArmatures)
+        eng::ArmatureDataManager::getInstance()->addArmatureFileInfo(file);
     eng::log("LoadResourceLayer init:=%d", GkInfo::currentDGk);
     switch (GkInfo::currentDGk) {
         case 0:
