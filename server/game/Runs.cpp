@@ -31,15 +31,19 @@ int64_t goldCap(int64_t fraction, int roleLevel) {
 }
 
 // The parts both reports share: goods used, meat spent, revives paid, task progress.
-void applyCommon(Tx& tx, const Economy& eco, int64_t uid, const RunReport& r, int64_t now,
-                 const std::string& reason) {
-    for (const GoodCount& g : r.goods) {
-        int64_t have = player::adjustGood(tx, uid, g.goodId, 0, "", now);
-        if (g.number < have) player::adjustGood(tx, uid, g.goodId, g.number - have, reason, now);
+// `u` is the player's row as loaded at the start of the transaction.
+void applyCommon(Tx& tx, const Economy& eco, int64_t uid, const player::UserRow& u,
+                 const RunReport& r, int64_t now, const std::string& reason) {
+    if (!r.goods.empty()) {
+        int64_t have[12] = {};
+        for (const auto& row : tx.query("SELECT good_id, number FROM goods WHERE uid = ?", {uid}))
+            if (row.i(0) >= 1 && row.i(0) <= 11) have[row.i(0)] = row.i(1);
+        for (const GoodCount& g : r.goods)
+            if (g.number < have[g.goodId])
+                player::adjustGood(tx, uid, g.goodId, g.number - have[g.goodId], reason, now);
     }
     if (r.resurrection > 0)
         player::adjust(tx, uid, "coin", -r.resurrection * eco.revivePrice, reason + ":revive", now);
-    player::UserRow u = player::loadUser(tx, uid);
     if (r.meat < player::meatNow(eco, u.meat, u.meatTime, now).meat)
         player::setMeat(tx, eco, uid, r.meat, reason, now);
     player::applyTaskProgress(tx, eco, uid, utcDay(now), [&] {
@@ -62,10 +66,11 @@ Reply GameService::gameOver(const Request& req) {
         int64_t uid = player::authenticate(tx, req, settings_, now, true);
         player::UserRow u = player::loadUser(tx, uid);
         const int64_t fraction = std::min<int64_t>(report->fraction, economy_.maxFraction);
-        applyCommon(tx, economy_, uid, *report, now, "GameOver");
+        applyCommon(tx, economy_, uid, u, *report, now, "GameOver");
         int64_t gold = std::min<int64_t>(
             report->money, goldCap(fraction, player::roleLevel(tx, uid, static_cast<int>(u.role))));
-        if (gold > 0) player::adjust(tx, uid, "money", gold, "GameOver", now);
+        const int64_t money =
+            gold > 0 ? player::adjust(tx, uid, "money", gold, "GameOver", now) : u.money;
         if (fraction > u.best)
             tx.exec("UPDATE users SET best_fraction = ? WHERE uid = ?", {fraction, uid});
         // The period's ranking keeps the best score (and when it was first reached).
@@ -78,9 +83,8 @@ Reply GameService::gameOver(const Request& req) {
         else if (fraction > mine->i(0))
             tx.exec("UPDATE rank_scores SET score = ?, at = ? WHERE period = ? AND uid = ?",
                     {fraction, now, period, uid});
-        player::UserRow after = player::loadUser(tx, uid);
-        data = {{"fraction_history_high", after.best},
-                {"money", after.money},
+        data = {{"fraction_history_high", std::max(u.best, fraction)},
+                {"money", money},
                 {"user_task", player::userTaskJson(tx, uid, utcDay(now))}};
     });
     return Reply::ok(std::move(data));
@@ -108,7 +112,7 @@ Reply GameService::checkpointOver(const Request& req) {
         if (!chapterRow || chapterRow->i(0) != 1 || !stageRow || stageRow->i(0) == 0)
             throw GameError(ret::kNotAllowed, "该关卡尚未开启");
         const std::string reason = "CheckpointOver:" + ch.key + ":" + std::to_string(stage);
-        applyCommon(tx, economy_, uid, *report, now, reason);
+        applyCommon(tx, economy_, uid, player::loadUser(tx, uid), *report, now, reason);
         int64_t gold = std::min<int64_t>(report->money, ch.stageMoneyCap);
         const bool won = report->checkLevel > 0;
         if (won && stageRow->i(1) == 0) gold += ch.firstWinMoney;  // first win of this stage
