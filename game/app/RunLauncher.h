@@ -7,9 +7,10 @@
 //
 // A run starts at once with a local profile shaped like a fresh login
 // (LocalProfile); a death shows the revive panel and a finished run its
-// results screen, whose buttons start the next run (RunExits). Keyboard beside
-// touch: Space or Up = the jump button, a held F or Shift = the fly button,
-// Escape = the pause button, injected as touches at those buttons.
+// results screen, whose buttons lead to the ready screen (RunExits).
+// Keyboard beside touch: Space or Up = the jump button, a held F or Shift =
+// the fly button, Escape = the pause button, injected as touches at those
+// buttons.
 //
 // Headless runs step N frames of 1/60 s (or until the run ends: the end of
 // run, or a death, after which the run is given up as the revive layer's

@@ -12,7 +12,7 @@
 #include "game/data/GkInfo.h"
 #include "game/data/User.h"
 #include "game/run/JieSuanGk.h"
-#include "game/run/RunExits.h"
+#include "game/screens/ReadyLayer.h"
 #include "tests/game/results/ResultsFixture.h"
 
 namespace {
@@ -127,11 +127,7 @@ TEST_F(JieSuanGkTest, NextLeadsOnByTheChapterRules) {
         {2, 6, true, false, 2, 6, nullptr},
     };
     runScene(eng::Scene::create());
-    int started = 0;
-    RunExits::setRunStarter([&] {
-        ++started;
-        return eng::Scene::create();
-    });
+    eng::Director* director = eng::Director::getInstance();
     size_t reports = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.chapter) + "-" + std::to_string(c.stage));
@@ -146,19 +142,21 @@ TEST_F(JieSuanGkTest, NextLeadsOnByTheChapterRules) {
         ASSERT_NE(s, nullptr);
         ++reports;
         logLines.clear();
-        const int before = started;
+        eng::Scene* before = director->getNextScene();
         s->JsGK_menu(JieSuanGk::kNext);
         if (c.toChapter < 0) {
-            EXPECT_EQ(started, before);
+            EXPECT_EQ(director->getNextScene(), before);
             EXPECT_TRUE(logged(c.message));
         } else {
-            EXPECT_EQ(started, before + 1);
+            // On to the ready screen for the next stage.
+            ASSERT_NE(director->getNextScene(), before);
+            ASSERT_NE(ReadyLayer::MyThis, nullptr);
+            EXPECT_EQ(ReadyLayer::MyThis->getParent(), director->getNextScene());
             EXPECT_EQ(GkInfo::currentDGk, c.toChapter);
             EXPECT_EQ(GkInfo::currentXGK, c.toStage);
         }
     }
     waitForRequests(reports);
-    RunExits::setRunStarter(nullptr);
 }
 
 }  // namespace

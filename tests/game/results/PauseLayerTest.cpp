@@ -1,7 +1,7 @@
 // The pause panel over a real run: the HUD's pause button (what Escape
 // presses) stops the frame loop and shows the panel; continue hides it and
-// the run moves again after the HUD's countdown; leave starts the next run
-// without results or a report.
+// the run moves again after the HUD's countdown; leave goes to the ready
+// screen without results or a report.
 
 #include <gtest/gtest.h>
 
@@ -12,6 +12,7 @@
 #include "game/run/GameScene.h"
 #include "game/run/InfiniteLayer.h"
 #include "game/run/PauseLayer.h"
+#include "game/screens/ReadyLayer.h"
 #include "tests/game/results/ResultsFixture.h"
 
 namespace {
@@ -80,7 +81,7 @@ TEST_F(PauseLayerTest, PressingPauseAgainUnpausesAtOnceAndTakesThePanelAway) {
     EXPECT_LT(firstX(), x);
 }
 
-TEST_F(PauseLayerTest, LeaveStartsTheNextRunWithoutResultsOrReport) {
+TEST_F(PauseLayerTest, LeaveGoesToTheReadyScreenWithoutResultsOrReport) {
     tapAt(hud->convertToWorldSpace(hud->getButtonCentre(InfiniteLayer::kPauseButton)));
     ASSERT_TRUE(pause->isVisible());
     eng::Scene* before = eng::Director::getInstance()->getRunningScene();
@@ -88,9 +89,10 @@ TEST_F(PauseLayerTest, LeaveStartsTheNextRunWithoutResultsOrReport) {
     step(2);
     eng::Scene* after = eng::Director::getInstance()->getRunningScene();
     EXPECT_NE(after, before);
-    ASSERT_NE(GameScene::MyThis, nullptr);
-    EXPECT_EQ(GameScene::MyThis->getParent(), after);
-    EXPECT_FALSE(GameGlobal::getInstance()->getPause());
+    ASSERT_NE(ReadyLayer::MyThis, nullptr);
+    EXPECT_EQ(ReadyLayer::MyThis->getParent(), after);
+    step(150);  // no results screen follows
+    EXPECT_EQ(eng::Director::getInstance()->getRunningScene(), after);
     EXPECT_EQ(requestCount(), 0u);
 }
 

@@ -12,7 +12,6 @@
 #include "game/net/HttpNet.h"
 #include "game/run/GameScene.h"
 #include "game/run/ParserMapXML.h"
-#include "game/run/RunExits.h"
 
 void ResultsFixture::SetUp() {
     RunFixture::SetUp();
@@ -24,7 +23,6 @@ void ResultsFixture::SetUp() {
             sentSignal.notify_all();
         });
     eng::setLogSink([this](const std::string& line) { logLines.push_back(line); });
-    RunExits::setRunStarter(nullptr);
 }
 
 void ResultsFixture::TearDown() {
