@@ -116,7 +116,7 @@ TEST_F(GameOverTest, AnOpenPopUpSilencesTheButtonsEvenWhileHidden) {
 
 namespace {
 
-class GameOverRunTest : public ResultsFixture {};
+class GameOverRunTest : public GameOverTest {};
 
 TEST_F(GameOverRunTest, ADeathOffersTheReviveAndGivingUpLeadsToTheStageResults) {
     GameScene* run = buildRun(0, 1);
@@ -128,7 +128,7 @@ TEST_F(GameOverRunTest, ADeathOffersTheReviveAndGivingUpLeadsToTheStageResults) 
 
     run->stopHero();
     EXPECT_TRUE(panel->isVisible());
-    panel->GameOver_callback_menu(GameOver::kRevive);
+    tap(panel, GameOver::kRevive);  // over the HUD, which takes touches while paused
     EXPECT_FALSE(run->hero->getSiWang());
     EXPECT_FALSE(GameGlobal::getInstance()->getPause());
 
@@ -138,7 +138,7 @@ TEST_F(GameOverRunTest, ADeathOffersTheReviveAndGivingUpLeadsToTheStageResults) 
     ASSERT_TRUE(panel->isVisible());
     panel->GameOver_callback_menu(GameOver::kRevive);
     EXPECT_TRUE(panel->isVisible());
-    panel->GameOver_callback_menu(GameOver::kGiveUp);
+    tap(panel, GameOver::kGiveUp);
     EXPECT_TRUE(run->isEnded());
     EXPECT_EQ(GameGlobal::getInstance()->user->getFH_Count(), 1);
 
