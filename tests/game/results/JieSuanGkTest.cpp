@@ -28,6 +28,7 @@ protected:
         u->setJuliCount(1);
         u->setPrizeGkCoin(30);
         u->chapterStages["1"].assign(5, GkInfo());
+        GameGlobal::getInstance()->roleInfo.setServerLevel(1);  // +0 % score, +1 % gold
         GkInfo::currentDGk = 0;
         GkInfo::currentXGK = 2;
     }
@@ -51,7 +52,7 @@ protected:
 TEST_F(JieSuanGkTest, AWonStageFliesInItsThreeStarsAndShowsTheChapterPrizeOnce) {
     JieSuanGk* s = open(true, 400);
     EXPECT_EQ(s->getRating(), 3);
-    // 2000 + 300 x 10; gold 25 + 1 % (a level-1 role).
+    // 2000 + 300 x 10; gold 25 + 1 %.
     EXPECT_FLOAT_EQ(s->finalScore, 5000.f);
     EXPECT_FLOAT_EQ(s->coinsEarned, 25.25f);
     const auto sent = waitForRequests(1);

@@ -5,9 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <thread>
 
 #include "engine/app/Director.h"
 #include "engine/armature/ArmatureDataManager.h"
@@ -22,6 +25,7 @@
 #include "game/app/RunPreload.h"
 #include "game/data/GkInfo.h"
 #include "game/data/User.h"
+#include "game/net/HttpNet.h"
 #include "game/run/GameOver.h"
 #include "game/run/JieSuan.h"
 #include "game/run/JieSuanGk.h"
@@ -33,6 +37,16 @@ namespace {
 std::string assetDir() {
     const char* dir = std::getenv("LUMBA_ASSET_DIR");
     return dir ? dir : "";
+}
+
+/// Reports handed to the server client (kept off the network).
+std::atomic<int> reports{0};
+
+/// Waits (up to 2 s) for `n` reports in all.
+void waitForReports(int n) {
+    for (int i = 0; i < 200 && reports.load() < n; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_EQ(reports.load(), n);
 }
 
 /// Launches headless with `first` as the first scene, steps `frames`, runs
@@ -87,10 +101,14 @@ class ResultsContentTest : public ::testing::Test {
 protected:
     void SetUp() override {
         if (assetDir().empty()) GTEST_SKIP() << "LUMBA_ASSET_DIR is not set";
+        reports = 0;
+        GameGlobal::getInstance()->net->setTransport(
+            [](const std::string&, const std::string&) { ++reports; });
         savedChapter = GkInfo::currentDGk;
         savedStage = GkInfo::currentXGK;
     }
     void TearDown() override {
+        GameGlobal::getInstance()->net->setTransport(nullptr);
         GkInfo::currentDGk = savedChapter;
         GkInfo::currentXGK = savedStage;
     }
@@ -144,6 +162,7 @@ TEST_F(ResultsContentTest, ResultsScreensFindTheirPicturesAndDigits) {
                       std::to_string(int(j->finalScore)));
             EXPECT_EQ(ResultsWidgets::getText(j->distanceLabel), "3400");
         });
+    waitForReports(1);
     GkInfo::currentDGk = 0;
     GkInfo::currentXGK = 1;
     show(
@@ -163,6 +182,7 @@ TEST_F(ResultsContentTest, ResultsScreensFindTheirPicturesAndDigits) {
             ASSERT_NE(star, nullptr);
             EXPECT_EQ(star->getContentSize(), eng::Size(110, 110));
         });
+    waitForReports(2);
 }
 
 }  // namespace
