@@ -1,7 +1,7 @@
 // Loopback benchmark of lumba-server with wrk: requests per second and p99 latency of Ping
 // (the HTTP stack alone), HeartBeat (the timer request every player sends) and GameOver (a
 // write transaction), for SQLite and, when LUMBA_TEST_PG is set, PostgreSQL. The server runs
-// as its own process with eight I/O threads, pinned to two cores when
+// as its own process with 32 I/O threads (its default on two cores), pinned to two cores when
 // the machine has four or more (wrk then gets the others).
 #include <sched.h>
 #include <signal.h>
@@ -137,8 +137,8 @@ std::string writeLua(const std::string& name, const std::vector<std::string>& pa
 
 void benchBackend(const std::string& label, const std::string& db, int seconds, int connections,
                   bool pinned) {
-    // Four I/O threads per core, as the server's default: requests wait on the database.
-    Server server(db, pinned, "8");
+    // 16 I/O threads per core, as the server's default on two cores.
+    Server server(db, pinned, "32");
     if (!server.port) {
         std::cerr << label << ": lumba-server did not start\n";
         return;

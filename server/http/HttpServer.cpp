@@ -35,9 +35,10 @@ struct HttpServer::Impl {
 
     static int threadCount(const HttpLimits& l) {
         if (l.ioThreads > 0) return l.ioThreads;
-        // Handlers wait on the database while they hold a thread (and concurrent writes are
-        // committed together), so there are more threads than cores.
-        return std::min(64, 4 * std::max(2, static_cast<int>(std::thread::hardware_concurrency())));
+        // Handlers wait on the database while they hold a thread, and concurrent writes are
+        // committed together (one fsync per batch): many more threads than cores.
+        return std::min(64,
+                        16 * std::max(1, static_cast<int>(std::thread::hardware_concurrency())));
     }
 
     void accept();

@@ -19,7 +19,7 @@ struct HttpLimits {
     size_t bodyLimit = 0;                          // GET requests carry no body
     std::chrono::milliseconds readTimeout{10000};  // to receive one whole request (also idle)
     std::chrono::milliseconds writeTimeout{10000};
-    int ioThreads = 0;  // 0: four per core, 8 to 64
+    int ioThreads = 0;  // 0: 16 per core, at most 64
     int hashThreads = 2;
     size_t hashQueue = 64;
 };

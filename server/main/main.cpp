@@ -28,7 +28,7 @@ const char* kHelp = R"(usage: lumba-server [options]
   --session-max SECONDS     end sessions this long after login (default 86400)
   --account-rate N          AutoRegister/Register/Login per minute and IP (default 30, 0 = off)
   --hash-cost default|minimum   argon2id cost (minimum is for tests only)
-  --threads N               I/O threads (default: four per core)
+  --threads N               I/O threads (default: 16 per core, at most 64)
   --log access|errors|quiet     what to log on stderr (default errors)
   --port-file FILE          write the bound port to FILE once listening
   --help                    this text
