@@ -21,6 +21,7 @@ constexpr std::array<int, 5> kFlight = {15, 30, 50, 80, -1};
 
 AutoPlayer* player = nullptr;
 int installTarget = 0;
+const void* installedOn = nullptr;  ///< the scheduler the bot is installed on
 
 eng::Vec2 buttonPoint(GameScene* run, int tag) {
     InfiniteLayer* hud = run ? run->infiniteLayer : nullptr;
@@ -52,12 +53,17 @@ bool planAt(const HeroForecast& f, int w, Plan& out) {
 }  // namespace
 
 void AutoPlayer::install() {
-    if (player) return;
-    player = new AutoPlayer();
-    eng::Director::getInstance()->getScheduler()->scheduleUpdate(
-        &installTarget, kPriority, false, [](float) {
-            if (player) player->step(GameScene::MyThis);
-        });
+    // Scheduling again only keeps the one entry, so installing on an engine
+    // started anew (tests run several) schedules the bot there too.
+    eng::Scheduler* scheduler = eng::Director::getInstance()->getScheduler();
+    if (installedOn != scheduler || !player) {
+        delete player;
+        player = new AutoPlayer();
+        installedOn = scheduler;
+    }
+    scheduler->scheduleUpdate(&installTarget, kPriority, false, [](float) {
+        if (player) player->step(GameScene::MyThis);
+    });
 }
 
 void AutoPlayer::uninstall() {
@@ -66,6 +72,7 @@ void AutoPlayer::uninstall() {
     if (player->holding) player->releaseFly(GameScene::MyThis);
     delete player;
     player = nullptr;
+    installedOn = nullptr;
 }
 
 bool AutoPlayer::isInstalled() {

@@ -18,7 +18,8 @@ class GameScene;
 
 class AutoPlayer {
 public:
-    /// Starts the bot on the director's scheduler (once; later calls do nothing).
+    /// Starts the bot on the director's scheduler (again on an engine started
+    /// anew; a second call on the same engine changes nothing).
     static void install();
     /// Stops it and lifts any finger it holds.
     static void uninstall();
