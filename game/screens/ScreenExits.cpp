@@ -3,12 +3,11 @@
 #include "engine/app/Director.h"
 #include "engine/base/Log.h"
 #include "engine/scene/Scene.h"
-#include "game/app/RunPreload.h"
-#include "game/run/GameScene.h"
-#include "game/screens/MainLayer.h"
-#include "game/screens/ReadyLayer.h"
 #include "game/screens/ScreenAssets.h"
 #include "game/screens/ScreenWidgets.h"
+#include "game/services/LoadMainLayer.h"
+#include "game/services/LoadReadyLayer.h"
+#include "game/services/LoadResourceLayer.h"
 
 namespace ScreenExits {
 namespace {
@@ -37,18 +36,18 @@ void loadMainAtlases() {
 }
 
 void openReadyLoading() {
-    loadReadyAtlases();
-    replaceWith(ReadyLayer::createScene(), "ready screen");
+    replaceWith(LoadReadyLayer::createScene(), "ready loading screen");
 }
 
 void openRunLoading() {
-    RunPreload::loadRunContent();
-    replaceWith(GameScene::createScene(), "run scene");
+    replaceWith(LoadResourceLayer::createScene(), "run loading screen");
 }
 
 void openMainLoading() {
-    loadMainAtlases();
-    replaceWith(MainLayer::createScene(), "main menu");
+    eng::Scene* scene = eng::Scene::create();
+    LoadMainLayer* layer = LoadMainLayer::create();
+    if (scene && layer) scene->addChild(layer);
+    replaceWith(layer ? scene : nullptr, "main-menu loading screen");
 }
 
 }  // namespace ScreenExits

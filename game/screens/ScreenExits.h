@@ -2,12 +2,9 @@
 // Where the main menu and the ready screen lead: the three loading screens.
 // Each is reached through exactly one function here.
 //
-// Until the loading screens are in the game each function loads, at once,
-// what the next screen needs and replaces the running scene with it:
-//   openReadyLoading — the ready screen's atlases, then the ready screen;
-//   openRunLoading   — the run content (RunPreload), then the run scene;
-//   openMainLoading  — the main menu's atlases, then the main menu.
-// None of them touches the loadout (GameGlobal::shopList) or GkInfo.
+// Each replaces the running scene (no transition) with a new loading screen,
+// which loads what the next screen needs and then opens it. None of them
+// touches the loadout (GameGlobal::shopList) or GkInfo.
 
 namespace ScreenExits {
 
