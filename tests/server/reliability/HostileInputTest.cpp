@@ -5,6 +5,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <thread>
 
@@ -173,6 +174,41 @@ TEST_F(HttpLimitsTest, OnlyGetRequestsForKnownEndpointsAreServed) {
     std::string both = readAll(fd);
     ::close(fd);
     EXPECT_NE(both.find("HTTP/1.1 200"), both.rfind("HTTP/1.1 200"));
+}
+
+// Password hashing runs on its own bounded pool: a flood of logins is refused with "busy"
+// beyond the queue, and other requests are served meanwhile.
+TEST(HashingPool, ALoginFloodIsBoundedAndDoesNotBlockOtherRequests) {
+    ServerHarness server(Backend::Sqlite, [](ServerOptions& o) {
+        o.settings.hashCost = HashCost::production();  // tens of milliseconds per hash
+        o.limits.hashThreads = 1;
+        o.limits.hashQueue = 2;
+    });
+    Player p = server.newPlayer();
+    std::atomic<int> busy{0}, answered{0}, ready{0}, loginsDone{0}, beatsDuringFlood{0};
+    std::vector<std::thread> flood;
+    for (int i = 0; i < 12; ++i)
+        flood.emplace_back([&] {
+            ready++;
+            while (ready.load() < 12) std::this_thread::yield();
+            HttpResult r =
+                server.get("Login?user=" + p.user + "&password=" + urlEncode(p.password));
+            if (r.ret() == 500) busy++;
+            if (r.ret() == 0) answered++;
+            loginsDone++;
+        });
+    std::thread beat([&] {
+        while (loginsDone.load() < 12) {
+            HttpResult r = server.get("HeartBeat?uid=" + std::to_string(p.uid) + "&skey=x");
+            if (r.ret() == 2 && loginsDone.load() < 12) beatsDuringFlood++;
+        }
+    });
+    for (auto& t : flood) t.join();
+    beat.join();
+    EXPECT_GT(busy.load(), 0);
+    EXPECT_GE(answered.load(), 1);
+    EXPECT_EQ(busy.load() + answered.load(), 12);
+    EXPECT_GT(beatsDuringFlood.load(), 0);  // served while logins were still hashing
 }
 
 }  // namespace
