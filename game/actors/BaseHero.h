@@ -73,7 +73,9 @@ public:
     virtual void jiangluo();
     virtual void jineng() {}
     virtual void stop();
-    virtual void resume();
+    /// The revive. It takes the place of the node's own resume(): nothing
+    /// pauses the hero as a node (the run's pause flag stops it instead).
+    void resume() override;
     virtual void daoju();
     virtual void yuandi();
     virtual void close_jineng() {}

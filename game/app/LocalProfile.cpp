@@ -50,7 +50,7 @@ void fill() {
     }
     static constexpr const char* kKeys[3] = {"1", "2", "3"};
     for (int c = 0; c < 3; ++c) {
-        std::vector<GkInfo> stages(size_t(kStages[c]));
+        std::vector<GkInfo> stages(static_cast<size_t>(kStages[c]));
         if (c == 0) stages[0].setIsOn(1);
         u->chapterStages[kKeys[c]] = stages;
     }
