@@ -12,7 +12,7 @@
 #include "game/data/GkInfo.h"
 #include "game/data/User.h"
 #include "game/run/JieSuanGk.h"
-#include "game/screens/ReadyLayer.h"
+#include "game/services/LoadReadyLayer.h"
 #include "tests/game/results/ResultsFixture.h"
 
 namespace {
@@ -149,10 +149,9 @@ TEST_F(JieSuanGkTest, NextLeadsOnByTheChapterRules) {
             EXPECT_EQ(director->getNextScene(), before);
             EXPECT_TRUE(logged(c.message));
         } else {
-            // On to the ready screen for the next stage.
+            // On to the ready screen (through its loading) for the next stage.
             ASSERT_NE(director->getNextScene(), before);
-            ASSERT_NE(ReadyLayer::MyThis, nullptr);
-            EXPECT_EQ(ReadyLayer::MyThis->getParent(), director->getNextScene());
+            EXPECT_NE(childOf<LoadReadyLayer>(director->getNextScene()), nullptr);
             EXPECT_EQ(GkInfo::currentDGk, c.toChapter);
             EXPECT_EQ(GkInfo::currentXGK, c.toStage);
         }

@@ -11,8 +11,9 @@
 #include "game/app/GameGlobal.h"
 #include "game/run/GameScene.h"
 #include "game/run/InfiniteLayer.h"
+#include "game/run/JieSuanGk.h"
 #include "game/run/PauseLayer.h"
-#include "game/screens/ReadyLayer.h"
+#include "game/services/LoadReadyLayer.h"
 #include "tests/game/results/ResultsFixture.h"
 
 namespace {
@@ -89,10 +90,9 @@ TEST_F(PauseLayerTest, LeaveGoesToTheReadyScreenWithoutResultsOrReport) {
     step(2);
     eng::Scene* after = eng::Director::getInstance()->getRunningScene();
     EXPECT_NE(after, before);
-    ASSERT_NE(ReadyLayer::MyThis, nullptr);
-    EXPECT_EQ(ReadyLayer::MyThis->getParent(), after);
+    EXPECT_NE(childOf<LoadReadyLayer>(after), nullptr);
     step(150);  // no results screen follows
-    EXPECT_EQ(eng::Director::getInstance()->getRunningScene(), after);
+    EXPECT_EQ(childOf<JieSuanGk>(eng::Director::getInstance()->getRunningScene()), nullptr);
     EXPECT_EQ(requestCount(), 0u);
 }
 

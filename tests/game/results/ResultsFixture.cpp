@@ -16,6 +16,9 @@
 void ResultsFixture::SetUp() {
     RunFixture::SetUp();
     LocalProfile::fill();
+    // The loading screens' progress bar (the exits lead through them).
+    writePicture("gamelayer/bar-jiaza.png", 400, 30);
+    writePicture("gamelayer/jiaza.png", 400, 30);
     GameGlobal::getInstance()->net->setTransport(
         [this](const std::string& url, const std::string& tag) {
             std::lock_guard<std::mutex> lock(sentMutex);

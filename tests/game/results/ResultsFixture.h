@@ -10,6 +10,7 @@
 #include <thread>
 #include <vector>
 
+#include "engine/scene/Node.h"
 #include "tests/game/run/RunFixture.h"
 
 class GameScene;
@@ -31,6 +32,15 @@ protected:
     void watch(const std::string& name);
     int posts(const std::string& name) const;
     bool logged(const std::string& part) const;
+
+    /// The first child of `scene` of type T, or null.
+    template <typename T>
+    static T* childOf(eng::Node* scene) {
+        if (!scene) return nullptr;
+        for (eng::Node* child : scene->getChildren())
+            if (auto* t = dynamic_cast<T*>(child)) return t;
+        return nullptr;
+    }
 
     /// Writes three small segments and their lists, and builds the run of
     /// chapter (-1 endless) and stage.
