@@ -191,8 +191,13 @@ void installKeyboardControls() {
         InfiniteLayer* hud = InfiniteLayer::MyThis;
         return hud ? hud->convertToWorldSpace(hud->getButtonCentre(buttonTag)) : eng::Vec2();
     };
-    keys->onKeyPressed = [touchAt](eng::KeyCode key, eng::Event*) {
+    // Without a live HUD (intro, menus) the keys inject nothing.
+    auto hudLive = [] {
+        return InfiniteLayer::MyThis != nullptr && InfiniteLayer::MyThis->isRunning();
+    };
+    keys->onKeyPressed = [touchAt, hudLive](eng::KeyCode key, eng::Event*) {
         if (!held.insert(key).second) return;  // key repeat
+        if (!hudLive()) return;
         eng::EventDispatcher* d = eng::Director::getInstance()->getEventDispatcher();
         switch (key) {
             case eng::KeyCode::Space:
@@ -214,7 +219,7 @@ void installKeyboardControls() {
         }
     };
     keys->onKeyReleased = [touchAt](eng::KeyCode key, eng::Event*) {
-        held.erase(key);
+        held.erase(key);  // ending a touch that never began does nothing
         eng::EventDispatcher* d = eng::Director::getInstance()->getEventDispatcher();
         switch (key) {
             case eng::KeyCode::Space:

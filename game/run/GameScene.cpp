@@ -1,6 +1,8 @@
 #include "game/run/GameScene.h"
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "engine/app/Director.h"
 #include "engine/base/Log.h"
@@ -312,7 +314,9 @@ void GameScene::moveContent(float dt) {
     moveHero(dt);
     infiniteLayer->update_Add();
     bgLayer->moveBg(dt);
-    if (chaser) chaser->qhState();
+    // A hidden chaser (endless bonus stretch) is out of play: left running it
+    // would creep on and could stand ahead of the hero when it comes back.
+    if (chaser && chaser->isVisible()) chaser->qhState();
 }
 
 void GameScene::moveMap(float dt) {
@@ -332,6 +336,7 @@ void GameScene::moveMap(float dt) {
     }
 
     const double w = winSize().width;
+    std::vector<MyTiledMap*> underHero;
     for (auto& ref : runMaps) {
         MyTiledMap* m = ref.get();
         const float x = m->getPositionX();
@@ -347,13 +352,24 @@ void GameScene::moveMap(float dt) {
         if (nx > w && nx < 1.1 * w) m->resumeProps();
         if (hero &&
             m->getPositionX() + m->getWidth() > hero->getPositionX() - hero->getSize().width &&
-            m->getPositionX() < hero->getPositionX()) {
-            hero->currentMap = m;
-            colliderCw(m);
-            enemyBridControl(m, dt);
-            if (petSkillReady) zhandoujiJineng(m);
-            collider(m);
-        }
+            m->getPositionX() < hero->getPositionX())
+            underHero.push_back(m);
+    }
+    // Up to two segments span the hero at a junction. Their tests run from
+    // left to right, whatever their place in the ring's list (after a
+    // wrap-around the one behind him can come later in it): otherwise the
+    // segment behind, which has no ground under him, would have the last
+    // word and drop him into the ground of the one he stands on.
+    std::stable_sort(underHero.begin(), underHero.end(),
+                     [](const MyTiledMap* a, const MyTiledMap* b) {
+                         return a->getPositionX() < b->getPositionX();
+                     });
+    for (MyTiledMap* m : underHero) {
+        hero->currentMap = m;
+        colliderCw(m);
+        enemyBridControl(m, dt);
+        if (petSkillReady) zhandoujiJineng(m);
+        collider(m);
     }
 }
 

@@ -9,7 +9,7 @@
 //
 // Frame loop: moveContent runs once per frame (interval 0) with
 // the frame's dt: moveMap, moveHero, the HUD's update_Add, the background's
-// moveBg and the chaser's qhState — nothing while GameGlobal's pause is set.
+// moveBg and the chaser's qhState (while it is shown) — nothing while GameGlobal's pause is set.
 // The map scroll uses getSpeed() x dt (px/s x s); everything else is per tick.
 //
 // Source files: GameScene.cpp (building, frame loop, laps, death, end of

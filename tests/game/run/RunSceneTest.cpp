@@ -196,4 +196,43 @@ TEST_F(RunSceneTest, DeathDashGivesOneLastSprintThenTheReviveLayer) {
     EXPECT_TRUE(g->getPause());
 }
 
+TEST_F(RunSceneTest, AtAJunctionTheSegmentUnderTheHeroHasTheLastWord) {
+    GameScene* s = build(0, 1);
+    ASSERT_NE(s, nullptr);
+    BaseHero* hero = s->hero;
+    // The hero runs on the ground (top 40) of segment b, which begins 56 px
+    // behind him; segment a, listed first, ends just behind him, as after a
+    // wrap-around, so it spans him too without ground under him.
+    MyTiledMap* a = s->runMaps[1].get();  // 1200 px
+    MyTiledMap* b = s->runMaps[0].get();  // 1000 px
+    hero->setPosition(256, 40 + 42.5f - 5);
+    hero->setCurrentState(BaseHero::kRun);
+    hero->setPreState(BaseHero::kRun);
+    b->setPositionX(200);
+    a->setPositionX(200 - 1200 + 30);  // its right edge at 230: within one hero width
+    s->runMaps[2]->setPositionX(3000);
+    std::swap(s->runMaps[0], s->runMaps[1]);  // the one behind comes first in the list...
+    s->moveMap(0);
+    EXPECT_EQ(hero->getCurrentState(), BaseHero::kRun);
+    EXPECT_EQ(hero->currentMap, b);
+    std::swap(s->runMaps[0], s->runMaps[1]);  // ... or last: the same outcome
+    s->moveMap(0);
+    EXPECT_EQ(hero->getCurrentState(), BaseHero::kRun);
+    EXPECT_EQ(hero->currentMap, b);
+}
+
+TEST_F(RunSceneTest, AHiddenChaserStandsStillUntilItComesBack) {
+    GameScene* s = build(-1, -1);
+    ASSERT_NE(s, nullptr);
+    ASSERT_NE(s->chaser, nullptr);
+    step(10);
+    s->chaser->setVisible(false);
+    const eng::Vec2 p = s->chaser->getPosition();
+    step(120);
+    EXPECT_EQ(s->chaser->getPosition(), p);
+    s->chaser->setVisible(true);
+    step(120);
+    EXPECT_NE(s->chaser->getPosition(), p);
+}
+
 }  // namespace
