@@ -122,8 +122,7 @@ Reply GameService::buyPet(const Request& req) {
         int pet = open[randombytes_uniform(static_cast<uint32_t>(open.size()))];
         tx.exec("UPDATE pets SET level = 1 WHERE uid = ? AND pet_id = ?", {uid, int64_t{pet}});
         player::UserRow u = player::loadUser(tx, uid);
-        data = {{"coin", u.coin},
-                {"pet", {{"pet_id", pet}, {"level", 1}, {"stars_level", economy_.petGrade(pet)}}}};
+        data = {{"coin", u.coin}, {"pet", {{"pet_id", pet}, {"level", 1}}}};
     });
     return Reply::ok(std::move(data));
 }

@@ -131,8 +131,7 @@ TEST_P(Shop, BuyPetHatchesAnUnownedPetOfTheTier) {
         HttpResult r = get("BuyPet?" + p.auth() + "&coin=20");
         ASSERT_EQ(r.ret(), 0) << r.body;
         EXPECT_TRUE(hasShape(r.data(), {{"coin", J::Int}, {"pet", J::Obj}}));
-        EXPECT_TRUE(hasShape(r.data()["pet"],
-                             {{"pet_id", J::Int}, {"level", J::Int}, {"stars_level", J::Int}}));
+        EXPECT_TRUE(hasShape(r.data()["pet"], {{"pet_id", J::Int}, {"level", J::Int}}));
         int id = r.data()["pet"]["pet_id"];
         EXPECT_GE(id, 2);
         EXPECT_LE(id, 5);
