@@ -23,6 +23,7 @@
 #include "game/run/ResultsWidgets.h"
 #include "game/run/RunExits.h"
 #include "game/run/RunSprites.h"
+#include "game/screens/DaLiBaoLayer.h"
 #include "game/screens/ScreenNotifications.h"
 #include "game/services/Music.h"
 #include "game/services/SoundNames.h"
@@ -116,7 +117,11 @@ bool JieSuan::initWithKinds(int heroKind, int petKind) {
         return true;
     };
 
-    // The gift pack: one draw per screen, whether or not the pop-up exists.
+    // The gift pack: built hidden with the screen, one draw whether it pops up.
+    if (DaLiBaoLayer* gift = DaLiBaoLayer::create()) {
+        addChild(gift, kZGift);
+        giftLayer = gift;
+    }
     if (GameRandom::next(0, 99) <= kGiftChance) {
         giftOffered = true;
         scheduleOnce([this](float dt) { tanlibao(dt); }, kGiftDelay, kGiftKey);
@@ -304,13 +309,13 @@ void JieSuan::tanlibao(float /*dt*/) {
 }
 
 void JieSuan::openGiftPack() {
-    // The gift pack (added inactive at kZGift) pops up here with its
-    // scale bounce once that screen exists.
-    if (!giftLayer) {
-        eng::log("JieSuan: the gift pack is not available yet");
+    // The gift pack (added inactive at kZGift) opens with its scale bounce.
+    auto* gift = dynamic_cast<DaLiBaoLayer*>(giftLayer);
+    if (!gift) {
+        eng::log("JieSuan: no gift pack to show");
         return;
     }
-    giftLayer->setVisible(true);
+    gift->startTouch();
     giftLayer->runAction(eng::Sequence::create(
         eng::ScaleTo::create(0.2f, 0.8f), eng::ScaleTo::create(0.15f, 1.f),
         eng::ScaleTo::create(0.1f, 0.9f), eng::ScaleTo::create(0.15f, 1.f), nullptr));

@@ -69,7 +69,7 @@ public:
     BaseHero* hero = nullptr;
     BasePet* pet = nullptr;
     eng::EventListenerTouchOneByOne* touchListener = nullptr;
-    /// The gift-pack pop-up; null until that screen exists.
+    /// The gift-pack pop-up (a DaLiBaoLayer), built with the screen.
     eng::Layer* giftLayer = nullptr;
 
     const RunResults::CountUp& getRunScoreCount() const { return runCount; }
@@ -85,7 +85,7 @@ private:
     void buildActors(int heroKind, int petKind);
     void addSparks();
     void refreshRoleRecord();
-    /// Shows the gift-pack pop-up (added at order 1000) once that screen exists.
+    /// Opens the gift-pack pop-up (added at order 1000) with its bounce.
     void openGiftPack();
 
     RunResults::CountUp runCount;

@@ -21,6 +21,7 @@
 #include "game/run/ResultsWidgets.h"
 #include "game/run/RunExits.h"
 #include "game/run/RunSprites.h"
+#include "game/screens/DaLiBaoLayer.h"
 #include "game/screens/ScreenNotifications.h"
 #include "game/services/Music.h"
 #include "game/services/SoundNames.h"
@@ -350,13 +351,17 @@ void JieSuanGk::tanlibao(float /*dt*/) {
 
 void JieSuanGk::openGiftPack() {
     // The gift pack is created here on first use (order kZGift), scaled to
-    // 0.5 and bounced to 1 once that screen exists.
+    // 0.5 and bounced to 1.
     if (!giftLayer) {
-        eng::log("JieSuanGk: the gift pack is not available yet");
-        return;
+        DaLiBaoLayer* created = DaLiBaoLayer::create();
+        if (!created) return;
+        addChild(created, kZGift);
+        giftLayer = created;
     }
-    giftLayer->setScale(0.5f);
-    giftLayer->setVisible(true);
+    auto* gift = dynamic_cast<DaLiBaoLayer*>(giftLayer);
+    if (!gift) return;
+    gift->setScale(0.5f);
+    gift->startTouch();
     giftLayer->runAction(eng::Sequence::create(eng::ScaleTo::create(0.15f, 1.f),
                                                eng::ScaleTo::create(0.2f, 0.9f),
                                                eng::ScaleTo::create(0.15f, 1.f), nullptr));

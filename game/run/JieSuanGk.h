@@ -102,7 +102,7 @@ private:
     void buildScreen();
     /// Shows the chapter-prize pop-up sliding in from above once that screen exists.
     void showChapterPrize(int kind, int amount);
-    /// Shows the gift-pack pop-up (created at order 1000) once that screen exists.
+    /// Opens the gift-pack pop-up (created at order 1000 on first use).
     void openGiftPack();
     /// Goes to the ready screen for the stage GkInfo names.
     void openStage(int chapter, int stage);

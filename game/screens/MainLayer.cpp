@@ -234,13 +234,15 @@ void MainLayer::flipGiftButton() {
 }
 
 void MainLayer::showFirstPopups() {
-    // The daily reward and the gift pack would open here on their own; they
-    // are not in the game yet, and a message box on every visit would block
-    // the menu, so this only notes it.
+    // The layer is not on the stage yet, so it does not hear the pop-up's
+    // "closeTouch": its own touch goes off here.
     if (DayShopInfo::getDay_isGet() != 0) {
-        eng::log("MainLayer: the daily reward is claimable (screen not available yet)");
+        PendingScreens::openDayShop();
+        objectTouches.setEnabled(false);
     } else if (profile() && profile()->getlibao()) {
-        eng::log("MainLayer: the gift pack is on offer (screen not available yet)");
+        profile()->setlibao(false);
+        mainMenu(giftButton);
+        objectTouches.setEnabled(false);
     }
 }
 

@@ -4,7 +4,11 @@
 #include <string>
 
 #include "engine/base/Log.h"
+#include "game/screens/DaLiBaoLayer.h"
+#include "game/screens/DayShopLayer.h"
+#include "game/screens/MainLayer.h"
 #include "game/screens/ScreenDialogs.h"
+#include "game/screens/TaskLayer.h"
 
 namespace PendingScreens {
 namespace {
@@ -21,6 +25,25 @@ constexpr Pending kPending[] = {
     {"tasks", "每日任务暂未开放,敬请期待"},       {"ranking", "排行榜暂未开放,敬请期待"},
     {"settings", "设置暂未开放,敬请期待"},
 };
+
+/// Z-orders on the main menu: pop-ups made on first use, and the daily reward.
+constexpr int kOnDemandZ = 1000;
+constexpr int kDayShopZ = 1001;
+constexpr const char* kDayShopName = "DayShopLayer";
+
+/// The main menu's child `name` of type T, made (and added at `z`) on first use.
+template <typename T>
+T* mainMenuPopup(const char* name, int z) {
+    MainLayer* owner = MainLayer::MyThis;
+    if (!owner) return nullptr;
+    if (auto* found = dynamic_cast<T*>(owner->getChildByName(name))) return found;
+    T* popup = T::create();
+    if (!popup) return nullptr;
+    popup->setName(name);
+    popup->setPosition(0, 0);
+    owner->addChild(popup, z);
+    return popup;
+}
 
 void tell(const char* screen) {
     eng::log("screens: %s is not available yet", screen);
@@ -59,13 +82,14 @@ void openShopRou() {
     tell("shopRou");
 }
 void openDayShop() {
-    tell("dayShop");
+    if (auto* day = mainMenuPopup<DayShopLayer>(kDayShopName, kDayShopZ)) day->startTouch();
 }
 void openGiftPack() {
-    tell("giftPack");
+    if (auto* gift = mainMenuPopup<DaLiBaoLayer>(DaLiBaoLayer::kName, kOnDemandZ))
+        gift->bounceOpen();
 }
 void openTasks() {
-    tell("tasks");
+    if (auto* tasks = mainMenuPopup<TaskLayer>("TaskLayer", kOnDemandZ)) tasks->startTouch();
 }
 void openRanking() {
     tell("ranking");

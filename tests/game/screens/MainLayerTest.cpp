@@ -127,12 +127,9 @@ TEST_F(MainLayerTest, MoreGamesOnlyWhenThePlatformShowsThem) {
 TEST_F(MainLayerTest, ButtonsOfScreensNotThereYetSaySo) {
     build();
     eng::Menu* menu = layer->getMenu();
-    tapNode(menu->getChildByTag(MainLayer::kTaskTag));
     tapNode(menu->getChildByTag(MainLayer::kSettingsTag));
-    tapNode(menu->getChildByTag(MainLayer::kGiftTag));
     tapNode(layer->getNest());
-    const std::vector<std::string> want = {notice("tasks"), notice("settings"), notice("giftPack"),
-                                           notice("petSelect")};
+    const std::vector<std::string> want = {notice("settings"), notice("petSelect")};
     EXPECT_EQ(platform.messages, want);
 }
 

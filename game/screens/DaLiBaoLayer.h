@@ -1,0 +1,43 @@
+#pragma once
+// The gift pack: one bundle for real money (its contents are painted on the
+// panel). Buttons (press sound first): close (tag 2) closes; buy (tag 3)
+// starts the platform purchase GameGlobal::buy(99, 0, 2800) and the pop-up
+// stays open — what a completed purchase credits is the platform bridge's
+// business. A tap outside the panel closes it. Built hidden; observes nothing.
+//
+// Owners: the main menu (created on the first press of the gift button, or on
+// entry, or after the daily reward), the endless results (built with the
+// screen) and the stage results (created when offered).
+
+#include "game/screens/PopupLayer.h"
+
+namespace eng {
+class Ref;
+}
+
+class DaLiBaoLayer : public PopupLayer {
+public:
+    static constexpr int kPanelTag = 0;
+    static constexpr int kPanelZ = -10;
+    static constexpr int kMenuTag = 1;
+    static constexpr int kMenuZ = 10;
+    static constexpr int kCloseTag = 2;
+    static constexpr int kBuyTag = 3;
+    /// The product passed to GameGlobal::buy: payment id, count, amount (fen).
+    static constexpr int kPayId = 99;
+    static constexpr int kPayCount = 0;
+    static constexpr int kPayAmount = 2800;
+    /// Name under which an owner keeps it as a child.
+    static constexpr const char* kName = "DaLiBaoLayer";
+
+    static DaLiBaoLayer* create();
+    bool init() override;
+
+    /// The buttons' handler, by the sender's tag.
+    void dalibao_menu(eng::Ref* sender);
+    /// The main menu's way of opening it: scale 0.5, then to 1 over 0.15 s,
+    /// to 0.9 over 0.2 s, to 1 over 0.15 s; startTouch().
+    void bounceOpen();
+
+    DaLiBaoLayer() = default;
+};
