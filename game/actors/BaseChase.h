@@ -52,7 +52,7 @@ public:
     bool init() override;
     /// The armature by name, then initChase().
     bool init(const std::string& name) override;
-    virtual bool init(const std::string& name, eng::Bone* parentBone);
+    bool init(const std::string& name, eng::Bone* parentBone) override;
     void onEnter() override;
     void onExit() override;
 

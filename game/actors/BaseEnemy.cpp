@@ -127,6 +127,7 @@ void BaseEnemy::destroyWith(const char* animation, bool points) {
 }
 
 void BaseEnemy::armWith(const char* animation) {
+    eng::Armature::resume();  // the node's timers and actions, should anyone have paused them
     if (scoreFont) {
         // A reset during the label's flight: end it and restore the label.
         scoreFont->stopAllActions();

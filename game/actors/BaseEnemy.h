@@ -36,7 +36,7 @@ public:
     /// The armature by name, the frame-event handler, then initEmemy().
     bool init(const std::string& name) override;
     /// By name and parent bone: the parent bone is not used by obstacles.
-    virtual bool init(const std::string& name, eng::Bone* parentBone);
+    bool init(const std::string& name, eng::Bone* parentBone) override;
 
     virtual int getType() const { return type; }
     virtual void setType(int t) { type = t; }
@@ -47,8 +47,9 @@ public:
     /// Destroyed by a contact: points label (all but the mushroom), disarmed,
     /// destroyed animation. Stays visible.
     virtual void dest() {}
-    /// The segment is used again: idle animation, armed, shown.
-    virtual void resume() {}
+    /// The segment is used again: idle animation, armed, shown. (It takes the
+    /// node's resume slot; the node's own resume of timers and actions runs too.)
+    void resume() override {}
     /// The points label rises and fades.
     virtual void font_action();
     virtual void onFrameEvent(const std::string& event);

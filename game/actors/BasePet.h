@@ -24,7 +24,7 @@ public:
     ~BasePet() override;
     bool init() override;
     bool init(const std::string& name) override;
-    virtual bool init(const std::string& name, eng::Bone* parentBone);
+    bool init(const std::string& name, eng::Bone* parentBone) override;
 
     virtual int getType() const { return type; }
     virtual void setType(int t) { type = t; }
