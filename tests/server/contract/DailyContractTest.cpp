@@ -63,7 +63,8 @@ TEST_P(Daily, TaskRewardPaysAFinishedTaskOnce) {
     // The next day brings fresh tasks.
     server->clock().advance(86400);
     l = server->login(p);
-    for (auto t : l.data()["daily_tasks"]) EXPECT_EQ(t["current_n"], 0);
+    const auto fresh = l.data()["daily_tasks"];
+    for (auto t : fresh) EXPECT_EQ(t["current_n"], 0);
     expectLedgerMatches(p);
 }
 
@@ -86,7 +87,8 @@ TEST_P(Daily, RankListsTheDaysBestScores) {
     EXPECT_EQ(r.data()["myself_rank"]["dayly_rank"], 1);
     EXPECT_EQ(r.data()["myself_rank"]["money"], 5000);  // what first place earns
     ASSERT_EQ(r.data()["ranks"].size(), 2u);
-    for (auto row : r.data()["ranks"])
+    const auto rows = r.data()["ranks"];
+    for (auto row : rows)
         EXPECT_TRUE(hasShape(row, {{"name", J::Str},
                                    {"dayly_fraction", J::Int},
                                    {"dayly_rank", J::Int},
