@@ -1,6 +1,7 @@
 #include "game/run/RunExits.h"
 
 #include "game/data/GkInfo.h"
+#include "game/screens/LevelRoleScreens.h"
 #include "game/screens/ScreenExits.h"
 
 namespace RunExits {
@@ -15,7 +16,8 @@ void openReadyLoading() {
 }
 
 void openLevelSelect() {
-    openReadyLoading();
+    // GkInfo keeps the chapter just played: the level select opens its stages.
+    LevelRoleScreens::openLevelSelect();
 }
 
 }  // namespace RunExits

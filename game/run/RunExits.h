@@ -11,8 +11,8 @@ namespace RunExits {
 /// The ready screen through its loading (pause panel's leave button,
 /// endless results' back button, stage results' next and retry buttons).
 void openReadyLoading();
-/// The level select (stage results' back button). While the level select is
-/// not in the game: the ready screen for the stage just played.
+/// The level select (stage results' back button), showing the stages of the
+/// chapter just played.
 void openLevelSelect();
 
 }  // namespace RunExits

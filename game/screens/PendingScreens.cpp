@@ -6,6 +6,7 @@
 #include "engine/base/Log.h"
 #include "game/screens/DaLiBaoLayer.h"
 #include "game/screens/DayShopLayer.h"
+#include "game/screens/LevelRoleScreens.h"
 #include "game/screens/MainLayer.h"
 #include "game/screens/ScreenDialogs.h"
 #include "game/screens/TaskLayer.h"
@@ -58,13 +59,13 @@ const char* messageFor(const char* screen) {
 }
 
 void openLevelSelect() {
-    tell("levelSelect");
+    LevelRoleScreens::openLevelSelect();
 }
 void openRoleSelect() {
-    tell("roleSelect");
+    LevelRoleScreens::openRoleSelect();
 }
 void openRoleUpgrade() {
-    tell("roleUpgrade");
+    LevelRoleScreens::openRoleUpgrade();
 }
 void openPetSelect() {
     tell("petSelect");

@@ -8,6 +8,7 @@
 #include "game/app/GameGlobal.h"
 #include "game/data/GkInfo.h"
 #include "game/data/User.h"
+#include "game/screens/GKMainLayer.h"
 #include "game/screens/MainLayer.h"
 #include "game/screens/PendingScreens.h"
 #include "game/screens/ReadyLayer.h"
@@ -54,10 +55,11 @@ TEST_F(MainLayerTest, TheObjectUnderTheEndOfTheTouchActs) {
     d->dispatchTouchBegan(1, centreOf(layer->getDoor()));
     d->dispatchTouchEnded(1, centreOf(layer->getBook()));
     step(2);
-    EXPECT_EQ(runningScene(), scene) << "the door did not act";
     EXPECT_EQ(GkInfo::currentDGk, -1);
-    ASSERT_EQ(platform.messages.size(), 1u);
-    EXPECT_EQ(platform.messages[0], notice("levelSelect"));
+    EXPECT_EQ(GkInfo::currentXGK, -1);
+    EXPECT_NE(runningScene(), scene);
+    EXPECT_TRUE(isShowing(GKMainLayer::MyThis)) << "the book opened the level select";
+    EXPECT_TRUE(platform.messages.empty());
 }
 
 TEST_F(MainLayerTest, DraggingEnlargesOnlyTheFirstObjectUnderTheFinger) {

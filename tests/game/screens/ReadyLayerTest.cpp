@@ -10,9 +10,11 @@
 #include "game/data/GkInfo.h"
 #include "game/data/User.h"
 #include "game/run/GameScene.h"
+#include "game/screens/LevelRoleScreens.h"
 #include "game/screens/PendingScreens.h"
 #include "game/screens/ReadyLayer.h"
 #include "game/screens/ReadyLottery.h"
+#include "game/screens/RoleSelectLayer.h"
 #include "game/screens/ScreenExits.h"
 #include "game/screens/ScreenNotifications.h"
 #include "game/screens/ScreenWidgets.h"
@@ -242,12 +244,20 @@ TEST_F(ReadyLayerTest, PopUpsCloseTheScreensInputAndTheBackButtonReturnsLater) {
     EXPECT_TRUE(menuItem(ReadyLayer::kBackTag)->isVisible());
 }
 
-TEST_F(ReadyLayerTest, PetAndRoleButtonsSayTheyAreNotThereYet) {
+TEST_F(ReadyLayerTest, ThePetButtonSaysItIsNotThereYet) {
     build();
     tapNode(menuItem(ReadyLayer::kPetTag));
-    tapNode(menuItem(ReadyLayer::kRoleTag));
     const std::vector<std::string> want = {
-        std::string("温馨提示|") + PendingScreens::messageFor("petSelect"),
-        std::string("温馨提示|") + PendingScreens::messageFor("roleSelect")};
+        std::string("温馨提示|") + PendingScreens::messageFor("petSelect")};
     EXPECT_EQ(platform.messages, want);
+}
+
+TEST_F(ReadyLayerTest, TheRoleButtonOpensTheTopBarsRoleList) {
+    build();
+    tapNode(menuItem(ReadyLayer::kRoleTag));
+    RoleSelectLayer* list = LevelRoleScreens::roleSelect();
+    ASSERT_NE(list, nullptr);
+    EXPECT_TRUE(list->isVisible());
+    EXPECT_TRUE(layer->isInputClosed()) << "the list's closeTouch silences the screen";
+    EXPECT_TRUE(platform.messages.empty());
 }
