@@ -14,6 +14,7 @@
 #include "game/run/RunNotifications.h"
 #include "game/run/RunSprites.h"
 #include "game/screens/ScreenNotifications.h"
+#include "game/screens/ShopZSLayer.h"
 #include "game/services/Music.h"
 #include "game/services/SoundNames.h"
 
@@ -97,6 +98,12 @@ void GameOver::initUI() {
     if (!menu) return;
     menu->setPosition(0, 0);
     addChild(menu, kZPanel, kMenu);
+
+    diamondShop = ShopZSLayer::create();
+    if (diamondShop) {
+        diamondShop->setPosition(0, 0);
+        addChild(diamondShop, kZShop);
+    }
 }
 
 eng::Menu* GameOver::getMenu() const {
@@ -170,11 +177,9 @@ void GameOver::closeTouch(eng::Ref* /*sender*/) {
 }
 
 void GameOver::openDiamondShop() {
-    // The diamond shop pop-up is added here (order kZShop) and opened with
-    // its startTouch() once that screen exists.
     if (!diamondShop) {
-        eng::log("GameOver: the diamond shop is not available yet");
+        eng::log("GameOver: the diamond shop could not be built");
         return;
     }
-    diamondShop->setVisible(true);
+    diamondShop->startTouch();
 }

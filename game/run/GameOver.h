@@ -21,6 +21,7 @@ class Menu;
 class Ref;
 class Sprite;
 }  // namespace eng
+class ShopZSLayer;
 
 class GameOver : public eng::Layer {
 public:
@@ -54,6 +55,7 @@ public:
     int getReviveDiamonds() const { return reviveDiamonds; }
     void setReviveDiamonds(int v) { reviveDiamonds = v; }
     eng::Menu* getMenu() const;
+    ShopZSLayer* getDiamondShop() const { return diamondShop; }
 
     GameOver() = default;
 
@@ -63,6 +65,6 @@ private:
 
     int reviveDiamonds = 0;
     eng::Sprite* panel = nullptr;
-    /// The diamond shop pop-up; null until that screen exists.
-    eng::Layer* diamondShop = nullptr;
+    /// The diamond shop pop-up (child at kZShop, hidden until opened).
+    ShopZSLayer* diamondShop = nullptr;
 };

@@ -14,6 +14,7 @@
 #include "game/data/GkInfo.h"
 #include "game/data/User.h"
 #include "game/screens/PendingScreens.h"
+#include "game/screens/RankLayer.h"
 #include "game/screens/ScreenAssets.h"
 #include "game/screens/ScreenDialogs.h"
 #include "game/screens/ScreenExits.h"
@@ -87,6 +88,10 @@ bool MainLayer::init() {
     touches->onTouchEnded = [this](eng::Touch* t, eng::Event*) { onTouchEnded(t); };
     objectTouches.reset(touches);
 
+    if (RankLayer* rank = RankLayer::create()) {
+        rank->setPosition(0, 0);
+        addChild(rank, RankLayer::kMainMenuZ);
+    }
     toastLayer = ToastLayer::create(ToastLayer::kGold);
     if (toastLayer) {
         toastLayer->setPosition(0, 0);
@@ -234,15 +239,14 @@ void MainLayer::flipGiftButton() {
 }
 
 void MainLayer::showFirstPopups() {
-    // The layer is not on the stage yet, so it does not hear the pop-up's
-    // "closeTouch": its own touch goes off here.
+    // The layer is not on the stage yet, so it does not hear the daily
+    // reward's "closeTouch": its own touch goes off here.
     if (DayShopInfo::getDay_isGet() != 0) {
         PendingScreens::openDayShop();
         objectTouches.setEnabled(false);
     } else if (profile() && profile()->getlibao()) {
         profile()->setlibao(false);
         mainMenu(giftButton);
-        objectTouches.setEnabled(false);
     }
 }
 

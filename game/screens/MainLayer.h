@@ -17,8 +17,9 @@
 // collected. Also observed while on the stage: "goumaipet",
 // "goumaipetlayer", "tanlibao". The back key runs the exit flow.
 //
-// The screens behind the egg, the board, the book and the small buttons
-// (except more games) are not in the game yet: they tell the player so.
+// The egg opens the pet list (built hidden with the menu, as is the pet
+// shop: PetPopups). The screens behind the board, the book and the small
+// buttons (except more games) are not in the game yet: they tell the player so.
 
 #include <vector>
 
@@ -56,6 +57,8 @@ public:
     static constexpr int kBadgeZ = 100;
     static constexpr int kGlowZ = 9;
     static constexpr int kToastZ = 1001;
+    static constexpr int kPetSelectZ = 1008;
+    static constexpr int kPetShopZ = 1009;
     static constexpr int kTopZ = 1005;
     /// Scale of the object under the finger, and the time of a scale change (s).
     static constexpr float kPressedScale = 1.1f;

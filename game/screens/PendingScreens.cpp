@@ -8,8 +8,11 @@
 #include "game/screens/DayShopLayer.h"
 #include "game/screens/LevelRoleScreens.h"
 #include "game/screens/MainLayer.h"
+#include "game/screens/PetPopups.h"
+#include "game/screens/RankLayer.h"
 #include "game/screens/ScreenDialogs.h"
 #include "game/screens/TaskLayer.h"
+#include "game/screens/TopLayer.h"
 
 namespace PendingScreens {
 namespace {
@@ -68,19 +71,28 @@ void openRoleUpgrade() {
     LevelRoleScreens::openRoleUpgrade();
 }
 void openPetSelect() {
-    tell("petSelect");
+    if (!PetPopups::openList()) tell("petSelect");
 }
 void openPetShop() {
-    tell("petShop");
+    if (!PetPopups::openShop()) tell("petShop");
 }
 void openShopMoney() {
-    tell("shopMoney");
+    if (TopLayer* top = TopLayer::MyThis; top && top->getShopMoney())
+        top->openShopMoneyLayer(nullptr);
+    else
+        tell("shopMoney");
 }
 void openShopZs() {
-    tell("shopZs");
+    if (TopLayer* top = TopLayer::MyThis; top && top->getShopZs())
+        top->openShopzsLayer(nullptr);
+    else
+        tell("shopZs");
 }
 void openShopRou() {
-    tell("shopRou");
+    if (TopLayer* top = TopLayer::MyThis; top && top->getShopRou())
+        top->openRouLayer(nullptr);
+    else
+        tell("shopRou");
 }
 void openDayShop() {
     if (auto* day = mainMenuPopup<DayShopLayer>(kDayShopName, kDayShopZ)) day->startTouch();
@@ -93,7 +105,10 @@ void openTasks() {
     if (auto* tasks = mainMenuPopup<TaskLayer>("TaskLayer", kOnDemandZ)) tasks->startTouch();
 }
 void openRanking() {
-    tell("ranking");
+    if (RankLayer* rank = RankLayer::MyThis)
+        rank->startTouch();
+    else
+        tell("ranking");
 }
 void openSettings() {
     tell("settings");

@@ -24,6 +24,7 @@
 #include "game/net/NetRequests.h"
 #include "game/platform/PlatformNames.h"
 #include "game/screens/PendingScreens.h"
+#include "game/screens/PetPopups.h"
 #include "game/screens/ReadyLoadout.h"
 #include "game/screens/ReadyLottery.h"
 #include "game/screens/ScreenAssets.h"
@@ -149,6 +150,7 @@ bool ReadyLayer::init() {
     schedule([this](float dt) { actionQieHuan(dt); }, kIdleInterval, kIdleKey);
     toast = ToastLayer::create();
     if (toast) addChild(toast, kToastZ);
+    PetPopups::addTo(this, kPetPanelZ, kPetPanelZ);
 
     // The loadout the screen starts with.
     if (User* u = profile()) {

@@ -14,8 +14,8 @@
 // "changerole", "changepet", "upgradeN", "update_shop_list", "goumaipet",
 // "goumaipetlayer", "callback_addMoney", "callback_addShop".
 //
-// The role and pet panels and the pet shop are not in the game yet: their
-// buttons tell the player so.
+// The pet list and the pet shop are built hidden with the screen (PetPopups);
+// the role panel is not in the game yet: its button tells the player so.
 
 #include <string>
 
@@ -56,6 +56,7 @@ public:
     static constexpr int kRoleZ = 11;
     static constexpr int kTopZ = 100;
     static constexpr int kToastZ = 10000;
+    static constexpr int kPetPanelZ = 1000;  ///< the pet list and the pet shop
     // The goods table.
     static constexpr int kGoodsCount = 11;
     static constexpr float kCellHeight = 90.f;

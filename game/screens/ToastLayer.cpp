@@ -5,11 +5,13 @@
 #include "engine/scene/Sprite.h"
 #include "engine/services/NotificationCenter.h"
 #include "engine/ui/Menu.h"
-#include "game/screens/PendingScreens.h"
 #include "game/screens/ScreenAssets.h"
 #include "game/screens/ScreenNotifications.h"
 #include "game/screens/ScreenSound.h"
 #include "game/screens/ScreenWidgets.h"
+#include "game/screens/ShopMoneyLayer.h"
+#include "game/screens/ShopRouLayer.h"
+#include "game/screens/ShopZSLayer.h"
 
 ToastLayer* ToastLayer::create(ToastType type) {
     ToastLayer* t = eng::createWith<ToastLayer>();
@@ -69,10 +71,29 @@ bool ToastLayer::init() {
     menu->setPosition(0, 0);
     panel->addChild(menu, 10, kMenuTag);
 
+    // Its own three shops, hidden.
+    shopRou = ShopRouLayer::create();
+    shopMoney = ShopMoneyLayer::create();
+    shopZs = ShopZSLayer::create();
+    if (!shopRou || !shopMoney || !shopZs) return false;
+    for (CurrencyShopLayer* shop :
+         {static_cast<CurrencyShopLayer*>(shopRou), static_cast<CurrencyShopLayer*>(shopMoney),
+          static_cast<CurrencyShopLayer*>(shopZs)}) {
+        shop->setPosition(0, 0);
+        addChild(shop, kShopZ);
+    }
+
     setStyle(style);
     if (!initPopup()) return false;
     panel->setVisible(false);
     return true;
+}
+
+void ToastLayer::setIsBusy(bool busy) {
+    isBusy = busy;
+    if (shopMoney) shopMoney->setIsBusy(busy);
+    if (shopRou) shopRou->setIsBusy(busy);
+    if (shopZs) shopZs->setIsBusy(busy);
 }
 
 void ToastLayer::setStyle(int s) {
@@ -142,25 +163,25 @@ void ToastLayer::Toast_menu(eng::Ref* sender) {
 }
 
 void ToastLayer::sendMessageBox() {
-    // The prompt's own shops are not in the game yet: say so and give the
-    // screens underneath their input back.
+    CurrencyShopLayer* shop = nullptr;
     switch (style) {
         case kGold:
-            PendingScreens::openShopMoney();
+            shop = shopMoney;
             break;
         case kDiamonds:
-            PendingScreens::openShopZs();
+            shop = shopZs;
             break;
         default:
-            PendingScreens::openShopRou();
+            shop = shopRou;
             break;
     }
-    closeTouch();
+    if (shop) shop->startTouch();
 }
 
 void ToastLayer::notification_closeTouch(eng::Ref* /*sender*/) {
-    // The listener goes off only while one of the prompt's own shops is
-    // visible; none of them exists yet, so the prompt keeps its listener.
+    const bool shopOpen = (shopMoney && shopMoney->isVisible()) ||
+                          (shopRou && shopRou->isVisible()) || (shopZs && shopZs->isVisible());
+    if (shopOpen) setListenerEnabled(false);
 }
 
 void ToastLayer::onEnter() {

@@ -9,18 +9,25 @@
 // picture (panel child tag 5).
 //
 // Buttons (press sound first): close (2) and cancel (3) close the prompt; go
-// (4) opens the shop of the style (sendMessageBox). A tap outside the panel
-// closes it. With the busy flag set, closing does not post "startTouch" (for
-// owners whose own pop-up stays open underneath).
+// (4) opens the prompt's own shop of the style (sendMessageBox) and hides the
+// panel: the prompt layer stays up, panel hidden, until it is next opened. A
+// tap outside the panel closes it. With the busy flag set, closing does not
+// post "startTouch" (for owners whose own pop-up stays open underneath), and
+// neither does closing one of the prompt's shops.
 //
-// Until the shops exist "go" tells the player the shop is not available and
-// closes the prompt (the screens underneath get their input back).
+// The prompt owns its own gold, meat and diamond shops (z-order 100), built
+// hidden with it. "closeTouch" from any pop-up switches the prompt's listener
+// off while one of those shops is visible, so taps in the shop do not close
+// the prompt.
 
 #include "game/screens/PopupLayer.h"
 
 namespace eng {
 class Ref;
 }
+class ShopMoneyLayer;
+class ShopRouLayer;
+class ShopZSLayer;
 
 class ToastLayer : public PopupLayer {
 public:
@@ -33,6 +40,7 @@ public:
     static constexpr int kGoTag = 4;
     static constexpr int kMessageTag = 5;
     static constexpr int kIconTag = 6;
+    static constexpr int kShopZ = 100;
 
     static ToastLayer* create(ToastType type);
     /// Style set later with setStyle.
@@ -48,7 +56,8 @@ public:
     void initRou();
 
     bool getIsBusy() const { return isBusy; }
-    void setIsBusy(bool busy) { isBusy = busy; }
+    /// Also sets the flag on the prompt's own shops.
+    void setIsBusy(bool busy);
 
     void startTouch() override;
     void closeTouch() override;
@@ -58,8 +67,12 @@ public:
     /// Opens the shop of the style.
     void sendMessageBox();
     /// "closeTouch" from any pop-up: the listener goes off while one of the
-    /// prompt's own shops is open (no shop of its own is open yet).
+    /// prompt's own shops is visible.
     void notification_closeTouch(eng::Ref* sender);
+
+    ShopMoneyLayer* getShopMoney() const { return shopMoney; }
+    ShopRouLayer* getShopRou() const { return shopRou; }
+    ShopZSLayer* getShopZs() const { return shopZs; }
 
     void onEnter() override;
     void onExit() override;
@@ -74,4 +87,7 @@ private:
 
     int style = kGold;
     bool isBusy = false;
+    ShopMoneyLayer* shopMoney = nullptr;  ///< children
+    ShopRouLayer* shopRou = nullptr;
+    ShopZSLayer* shopZs = nullptr;
 };

@@ -14,6 +14,9 @@
 #include "game/screens/ScreenNotifications.h"
 #include "game/screens/ScreenSound.h"
 #include "game/screens/ScreenWidgets.h"
+#include "game/screens/ShopMoneyLayer.h"
+#include "game/screens/ShopRouLayer.h"
+#include "game/screens/ShopZSLayer.h"
 
 TopLayer* TopLayer::MyThis = nullptr;
 
@@ -89,6 +92,19 @@ bool TopLayer::init() {
     // first "changetoplayer".
     change(nullptr);
 
+    // The shops, hidden (the gold shop explicitly).
+    shopRou = ShopRouLayer::create();
+    shopMoney = ShopMoneyLayer::create();
+    shopZs = ShopZSLayer::create();
+    if (!shopRou || !shopMoney || !shopZs) return false;
+    shopRou->setPosition(0, 0);
+    addChild(shopRou, kShopZ);
+    shopMoney->setPosition(0, 0);
+    shopMoney->setVisible(false);
+    addChild(shopMoney, kShopZ);
+    shopZs->setPosition(0, 0);
+    addChild(shopZs, kShopZ);
+
     observers.add(ScreenNotifications::kChangeTx, [this](eng::Ref* o) { changetx(o); });
     observers.add(ScreenNotifications::kOpenRou, [this](eng::Ref* o) { openRouLayer(o); });
     observers.add(ScreenNotifications::kOpenJinBi, [this](eng::Ref* o) { openShopMoneyLayer(o); });
@@ -133,13 +149,13 @@ void TopLayer::TopLayerMenu(eng::Ref* sender) {
     if (!item) return;
     switch (item->getTag()) {
         case kGoldBarTag:
-            PendingScreens::openShopMoney();
+            openShopMoneyLayer(nullptr);
             break;
         case kDiamondBarTag:
-            PendingScreens::openShopZs();
+            openShopzsLayer(nullptr);
             break;
         case kMeatBarTag:
-            PendingScreens::openShopRou();
+            openRouLayer(nullptr);
             break;
         case kAvatarTag:
             PendingScreens::openRoleSelect();
@@ -182,15 +198,15 @@ void TopLayer::openShengJi(eng::Ref* /*sender*/) {
 }
 
 void TopLayer::openShopzsLayer(eng::Ref* /*sender*/) {
-    PendingScreens::openShopZs();
+    if (shopZs) shopZs->startTouch();
 }
 
 void TopLayer::openShopMoneyLayer(eng::Ref* /*sender*/) {
-    PendingScreens::openShopMoney();
+    if (shopMoney) shopMoney->startTouch();
 }
 
 void TopLayer::openRouLayer(eng::Ref* /*sender*/) {
-    PendingScreens::openShopRou();
+    if (shopRou) shopRou->startTouch();
 }
 
 std::string TopLayer::getTimeFormat(int n) {

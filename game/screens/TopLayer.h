@@ -10,8 +10,10 @@
 // "openzs", "openjinbi", "openrou" (open a pop-up). It shows the profile's
 // values as soon as it is built.
 //
-// The shops and the role pop-ups are not in the game yet: their buttons and
-// notifications tell the player so (PendingScreens).
+// It owns the three shops (gold, diamonds, meat), built hidden at z-order
+// 100; the bars and "openjinbi", "openzs", "openrou" open them. The role
+// pop-ups are not in the game yet: their button and notification tell the
+// player so (PendingScreens).
 
 #include <string>
 
@@ -24,6 +26,9 @@ class MenuItemSprite;
 class Ref;
 class Sprite;
 }  // namespace eng
+class ShopMoneyLayer;
+class ShopRouLayer;
+class ShopZSLayer;
 
 class TopLayer : public eng::Layer {
 public:
@@ -36,6 +41,7 @@ public:
     static constexpr int kTimeZ = 100;
     static constexpr float kNickFontSize = 25.f;
     static constexpr float kTimeScale = 0.7f;
+    static constexpr int kShopZ = 100;
 
     /// The live top bar (the last one built), or null.
     static TopLayer* MyThis;
@@ -68,6 +74,9 @@ public:
     eng::Node* getTimeLabel() const { return timeLabel; }
     eng::Node* getNickLabel() const { return nickLabel; }
     eng::Sprite* getAvatar() const { return avatar; }
+    ShopMoneyLayer* getShopMoney() const { return shopMoney; }
+    ShopRouLayer* getShopRou() const { return shopRou; }
+    ShopZSLayer* getShopZs() const { return shopZs; }
 
     void onEnter() override;
     void onExit() override;
@@ -85,5 +94,8 @@ private:
     eng::MenuItemSprite* bars[3] = {nullptr, nullptr, nullptr};
     eng::Node* numbers[3] = {nullptr, nullptr, nullptr};
     eng::Node* timeLabel = nullptr;
+    ShopRouLayer* shopRou = nullptr;  ///< children
+    ShopMoneyLayer* shopMoney = nullptr;
+    ShopZSLayer* shopZs = nullptr;
     ScreenObservers observers;
 };

@@ -11,6 +11,7 @@
 #include "game/screens/GKMainLayer.h"
 #include "game/screens/MainLayer.h"
 #include "game/screens/PendingScreens.h"
+#include "game/screens/RankLayer.h"
 #include "game/screens/ReadyLayer.h"
 #include "game/screens/ScreenExits.h"
 #include "game/screens/ToastLayer.h"
@@ -130,8 +131,7 @@ TEST_F(MainLayerTest, ButtonsOfScreensNotThereYetSaySo) {
     build();
     eng::Menu* menu = layer->getMenu();
     tapNode(menu->getChildByTag(MainLayer::kSettingsTag));
-    tapNode(layer->getNest());
-    const std::vector<std::string> want = {notice("settings"), notice("petSelect")};
+    const std::vector<std::string> want = {notice("settings")};
     EXPECT_EQ(platform.messages, want);
 }
 
@@ -144,8 +144,9 @@ TEST_F(MainLayerTest, RankingRemovesTheCoinMarkForThisVisit) {
     tapNode(layer->getBoard());
     EXPECT_FALSE(coin->isVisible());
     EXPECT_EQ(coin->getNumberOfRunningActions(), 0u);
-    ASSERT_EQ(platform.messages.size(), 1u);
-    EXPECT_EQ(platform.messages[0], notice("ranking"));
+    ASSERT_NE(RankLayer::MyThis, nullptr);
+    EXPECT_TRUE(RankLayer::MyThis->isVisible());
+    EXPECT_TRUE(platform.messages.empty());
 }
 
 TEST_F(MainLayerTest, NoCoinMarkWithoutARankingReward) {

@@ -244,14 +244,6 @@ TEST_F(ReadyLayerTest, PopUpsCloseTheScreensInputAndTheBackButtonReturnsLater) {
     EXPECT_TRUE(menuItem(ReadyLayer::kBackTag)->isVisible());
 }
 
-TEST_F(ReadyLayerTest, ThePetButtonSaysItIsNotThereYet) {
-    build();
-    tapNode(menuItem(ReadyLayer::kPetTag));
-    const std::vector<std::string> want = {
-        std::string("温馨提示|") + PendingScreens::messageFor("petSelect")};
-    EXPECT_EQ(platform.messages, want);
-}
-
 TEST_F(ReadyLayerTest, TheRoleButtonOpensTheTopBarsRoleList) {
     build();
     tapNode(menuItem(ReadyLayer::kRoleTag));

@@ -6,8 +6,10 @@
 #include "game/app/GameGlobal.h"
 #include "game/data/User.h"
 #include "game/net/NetNames.h"
-#include "game/screens/PendingScreens.h"
 #include "game/screens/ScreenWidgets.h"
+#include "game/screens/ShopMoneyLayer.h"
+#include "game/screens/ShopRouLayer.h"
+#include "game/screens/ShopZSLayer.h"
 #include "game/screens/TopLayer.h"
 #include "tests/game/screens/ScreenFixture.h"
 
@@ -73,12 +75,14 @@ TEST_F(TopLayerTest, MeatCountdownAsMinutesAndSeconds) {
     EXPECT_EQ(TopLayer::getTimeFormat(10), "10");
 }
 
-TEST_F(TopLayerTest, BarsOpenTheirShopsOrSayTheyAreNotThereYet) {
+TEST_F(TopLayerTest, BarsOpenTheirShops) {
     tapNode(top->getMenu()->getChildByTag(TopLayer::kGoldBarTag));
+    EXPECT_TRUE(top->getShopMoney()->isVisible());
+    top->getShopMoney()->menn(nullptr);
     tapNode(top->getMenu()->getChildByTag(TopLayer::kMeatBarTag));
-    ASSERT_EQ(platform.messages.size(), 2u);
-    EXPECT_EQ(platform.messages[0],
-              std::string("温馨提示|") + PendingScreens::messageFor("shopMoney"));
-    EXPECT_EQ(platform.messages[1],
-              std::string("温馨提示|") + PendingScreens::messageFor("shopRou"));
+    EXPECT_TRUE(top->getShopRou()->isVisible());
+    top->getShopRou()->ShopRou_menu(nullptr);
+    tapNode(top->getMenu()->getChildByTag(TopLayer::kDiamondBarTag));
+    EXPECT_TRUE(top->getShopZs()->isVisible());
+    EXPECT_TRUE(platform.messages.empty());
 }

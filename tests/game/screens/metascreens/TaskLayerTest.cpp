@@ -36,6 +36,7 @@ protected:
             task(12, 0, "jingbi", 10, 10, 0, 1),     // reward waiting
             task(13, 1, "distance", 500, 500, 0, 0)  // collected
         };
+        GameGlobal::getInstance()->user->setlibao(false);  // no gift pack on entry
         ScreenExits::loadMainAtlases();
         runScene(MainLayer::createScene());
         main = MainLayer::MyThis;

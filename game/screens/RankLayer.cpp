@@ -1,0 +1,253 @@
+#include "game/screens/RankLayer.h"
+
+#include <cstdio>
+
+#include "engine/app/Director.h"
+#include "engine/base/Log.h"
+#include "engine/input/Touch.h"
+#include "engine/scene/Sprite.h"
+#include "engine/services/NotificationCenter.h"
+#include "engine/ui/Menu.h"
+#include "game/app/GameGlobal.h"
+#include "game/data/RankInfo.h"
+#include "game/data/User.h"
+#include "game/net/NetNames.h"
+#include "game/screens/PopupAssets.h"
+#include "game/screens/RankPrizeLayer.h"
+#include "game/screens/ScreenAssets.h"
+#include "game/screens/ScreenSound.h"
+#include "game/screens/ScreenWidgets.h"
+
+RankLayer* RankLayer::MyThis = nullptr;
+
+namespace {
+constexpr float kAvatarScale = 0.6f;
+constexpr float kNameSize = 25.f;
+constexpr float kNameScale = 0.8f;
+constexpr int kRowZ = 10;
+constexpr int kNameZ = 2;
+
+const std::vector<RankInfo>& rows() {
+    return GameGlobal::getInstance()->rankInfos;
+}
+}  // namespace
+
+RankLayer* RankLayer::create() {
+    return eng::createWith<RankLayer>();
+}
+
+RankLayer::~RankLayer() {
+    if (MyThis == this) MyThis = nullptr;
+}
+
+std::string RankLayer::getTimeFormat(int n) {
+    char buf[16];
+    std::snprintf(buf, sizeof buf, n < 10 ? "0%d" : "%d", n);
+    return buf;
+}
+
+std::string RankLayer::countdownText(int seconds) {
+    const int t = seconds < 0 ? 0 : seconds;
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%s:%s", getTimeFormat(t / 60).c_str(),
+                  getTimeFormat(t % 60).c_str());
+    return buf;
+}
+
+std::string RankLayer::medalFor(int row, int ownPlace) {
+    if (row >= 1 && row <= 3) return ScreenWidgets::format(PopupAssets::kRankMedal, row);
+    if (row == 0 && ownPlace == 1) return ScreenWidgets::format(PopupAssets::kRankMedal, 1);
+    return {};
+}
+
+bool RankLayer::init() {
+    if (!eng::Layer::init()) return false;
+    MyThis = this;
+    ScreenWidgets::loadAtlas(PopupAssets::kRankAtlas);
+    ScreenWidgets::loadAtlas(PopupAssets::kDayAtlas);
+    ScreenWidgets::loadAtlas(ScreenAssets::kPublicAtlas);
+    ScreenWidgets::loadAtlas(ScreenAssets::kReadyAtlas1);
+    const eng::Size w = eng::Director::getInstance()->getWinSize();
+
+    eng::Sprite* bg = ScreenWidgets::image(PopupAssets::kRankBackground);
+    bg->setPosition(w.width / 2, w.height / 2);
+    addChild(bg, kBackgroundZ);
+    panel = ScreenWidgets::image(PopupAssets::kRankPanel);
+    panel->setPosition(w.width / 2, w.height / 2);
+    addChild(panel, kPanelZ, PopupLayer::kPanelTag);
+    const eng::Size p = panel->getContentSize();
+
+    eng::Sprite* title = ScreenWidgets::image(PopupAssets::kRankTitle);
+    const float titleY = p.height - title->getContentSize().height + 5;
+    title->setPosition(p.width / 2, titleY);
+    panel->addChild(title);
+
+    eng::MenuItemSprite* close =
+        ScreenWidgets::button(ScreenAssets::kClose, ScreenAssets::kClosePressed,
+                              ScreenAssets::kClosePressed, [this](eng::Ref* s) { rank_menu(s); });
+    const eng::Size b = close->getContentSize();
+    close->setPosition(p.width - b.width / 2, p.height - b.height / 2);
+    eng::Menu* menu = eng::Menu::create(close, nullptr);
+    if (!menu) return false;
+    menu->setPosition(0, 0);
+    panel->addChild(menu, PopupLayer::kMenuZ, PopupLayer::kMenuTag);
+
+    table = eng::TableView::create(this, {kTableWidth, kTableHeight});
+    if (!table) return false;
+    table->setDirection(eng::TableView::Direction::Vertical);
+    table->setVerticalFillOrder(eng::TableView::VerticalFillOrder::TopDown);
+    table->setDelegate(this);
+    table->setPosition(3, 18);
+    panel->addChild(table, kTableZ);
+
+    prizeLayer = RankPrizeLayer::create();
+    if (prizeLayer) {
+        prizeLayer->setPosition(0, 0);
+        addChild(prizeLayer, kPrizeZ);
+        User* u = GameGlobal::getInstance()->user;
+        const bool waiting = u && u->getRank_Prize() == 0;
+        if (waiting) u->setRank_Prize(-1);
+        prizeLayer->setVisible(waiting);
+    }
+
+    timeLabel = ScreenWidgets::fontLabel("00:00", ScreenAssets::kMyFont);
+    timeLabel->setPosition(p.width / 2 - 2 * timeLabel->getContentSize().width, titleY);
+    panel->addChild(timeLabel, kLabelZ);
+
+    observers.add(NetNotify::kChangRankTime, [this](eng::Ref* o) { changeTime(o); });
+    observers.add(NetNotify::kChangRank, [this](eng::Ref* o) { changeRank(o); });
+    if (!initPopup()) return false;
+    table->setTouchEnabled(false);
+    return true;
+}
+
+bool RankLayer::prizeShowing() const {
+    return prizeLayer && prizeLayer->isVisible();
+}
+
+void RankLayer::startTouch() {
+    PopupLayer::startTouch();
+    if (prizeShowing() && !stampPlayed) {
+        stampPlayed = true;
+        prizeLayer->playStamp();
+    }
+}
+
+void RankLayer::onInputChanged(bool open) {
+    if (!table) return;
+    table->setTouchEnabled(open);
+    if (open) table->reloadData();
+}
+
+bool RankLayer::onTouchOutside(eng::Touch* touch) {
+    if (!isVisible()) return false;
+    if (panel && panel->getBoundingBox().containsPoint(convertToNodeSpace(touch->getLocation())))
+        return false;
+    rank_menu(nullptr);
+    return true;
+}
+
+void RankLayer::rank_menu(eng::Ref* /*sender*/) {
+    if (prizeShowing()) return;
+    ScreenSound::press();
+    closeTouch();
+}
+
+void RankLayer::changeTime(eng::Ref* /*sender*/) {
+    ScreenWidgets::setText(timeLabel, countdownText(GameGlobal::getInstance()->getRankcd()));
+}
+
+void RankLayer::changeRank(eng::Ref* /*sender*/) {
+    if (table) table->reloadData();
+}
+
+eng::Size RankLayer::cellSizeForTable(eng::TableView* /*table*/) {
+    return {kCellWidth, kCellHeight};
+}
+
+int RankLayer::numberOfCellsInTableView(eng::TableView* /*table*/) {
+    return static_cast<int>(rows().size());
+}
+
+eng::TableViewCell* RankLayer::tableCellAtIndex(eng::TableView* t, int idx) {
+    eng::TableViewCell* cell = t->dequeueCell();
+    if (cell) {
+        cell->removeAllChildren();
+    } else {
+        cell = eng::TableViewCell::create();
+        if (!cell) return nullptr;
+    }
+    fillCell(cell, idx);
+    return cell;
+}
+
+void RankLayer::fillCell(eng::TableViewCell* cell, int r) {
+    if (r < 0 || static_cast<size_t>(r) >= rows().size()) return;
+    const RankInfo& info = rows()[static_cast<size_t>(r)];
+    const int ownPlace = rows().front().getDayly_rank();
+
+    eng::Sprite* frame = ScreenWidgets::image(PopupAssets::kRankRow);
+    frame->setAnchorPoint(eng::Vec2(0.f, 0.f));
+    frame->setPosition(0, 0);
+    cell->addChild(frame, kRowZ, kRowTag);
+    const float mid = frame->getContentSize().height / 2;
+
+    eng::Sprite* avatar =
+        ScreenWidgets::image(ScreenWidgets::format(ScreenAssets::kAvatar, info.getHeadIcon() + 1));
+    avatar->setScale(kAvatarScale);
+    const float avatarW = avatar->getContentSize().width * kAvatarScale;
+    avatar->setPosition(20 + avatarW / 2, mid);
+    frame->addChild(avatar, 1);
+
+    User* u = GameGlobal::getInstance()->user;
+    const std::string name =
+        (u && info.getDayly_rank() == ownPlace) ? u->getNick() : info.getName();
+    eng::Node* label = ScreenWidgets::systemLabel(name, kNameSize);
+    label->setScale(kNameScale);
+    label->setAnchorPoint(eng::Vec2(0.f, 0.5f));
+    label->setPosition(avatar->getPositionX() + avatarW / 2 + 15, mid);
+    frame->addChild(label, kNameZ, kNameTag);
+
+    eng::Sprite* scoreSign = ScreenWidgets::image(PopupAssets::kRankScore);
+    scoreSign->setPosition(400, mid);
+    frame->addChild(scoreSign, 1);
+    const int score = info.getDayly_fraction();
+    eng::Node* scoreLabel =
+        ScreenWidgets::digits(std::to_string(score), PopupAssets::kRankScoreFont,
+                              PopupAssets::kRankScoreFontW, PopupAssets::kRankScoreFontH);
+    scoreLabel->setAnchorPoint(eng::Vec2(0.f, 0.5f));
+    // Short scores sit a little further right, under the middle of the column.
+    const float scoreX = scoreSign->getPositionX() + scoreSign->getContentSize().width / 2 + 10;
+    scoreLabel->setPosition(score < 100 ? scoreX + 20 : scoreX, mid);
+    frame->addChild(scoreLabel, 1, kScoreTag);
+
+    const float placeX = frame->getContentSize().width - 70;
+    const std::string medal = medalFor(r, ownPlace);
+    if (!medal.empty()) {
+        eng::Sprite* m = ScreenWidgets::image(medal);
+        m->setPosition(placeX, mid);
+        frame->addChild(m, 1, kPlaceTag);
+    } else {
+        const int place = info.getDayly_rank();
+        eng::Node* digits =
+            ScreenWidgets::digits(std::to_string(place), PopupAssets::kRankPlaceFont,
+                                  PopupAssets::kRankPlaceFontW, PopupAssets::kRankPlaceFontH);
+        digits->setAnchorPoint(eng::Vec2(0.5f, 0.5f));
+        digits->setPosition(place >= 1000 ? placeX - 15 : placeX, mid);
+        frame->addChild(digits, 1, kPlaceTag);
+    }
+}
+
+void RankLayer::tableCellTouched(eng::TableView* /*table*/, eng::TableViewCell* cell) {
+    eng::log("RankLayer::tableCellTouched=%d", cell ? cell->getIdx() : -1);
+}
+
+void RankLayer::onEnter() {
+    PopupLayer::onEnter();
+    observers.attach(this);
+}
+
+void RankLayer::onExit() {
+    observers.detach(this);
+    PopupLayer::onExit();
+}

@@ -1,0 +1,103 @@
+#pragma once
+// The daily ranking: a vertical table of GameGlobal's ranking rows (row 0 the
+// player's own, then the others in their order) with avatar, name, score and
+// place, a countdown to the end of the period, and the one-time reward
+// pop-up (RankPrizeLayer) over it.
+//
+// Built hidden by the main menu. The reward pop-up is decided once, at build:
+// when the profile's rank_Prize is 0 it is set to -1 and the pop-up is shown
+// over the ranking; while it is visible neither the close button nor a tap
+// outside the panel closes the ranking.
+//
+// A row's name is the profile's current nickname whenever its place equals
+// the own row's place. Places: rows 1 to 3 carry the medals "no1.png" to
+// "no3.png"; row 0 the first medal when its place is 1; every other row its
+// place in digits.
+//
+// Observed while on the stage: "chang_rank_time" (the countdown label) and
+// "chang_rank" (a new ranking arrived: reload the table).
+
+#include <string>
+
+#include "engine/ui/TableView.h"
+#include "game/screens/PopupLayer.h"
+#include "game/screens/ScreenObservers.h"
+
+namespace eng {
+class Ref;
+class Touch;
+}  // namespace eng
+
+class RankPrizeLayer;
+
+class RankLayer : public PopupLayer,
+                  public eng::TableViewDataSource,
+                  public eng::TableViewDelegate {
+public:
+    /// Order on the main menu.
+    static constexpr int kMainMenuZ = 1001;
+    static constexpr int kBackgroundZ = -2;
+    static constexpr int kPanelZ = -1;
+    static constexpr int kTableZ = 11;
+    static constexpr int kLabelZ = 1000;
+    static constexpr int kPrizeZ = 1000;
+    /// Cell child tags.
+    static constexpr int kRowTag = 1000;
+    static constexpr int kNameTag = 1001;
+    static constexpr int kScoreTag = 1002;
+    static constexpr int kPlaceTag = 1003;  ///< the medal or the digits
+    static constexpr float kTableWidth = 748.f;
+    static constexpr float kTableHeight = 445.f;
+    static constexpr float kCellWidth = 744.f;
+    static constexpr float kCellHeight = 89.f;
+
+    static RankLayer* MyThis;
+
+    static RankLayer* create();
+    bool init() override;
+    ~RankLayer() override;
+
+    /// Visible, input on, table reloaded, "closeTouch" posted.
+    void startTouch() override;
+    /// Close button and tap outside: closes unless the reward pop-up is visible.
+    void rank_menu(eng::Ref* sender);
+    /// "chang_rank_time": shows GameGlobal::getRankcd() as minutes:seconds.
+    void changeTime(eng::Ref* sender);
+    /// "chang_rank": reloads the table.
+    void changeRank(eng::Ref* sender);
+    /// "0%d" below 10, else "%d".
+    static std::string getTimeFormat(int n);
+    /// `seconds` (negative counts as 0) as getTimeFormat(t / 60) ":" getTimeFormat(t % 60).
+    static std::string countdownText(int seconds);
+    /// The medal of a row ("no1.png" to "no3.png"), or "" when it shows digits.
+    static std::string medalFor(int row, int ownPlace);
+
+    // Table data source and delegate.
+    eng::Size cellSizeForTable(eng::TableView* table) override;
+    eng::TableViewCell* tableCellAtIndex(eng::TableView* table, int idx) override;
+    int numberOfCellsInTableView(eng::TableView* table) override;
+    void tableCellTouched(eng::TableView* table, eng::TableViewCell* cell) override;
+
+    eng::TableView* getTable() const { return table; }
+    RankPrizeLayer* getPrizeLayer() const { return prizeLayer; }
+    eng::Node* getTimeLabel() const { return timeLabel; }
+
+    void onEnter() override;
+    void onExit() override;
+
+    RankLayer() = default;
+
+protected:
+    void onInputChanged(bool open) override;
+    bool onTouchOutside(eng::Touch* touch) override;
+
+private:
+    void fillCell(eng::TableViewCell* cell, int row);
+    bool prizeShowing() const;
+
+    eng::TableView* table = nullptr;  ///< child of the panel
+    RankPrizeLayer* prizeLayer = nullptr;
+    eng::Node* timeLabel = nullptr;
+    bool stampPlayed = false;
+    ScreenObservers observers;
+};

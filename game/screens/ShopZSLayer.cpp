@@ -1,0 +1,90 @@
+#include "game/screens/ShopZSLayer.h"
+
+#include "engine/base/Log.h"
+#include "engine/scene/Sprite.h"
+#include "engine/ui/MenuItem.h"
+#include "game/app/GameGlobal.h"
+#include "game/screens/ScreenSound.h"
+#include "game/screens/ScreenWidgets.h"
+#include "game/screens/ShopAssets.h"
+
+ShopZSLayer* ShopZSLayer::Mythis = nullptr;
+
+namespace {
+/// Gap between the price and "ui/yuan.png": closer for a one-digit price.
+constexpr float kYuanGap = 8.f;
+constexpr float kYuanGapOneDigit = 2.f;
+
+struct PackAmount {
+    int goodId;
+    int amount;
+};
+constexpr PackAmount kPackAmounts[] = {{20, 600}, {21, 1800}, {22, 2800}};
+constexpr int kOtherPackAmount = 3000;
+}  // namespace
+
+ShopZSLayer* ShopZSLayer::create() {
+    return eng::createWith<ShopZSLayer>();
+}
+
+ShopZSLayer::~ShopZSLayer() {
+    if (Mythis == this) Mythis = nullptr;
+}
+
+bool ShopZSLayer::init() {
+    Mythis = this;
+    return initShop(ShopAssets::kCoinList, ShopAssets::kDiamondTitle);
+}
+
+int ShopZSLayer::payAmount(int good_id) {
+    for (const PackAmount& p : kPackAmounts)
+        if (p.goodId == good_id) return p.amount;
+    return kOtherPackAmount;
+}
+
+const char* ShopZSLayer::buttonPicture() const {
+    return ShopAssets::kBuy;
+}
+
+const char* ShopZSLayer::buttonPressedPicture() const {
+    return ShopAssets::kBuyPressed;
+}
+
+void ShopZSLayer::decorateCell(const CellParts& parts, int /*idx*/, const ShopInfo& record) {
+    addAmountIcon(parts, ShopAssets::kDiamondIcon, kAmountIconScale);
+    addOffer(parts, ShopAssets::kDiamondOffer, 0.f);
+
+    // The price followed by the yuan sign, the pair centred on the button.
+    const eng::Size b = parts.button->getContentSize();
+    eng::Node* label = numberLabel(record.getPrice(), kPriceScale);
+    eng::Sprite* yuan = ScreenWidgets::image(ShopAssets::kYuan);
+    const float labelW = label->getContentSize().width * kPriceScale;
+    const float yuanW = yuan->getContentSize().width;
+    const float gap =
+        record.getPrice() >= 0 && record.getPrice() < 10 ? kYuanGapOneDigit : kYuanGap;
+    const float left = b.width / 2 - (labelW + gap + yuanW) / 2;
+    label->setPosition(left + labelW / 2, b.height / 2 + 5);
+    yuan->setPosition(left + labelW + gap + yuanW / 2, b.height / 2 + 5);
+    parts.button->addChild(label, 1, kPriceTag);
+    parts.button->addChild(yuan, 1, kPriceIconTag);
+}
+
+void ShopZSLayer::ShopZs_tableView_Menu(eng::Ref* sender) {
+    ScreenSound::press();
+    auto* item = dynamic_cast<eng::Node*>(sender);
+    if (!item) return;
+    const int tag = item->getTag();
+    GameGlobal* g = GameGlobal::getInstance();
+    g->MyLog("====%d=", tag);
+    ShopInfo record;
+    if (!offer(tag, record)) {
+        eng::log("ShopZSLayer: no pack %d in the \"%s\" list", tag, listName);
+        return;
+    }
+    g->buy(record.getGood_id(), record.getNumber(), payAmount(record.getGood_id()));
+}
+
+void ShopZSLayer::ShopZs_menu(eng::Ref* /*sender*/) {
+    closeTouch();
+    ScreenSound::press();
+}
