@@ -79,6 +79,10 @@ void BaseChase::fallStep() {
 
 void BaseChase::qhState() {
     if (GameGlobal::getInstance()->getPause()) return;
+    // Hidden (an endless bonus stretch) it waits where it was: running on
+    // unseen, it could be shown again already past the hero, who would die
+    // of a chaser he never saw.
+    if (!isVisible()) return;
     switch (currentState) {
         case kRun:
             run();

@@ -92,8 +92,9 @@ public:
     virtual bool getIsSt() const { return isSt; }
     virtual void setIsSt(bool v) { isSt = v; }
 
-    /// The per-tick update: nothing while the run is paused; otherwise the
-    /// state's operation, then x += speedX, then the respawn test.
+    /// The per-tick update: nothing while the run is paused or the chaser is
+    /// hidden; otherwise the state's operation, then x += speedX, then the
+    /// respawn test.
     void qhState();
     /// True in 1001, 1002, 1003, 1006, 1007 and 1008: the ground test leaves
     /// such a chaser alone.

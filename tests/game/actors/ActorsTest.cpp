@@ -132,6 +132,19 @@ TEST_F(Actors, TheChaserFallsAndRespawnsAtTheLeft) {
     EXPECT_FALSE(chaser->getIsSt());
 }
 
+TEST_F(Actors, AHiddenChaserWaitsWhereItIs) {
+    // Hidden during a bonus stretch it must not creep past the hero unseen.
+    BaseChase* chaser = run->chaser;
+    G()->setPause(false);
+    chaser->setPosition(300, 300);
+    chaser->setVisible(false);
+    for (int i = 0; i < 600; ++i) chaser->qhState();
+    EXPECT_EQ(chaser->getPosition(), eng::Vec2(300, 300));
+    chaser->setVisible(true);
+    chaser->qhState();
+    EXPECT_GT(chaser->getPositionX(), 300.f);
+}
+
 TEST_F(Actors, ABananaSkidThrowsTheChaserBackUntilItRespawns) {
     BaseChase* chaser = run->chaser;
     G()->setPause(false);
