@@ -14,6 +14,7 @@
 #include "game/data/GkInfo.h"
 #include "game/data/User.h"
 #include "game/screens/PendingScreens.h"
+#include "game/screens/PetPopups.h"
 #include "game/screens/RankLayer.h"
 #include "game/screens/ScreenAssets.h"
 #include "game/screens/ScreenDialogs.h"
@@ -97,6 +98,7 @@ bool MainLayer::init() {
         toastLayer->setPosition(0, 0);
         addChild(toastLayer, kToastZ);
     }
+    PetPopups::addTo(this, kPetSelectZ, kPetShopZ);
     topLayer = TopLayer::create();
     if (topLayer) {
         topLayer->setPosition(0, 0);
