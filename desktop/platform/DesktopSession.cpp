@@ -77,6 +77,10 @@ bool DesktopSession::start(const std::string& dataDir, const std::string& server
         options.port = 0;
         options.database = "sqlite:" + (std::filesystem::path(dataDir) / kDatabaseFile).string();
         options.settings.paymentSecret = *secret;
+        // One player on loopback: a couple of I/O threads and database
+        // connections serve it; the server's defaults are sized for many.
+        options.limits.ioThreads = 2;
+        options.dbPoolSize = 2;
         auto embedded = std::make_unique<lumba::server::EmbeddedServer>(std::move(options));
         try {
             embedded->start();
