@@ -3,7 +3,6 @@
 // calls its function here, which tells the player under "温馨提示" that it is
 // not available yet (no silent dead buttons). Wiring a screen in later is a
 // change of its one function. Wired: the daily reward, the gift pack and
-// the tasks (pop-ups of the main menu, made on first use and kept). Wired: the daily reward, the gift pack and
 // the tasks (pop-ups of the main menu, made on first use and kept).
 
 namespace PendingScreens {
