@@ -143,6 +143,9 @@ bool HeroForecast::snapshot(GameScene* run) {
         }
         segments_.push_back(std::move(seg));
     }
+    // The run tests the segments under the hero from left to right.
+    std::stable_sort(segments_.begin(), segments_.end(),
+                     [](const Segment& a, const Segment& b) { return a.x < b.x; });
     // Walls listed twice (an enemy block seen as a cell and as its enemy's) are harmless.
     return true;
 }
