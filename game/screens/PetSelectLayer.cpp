@@ -35,7 +35,7 @@ User* profile() {
 
 constexpr float kNameFontSize = 24.f;
 constexpr float kSkillFontSize = 16.f;
-const eng::Color3B kSkillColour(255, 255, 0);
+const eng::Color3B kSkillColour{255, 255, 0};
 constexpr int kGoldPerLevel = 500;
 constexpr int kDiamondsPerGrade = 5;
 constexpr int kDiamondBase = 15;
