@@ -22,6 +22,7 @@
 #include "game/run/RunExits.h"
 #include "game/run/RunSprites.h"
 #include "game/screens/DaLiBaoLayer.h"
+#include "game/screens/GKPrizeLayer.h"
 #include "game/screens/ScreenNotifications.h"
 #include "game/services/Music.h"
 #include "game/services/SoundNames.h"
@@ -332,17 +333,22 @@ void JieSuanGk::unlockGK(eng::Ref* /*sender*/) {
 
 void JieSuanGk::showChapterPrize(int kind, int amount) {
     prizesShown.push_back(kind);
-    // The chapter-prize pop-up (built hidden at kZPrize) slides in from above
-    // with its toast(kind, amount) once that screen exists.
-    if (!prizeLayer) {
-        eng::log("JieSuanGk: chapter prize %d (%d) — the prize screen is not available yet", kind,
-                 amount);
-        return;
+    // The chapter-prize pop-up is built on first use (order kZPrize) and
+    // slides in from above while it shows its toast(kind, amount).
+    GKPrizeLayer* prize = dynamic_cast<GKPrizeLayer*>(prizeLayer);
+    if (!prize) {
+        prize = GKPrizeLayer::create();
+        if (!prize) {
+            eng::log("JieSuanGk: chapter prize %d (%d) could not be shown", kind, amount);
+            return;
+        }
+        addChild(prize, kZPrize);
+        prizeLayer = prize;
     }
     const eng::Size w = eng::Director::getInstance()->getWinSize();
-    prizeLayer->setPosition(0, w.height);
-    prizeLayer->setVisible(true);
-    prizeLayer->runAction(eng::MoveTo::create(1.f, eng::Vec2(0, 0)));
+    prize->setPosition(0, w.height);
+    prize->toast(kind, amount);
+    prize->runAction(eng::MoveTo::create(1.f, eng::Vec2(0, 0)));
 }
 
 void JieSuanGk::tanlibao(float /*dt*/) {

@@ -81,7 +81,7 @@ public:
     eng::Node* scoreLabel = nullptr;
     eng::Node* starNode = nullptr;
     eng::EventListenerTouchOneByOne* touchListener = nullptr;
-    /// The gift-pack and chapter-prize pop-ups; null until those screens exist.
+    /// The gift-pack and chapter-prize pop-ups, built on first use.
     eng::Layer* giftLayer = nullptr;
     eng::Layer* prizeLayer = nullptr;
     int winStarSound = 1;

@@ -75,6 +75,11 @@ TEST_F(JieSuanGkTest, AWonStageFliesInItsThreeStarsAndShowsTheChapterPrizeOnce) 
     EXPECT_EQ(s->winStarSound, 4);
     EXPECT_EQ(s->getPrizesShown(), std::vector<int>{0});
     EXPECT_EQ(u->chapterStages["1"][0].getFirst_on(), 1);
+    // The prize pop-up slid in from above and stays until its OK button.
+    ASSERT_NE(s->prizeLayer, nullptr);
+    EXPECT_TRUE(s->prizeLayer->isVisible());
+    EXPECT_EQ(s->prizeLayer->getParent(), s);
+    EXPECT_EQ(s->prizeLayer->getPosition(), eng::Vec2(0, 0));
     EXPECT_TRUE(s->getScoreCount().done());
     EXPECT_NE(s->getMenu()->getChildByTag(JieSuanGk::kNext), nullptr);
 }
