@@ -41,8 +41,13 @@ void FileUtils::destroyInstance() {
 }
 
 void FileUtils::setResourceRoot(const std::string& dir) {
+    // Resolved paths are handed back to loaders, which look them up again; a
+    // relative root would be joined twice, so it is made absolute once here.
+    std::error_code ec;
+    std::filesystem::path absolute = std::filesystem::absolute(dir.empty() ? "." : dir, ec);
     std::lock_guard<std::mutex> lock(mutex_);
-    root_ = withSlash(dir.empty() ? std::string("./") : dir);
+    root_ = withSlash(ec ? (dir.empty() ? std::string("./") : dir)
+                         : absolute.lexically_normal().string());
     cache_.clear();
 }
 

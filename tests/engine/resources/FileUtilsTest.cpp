@@ -61,6 +61,20 @@ TEST_F(FileUtilsTest, AbsolutePathWins) {
     EXPECT_EQ(fu_->getStringFromFile(abs), "from b");
 }
 
+TEST_F(FileUtilsTest, RelativeRootResolvesToPathsThatResolveAgain) {
+    // Loaders look up the full path they were given (an atlas names its
+    // picture next to itself), so a root given relative to the working
+    // folder must not be joined twice.
+    const fs::path cwd = fs::current_path();
+    fs::current_path(root_.parent_path());
+    fu_->setResourceRoot(root_.filename().string());
+    const std::string full = fu_->fullPathForFilename("only_b.txt");
+    EXPECT_TRUE(fs::path(full).is_absolute()) << full;
+    EXPECT_EQ(fu_->fullPathForFilename(full), full);
+    EXPECT_EQ(fu_->getStringFromFile(full), "b");
+    fs::current_path(cwd);
+}
+
 TEST_F(FileUtilsTest, MissingFileIsEmptyAndLogged) {
     std::vector<std::string> lines;
     auto old = eng::setLogSink([&](const std::string& l) { lines.push_back(l); });
