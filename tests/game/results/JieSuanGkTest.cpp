@@ -147,7 +147,7 @@ TEST_F(JieSuanGkTest, NextLeadsOnByTheChapterRules) {
         JieSuanGk* s = JieSuanGk::create();
         ASSERT_NE(s, nullptr);
         ++reports;
-        logLines.clear();
+        clearLog();
         eng::Scene* before = director->getNextScene();
         s->JsGK_menu(JieSuanGk::kNext);
         if (c.toChapter < 0) {

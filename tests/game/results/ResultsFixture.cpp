@@ -25,7 +25,10 @@ void ResultsFixture::SetUp() {
             sent.push_back({url, tag, std::this_thread::get_id()});
             sentSignal.notify_all();
         });
-    eng::setLogSink([this](const std::string& line) { logLines.push_back(line); });
+    eng::setLogSink([this](const std::string& line) {
+        std::lock_guard<std::mutex> lock(logMutex);
+        logLines.push_back(line);
+    });
 }
 
 void ResultsFixture::TearDown() {
@@ -58,8 +61,19 @@ int ResultsFixture::posts(const std::string& name) const {
 }
 
 bool ResultsFixture::logged(const std::string& part) const {
+    std::lock_guard<std::mutex> lock(logMutex);
     return std::any_of(logLines.begin(), logLines.end(),
                        [&](const std::string& l) { return l.find(part) != std::string::npos; });
+}
+
+void ResultsFixture::clearLog() {
+    std::lock_guard<std::mutex> lock(logMutex);
+    logLines.clear();
+}
+
+std::vector<std::string> ResultsFixture::logSnapshot() const {
+    std::lock_guard<std::mutex> lock(logMutex);
+    return logLines;
 }
 
 GameScene* ResultsFixture::buildRun(int chapter, int stage) {

@@ -32,6 +32,10 @@ protected:
     void watch(const std::string& name);
     int posts(const std::string& name) const;
     bool logged(const std::string& part) const;
+    /// Forgets what was logged so far.
+    void clearLog();
+    /// A copy of the lines logged so far (workers log too, so read through this).
+    std::vector<std::string> logSnapshot() const;
 
     /// The first child of `scene` of type T, or null.
     template <typename T>
@@ -46,10 +50,11 @@ protected:
     /// chapter (-1 endless) and stage.
     GameScene* buildRun(int chapter, int stage);
 
-    std::vector<std::string> logLines;
     std::vector<std::string> posted;
 
 private:
+    mutable std::mutex logMutex;
+    std::vector<std::string> logLines;
     std::mutex sentMutex;
     std::condition_variable sentSignal;
     std::vector<Sent> sent;

@@ -183,7 +183,8 @@ TEST_F(RunReportTest, ReportsLeaveOnAWorkerThroughTheServerClient) {
     EXPECT_EQ(tags, (std::vector<std::string>{"CheckpointOver", "GameOver"}));
     // The report is logged, but the session key never reaches the log.
     EXPECT_TRUE(logged("JieSuan::sendReques="));
-    for (const std::string& line : logLines) EXPECT_EQ(line.find("secret-key"), std::string::npos);
+    for (const std::string& line : logSnapshot())
+        EXPECT_EQ(line.find("secret-key"), std::string::npos);
 }
 
 }  // namespace
