@@ -18,8 +18,9 @@
 // "goumaipetlayer", "tanlibao". The back key runs the exit flow.
 //
 // The egg opens the pet list (built hidden with the menu, as is the pet
-// shop: PetPopups). The screens behind the board, the book and the small
-// buttons (except more games) are not in the game yet: they tell the player so.
+// shop: PetPopups), the board the ranking, the book the level select; the
+// small buttons open the tasks, the settings and the gift pack. Each opening
+// goes through one function of PendingScreens.
 
 #include <vector>
 
