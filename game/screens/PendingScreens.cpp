@@ -11,6 +11,7 @@
 #include "game/screens/PetPopups.h"
 #include "game/screens/RankLayer.h"
 #include "game/screens/ScreenDialogs.h"
+#include "game/screens/SettingsLayer.h"
 #include "game/screens/TaskLayer.h"
 #include "game/screens/TopLayer.h"
 
@@ -111,7 +112,10 @@ void openRanking() {
         tell("ranking");
 }
 void openSettings() {
-    tell("settings");
+    if (auto* settings = mainMenuPopup<SettingsLayer>("SettingsLayer", kOnDemandZ))
+        settings->startTouch();
+    else
+        tell("settings");
 }
 
 }  // namespace PendingScreens

@@ -2,8 +2,8 @@
 // The screens that are not in the game yet. Every button that would open one
 // calls its function here, which tells the player under "温馨提示" that it is
 // not available yet (no silent dead buttons). Wiring a screen in later is a
-// change of its one function. Wired: the daily reward, the gift pack and
-// the tasks (pop-ups of the main menu, made on first use and kept).
+// change of its one function. Wired: the daily reward, the gift pack,
+// the tasks and the settings (pop-ups of the main menu, made on first use and kept).
 
 namespace PendingScreens {
 

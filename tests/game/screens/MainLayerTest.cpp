@@ -14,15 +14,13 @@
 #include "game/screens/RankLayer.h"
 #include "game/screens/ReadyLayer.h"
 #include "game/screens/ScreenExits.h"
+#include "game/screens/SettingsLayer.h"
 #include "game/screens/ToastLayer.h"
 #include "tests/game/screens/ScreenFixture.h"
 
 namespace {
 User* profile() {
     return GameGlobal::getInstance()->user;
-}
-std::string notice(const char* screen) {
-    return std::string("温馨提示|") + PendingScreens::messageFor(screen);
 }
 
 class MainLayerTest : public ScreenFixture {
@@ -127,12 +125,13 @@ TEST_F(MainLayerTest, MoreGamesOnlyWhenThePlatformShowsThem) {
     EXPECT_EQ(platform.calls[0], "moreGame");
 }
 
-TEST_F(MainLayerTest, ButtonsOfScreensNotThereYetSaySo) {
+TEST_F(MainLayerTest, SettingsButtonOpensTheSettings) {
     build();
     eng::Menu* menu = layer->getMenu();
     tapNode(menu->getChildByTag(MainLayer::kSettingsTag));
-    const std::vector<std::string> want = {notice("settings")};
-    EXPECT_EQ(platform.messages, want);
+    ASSERT_NE(SettingsLayer::MyThis, nullptr);
+    EXPECT_TRUE(SettingsLayer::MyThis->isVisible());
+    EXPECT_TRUE(platform.messages.empty());
 }
 
 TEST_F(MainLayerTest, RankingRemovesTheCoinMarkForThisVisit) {

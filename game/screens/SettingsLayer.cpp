@@ -1,0 +1,313 @@
+#include "game/screens/SettingsLayer.h"
+
+#include <climits>
+
+#include "engine/actions/ActionTransform.h"
+#include "engine/app/Director.h"
+#include "engine/base/Log.h"
+#include "engine/input/Touch.h"
+#include "engine/scene/Sprite.h"
+#include "engine/services/NotificationCenter.h"
+#include "engine/services/UserDefault.h"
+#include "engine/services/Xml.h"
+#include "engine/ui/Menu.h"
+#include "game/app/GameGlobal.h"
+#include "game/app/GameRandom.h"
+#include "game/data/StorageKeys.h"
+#include "game/data/User.h"
+#include "game/net/HttpNet.h"
+#include "game/net/NetNames.h"
+#include "game/net/NetRequests.h"
+#include "game/screens/IconLayer.h"
+#include "game/screens/PopupAssets.h"
+#include "game/screens/ScreenAssets.h"
+#include "game/screens/ScreenDialogs.h"
+#include "game/screens/ScreenNotifications.h"
+#include "game/screens/ScreenSound.h"
+#include "game/screens/ScreenWidgets.h"
+#include "game/screens/ScreenWorker.h"
+#include "game/services/Music.h"
+
+namespace {
+constexpr eng::Size kEditSize{294, 52};
+constexpr float kEditFontSize = 25;
+/// The edit box shows a drawn name after four spaces and a typed one after three.
+constexpr const char* kDrawnIndent = "    ";
+constexpr const char* kTypedIndent = "   ";
+
+std::string withoutLeadingSpaces(const std::string& text) {
+    const size_t first = text.find_first_not_of(' ');
+    return first == std::string::npos ? std::string() : text.substr(first);
+}
+}  // namespace
+
+SettingsLayer* SettingsLayer::MyThis = nullptr;
+
+SettingsLayer* SettingsLayer::create() {
+    return eng::createWith<SettingsLayer>();
+}
+
+SettingsLayer::~SettingsLayer() {
+    if (MyThis == this) MyThis = nullptr;
+}
+
+bool SettingsLayer::init() {
+    if (!eng::Layer::init()) return false;
+    MyThis = this;
+    User* user = GameGlobal::getInstance()->user;
+    if (!user) return false;
+    ScreenWidgets::loadAtlas(PopupAssets::kSettingsAtlas);
+    ScreenWidgets::loadAtlas(ScreenAssets::kPublicAtlas);
+    ScreenWidgets::loadAtlas(ScreenAssets::kReadyAtlas1);
+    const eng::Size w = eng::Director::getInstance()->getWinSize();
+
+    panel = ScreenWidgets::image(PopupAssets::kSettingsPanel);
+    panel->setPosition(w.width / 2, w.height / 2);
+    addChild(panel, kPanelZ, kPanelTag);
+    const eng::Size p = panel->getContentSize();
+    eng::Sprite* title = ScreenWidgets::image(PopupAssets::kSettingsTitle);
+    title->setPosition(p.width / 2, p.height - title->getContentSize().height + 3);
+    panel->addChild(title);
+
+    auto handler = [this](eng::Ref* sender) { settings_menu(sender); };
+    eng::MenuItemSprite* close = ScreenWidgets::button(
+        ScreenAssets::kClose, ScreenAssets::kClosePressed, ScreenAssets::kClosePressed, handler);
+    const eng::Size c = close->getContentSize();
+    close->setPosition(p.width - c.width / 2, p.height - c.height / 2 - 5);
+    close->setTag(kCloseTag);
+
+    startIcon = user->getIcon();
+    const std::string face = ScreenWidgets::format(ScreenAssets::kAvatar, startIcon);
+    avatarButton = ScreenWidgets::button(face, face, face, handler);
+    const eng::Size a = avatarButton->getContentSize();
+    avatarButton->setPosition(p.width / 2, p.height / 2 + a.height / 2);
+    avatarButton->setTag(kAvatarTag);
+
+    eng::MenuItemSprite* random =
+        ScreenWidgets::button(PopupAssets::kRandomName, PopupAssets::kRandomNamePressed,
+                              PopupAssets::kRandomNamePressed, handler);
+    const eng::Size r = random->getContentSize();
+    random->setPosition(p.width / 2 - r.width / 2 - 20, r.height);
+    random->setTag(kRandomTag);
+    eng::MenuItemSprite* confirm = ScreenWidgets::button(
+        PopupAssets::kConfirm, PopupAssets::kConfirmPressed, PopupAssets::kConfirmPressed, handler);
+    confirm->setPosition(p.width / 2 + r.width / 2 + 20, r.height);
+    confirm->setTag(kConfirmTag);
+
+    eng::Menu* menu = eng::Menu::create(close, avatarButton, random, confirm, nullptr);
+    if (!menu) return false;
+    menu->setPosition(0, 0);
+    panel->addChild(menu, kMenuZ, kMenuTag);
+
+    editBox = eng::EditBox::create(kEditSize, PopupAssets::kNickInput);
+    if (!editBox) return false;
+    editBox->setPosition(p.width / 2,
+                         avatarButton->getPositionY() - a.height / 2 - kEditSize.height / 2 - 10);
+    editBox->setPlaceHolder(kEditPlaceholder);
+    pendingNick = user->getNick();
+    editBox->setText(pendingNick);
+    editBox->setInputFlag(eng::EditBox::InputFlag::InitialCapsAllCharacters);
+    editBox->setInputMode(eng::EditBox::InputMode::Any);
+    editBox->setFontSize(kEditFontSize);
+    editBox->setDelegate(this);
+    panel->addChild(editBox, kMenuZ);
+
+    // The music switch, between the name and the buttons.
+    track = ScreenWidgets::image(PopupAssets::kSwitchTrack);
+    track->setPosition(p.width / 2, editBox->getPositionY() - kEditSize.height / 2 -
+                                        track->getContentSize().height / 2 - 15);
+    panel->addChild(track, kPanelZ, kTrackTag);
+    eng::Sprite* overlay = ScreenWidgets::image(PopupAssets::kSwitchOverlay);
+    overlay->setPosition(track->getPosition());
+    panel->addChild(overlay, kOverlayZ, kOverlayTag);
+    musicOn = eng::UserDefault::getInstance()->getBoolForKey(StorageKeys::kIsOff,
+                                                             StorageKeys::kIsOffDefaultForSettings);
+    const float half = track->getContentSize().width / 2;
+    knob = ScreenWidgets::image(PopupAssets::kSwitchKnob);
+    // The knob stands left while the music plays; a tap on the switch moves it right (off).
+    knob->setPosition(
+        musicOn ? track->getPositionX() - half + 20 : track->getPositionX() + half - 20,
+        track->getPositionY());
+    panel->addChild(knob, kKnobZ, kKnobTag);
+
+    iconLayer = IconLayer::create();
+    if (!iconLayer) return false;
+    addChild(iconLayer, kPanelZ + 10);
+
+    observers.add(ScreenNotifications::kChangeTx, [this](eng::Ref* o) { changetx(o); });
+    observers.add(NetNotify::kChangeSettingsOk, [this](eng::Ref* o) { notification_changeOk(o); });
+    observers.add(NetNotify::kChangeSettingsErr,
+                  [this](eng::Ref* o) { notification_changeErr(o); });
+    if (!initPopup()) return false;
+    closeTouch();
+    return true;
+}
+
+void SettingsLayer::closeTouch() {
+    PopupLayer::closeTouch();
+    firstWords.clear();
+    secondWords.clear();
+}
+
+bool SettingsLayer::onTouchOutside(eng::Touch* touch) {
+    if (!isVisible()) return false;
+    if (iconLayer && iconLayer->isVisible()) return false;  // the avatar buttons take it
+    const eng::Vec2 local = convertToNodeSpace(touch->getLocation());
+    if (!panel->getBoundingBox().containsPoint(local)) {
+        closeTouch();
+        return true;
+    }
+    if (!track->getBoundingBox().containsPoint(panel->convertToNodeSpace(touch->getLocation())))
+        return false;
+    toggleMusic();
+    return true;
+}
+
+void SettingsLayer::toggleMusic() {
+    const float half = track->getContentSize().width / 2;
+    const float y = track->getPositionY();
+    knob->stopAllActions();
+    if (musicOn) {
+        knob->runAction(eng::MoveTo::create(kKnobSeconds, {track->getPositionX() + half - 20, y}));
+        knob->setLocalZOrder(kKnobOnZ);
+    } else {
+        knob->runAction(eng::MoveTo::create(kKnobSeconds, {track->getPositionX() - half + 20, y}));
+        knob->setLocalZOrder(kKnobOffZ);
+    }
+    musicOn = !musicOn;
+    eng::UserDefault::getInstance()->setBoolForKey(StorageKeys::kIsOff, musicOn);
+    if (musicOn)
+        Music::getInstance()->playBackroundMusic(kMusic, true);
+    else
+        Music::getInstance()->stopBackroundMusic();
+}
+
+void SettingsLayer::settings_menu(eng::Ref* sender) {
+    ScreenSound::press();
+    auto* item = dynamic_cast<eng::Node*>(sender);
+    User* user = GameGlobal::getInstance()->user;
+    if (!item || !user) return;
+    switch (item->getTag()) {
+        case kCloseTag:
+            closeTouch();
+            break;
+        case kAvatarTag:
+            iconLayer->setVisible(true);
+            break;
+        case kRandomTag:
+            drawRandomName();
+            break;
+        case kConfirmTag: {
+            if (pendingNick == user->getNick() && user->getIcon() == startIcon) {
+                closeTouch();
+                break;
+            }
+            const std::string name = pendingNick;
+            const int icon = user->getIcon();
+            ScreenWorker::start([name, icon] { sendRequest(name, icon); });
+            break;
+        }
+        default:
+            break;
+    }
+}
+
+void SettingsLayer::drawRandomName() {
+    if (firstWords.empty()) readFile(PopupAssets::kNickFirst, firstWords);
+    if (secondWords.empty()) readFile(PopupAssets::kNickSecond, secondWords);
+    const std::string name =
+        randomName(firstWords, secondWords, [] { return GameRandom::next(0, INT_MAX); });
+    if (name.empty()) {
+        eng::log("SettingsLayer: no random name could be drawn");
+        return;
+    }
+    pendingNick = name;
+    editBox->setText(kDrawnIndent + name);
+}
+
+std::string SettingsLayer::randomName(const std::vector<std::string>& first,
+                                      const std::vector<std::string>& second,
+                                      const std::function<int()>& draw) {
+    if (first.empty() || second.empty()) return {};
+    for (int i = 0; i < kMaxDraws; ++i) {
+        const auto pick = [&draw](const std::vector<std::string>& list) -> const std::string& {
+            const int n = draw();
+            return list[static_cast<size_t>(n < 0 ? -n : n) % list.size()];
+        };
+        const std::string& a = pick(first);
+        std::string name = a + pick(second);
+        eng::log("name.size=%d", static_cast<int>(name.size()));
+        if (name.size() <= kMaxNameBytes) return name;
+    }
+    return {};
+}
+
+void SettingsLayer::readFile(const std::string& file, std::vector<std::string>& list) {
+    eng::XmlDocument doc;
+    if (!doc.loadFile(file) || !doc.root()) {
+        eng::log("SettingsLayer: word list %s could not be read", file.c_str());
+        return;
+    }
+    for (const tinyxml2::XMLElement* e = doc.root()->FirstChildElement(); e;
+         e = e->NextSiblingElement())
+        list.push_back(eng::Xml::text(e));
+}
+
+void SettingsLayer::sendRequest(const std::string& name, int head_id) {
+    GameGlobal* g = GameGlobal::getInstance();
+    if (!g->net || !g->user) return;
+    g->net->request(NetRequests::modifyInfo(g->user->getUid(), g->user->getSkey(), head_id, name),
+                    Endpoint::kModifyInfo);
+}
+
+void SettingsLayer::editBoxTextChanged(eng::EditBox* box, const std::string& text) {
+    pendingNick = withoutLeadingSpaces(text);
+    if (box && box->getText() != kTypedIndent + pendingNick)
+        box->setText(kTypedIndent + pendingNick);
+}
+
+void SettingsLayer::editBoxReturn(eng::EditBox* /*box*/) {}
+
+void SettingsLayer::notification_changeOk(eng::Ref* /*sender*/) {
+    GameGlobal::getInstance()->user->setNick(pendingNick);
+    closeTouch();
+    eng::NotificationCenter::getInstance()->postNotification(NetNotify::kChangeToPlayer);
+}
+
+void SettingsLayer::notification_changeErr(eng::Ref* /*sender*/) {
+    GameGlobal* g = GameGlobal::getInstance();
+    ScreenDialogs::serverError();
+    if (!avatarButton) return;
+    g->user->setIcon(startIcon);
+    pendingNick = g->user->getNick();
+    editBox->setText(kTypedIndent + pendingNick);
+    showAvatar(startIcon);
+    g->serverCode = -1;
+    g->serverMessage.clear();
+    eng::NotificationCenter::getInstance()->postNotification(NetNotify::kChangeToPlayer);
+    eng::NotificationCenter::getInstance()->postNotification(ScreenNotifications::kChangeTx);
+}
+
+void SettingsLayer::changetx(eng::Ref* /*sender*/) {
+    const int icon = GameGlobal::getInstance()->user->getIcon();
+    eng::log("SettingsLayer::changetx icon=%d", icon);
+    showAvatar(icon);
+}
+
+void SettingsLayer::showAvatar(int icon) {
+    if (!avatarButton) return;
+    const std::string face = ScreenWidgets::format(ScreenAssets::kAvatar, icon);
+    avatarButton->setNormalImage(ScreenWidgets::image(face));
+    avatarButton->setSelectedImage(ScreenWidgets::image(face));
+    avatarButton->setDisabledImage(ScreenWidgets::image(face));
+}
+
+void SettingsLayer::onEnter() {
+    PopupLayer::onEnter();
+    observers.attach(this);
+}
+
+void SettingsLayer::onExit() {
+    observers.detach(this);
+    PopupLayer::onExit();
+}
