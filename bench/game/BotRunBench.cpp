@@ -16,6 +16,7 @@
 #include <filesystem>
 #include <string>
 
+#include "bench/game/RunBenchSetup.h"
 #include "engine/app/Director.h"
 #include "engine/base/Log.h"
 #include "engine/base/Ref.h"
@@ -47,21 +48,7 @@ Busiest busiest;
 bool setUpOnce() {
     static bool ready = false;
     if (ready) return true;
-    const char* env = std::getenv("LUMBA_ASSET_DIR");
-    const std::string assets = env ? env : LUMBA_BENCH_ASSET_DIR;
-    if (!std::filesystem::is_directory(assets)) return false;
-    const std::filesystem::path data = std::filesystem::temp_directory_path() / "lumba-bench-bot";
-    std::filesystem::create_directories(data);
-    auto* fu = eng::FileUtils::getInstance();
-    fu->setResourceRoot(assets);
-    fu->setWritablePath(data.string());
-    fu->setSearchPaths(AppDelegate::searchPaths());
-    eng::UserDefault::getInstance()->setPath((data / "kv.json").string());
-    eng::Director::getInstance()->setDesignResolutionSize(1280, 720);
-    GameGlobal::getInstance()->setisLog(false);
-    eng::setLogSink([](const std::string&) {});
-    LocalProfile::fill();
-    RunPreload::loadRunContent();
+    if (!setUpRunBenchmark("lumba-bench-bot")) return false;
     // The ring with the most obstacles, props and cells.
     const int sequences[3] = {5, 6, 6};
     for (int t = 1; t <= 3; ++t)

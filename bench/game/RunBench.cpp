@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <string>
 
+#include "bench/game/RunBenchSetup.h"
 #include "engine/app/Director.h"
 #include "engine/base/Log.h"
 #include "engine/base/Ref.h"
@@ -36,21 +37,7 @@ namespace {
 bool setUpOnce() {
     static bool ready = false;
     if (ready) return true;
-    const char* env = std::getenv("LUMBA_ASSET_DIR");
-    const std::string assets = env ? env : LUMBA_BENCH_ASSET_DIR;
-    if (!std::filesystem::is_directory(assets)) return false;
-    const std::filesystem::path data = std::filesystem::temp_directory_path() / "lumba-bench-run";
-    std::filesystem::create_directories(data);
-    auto* fu = eng::FileUtils::getInstance();
-    fu->setResourceRoot(assets);
-    fu->setWritablePath(data.string());
-    fu->setSearchPaths(AppDelegate::searchPaths());
-    eng::UserDefault::getInstance()->setPath((data / "kv.json").string());
-    eng::Director::getInstance()->setDesignResolutionSize(1280, 720);
-    GameGlobal::getInstance()->setisLog(false);  // the list reader logs whole files otherwise
-    eng::setLogSink([](const std::string&) {});
-    LocalProfile::fill();
-    RunPreload::loadRunContent();
+    if (!setUpRunBenchmark("lumba-bench-run")) return false;
     ready = true;
     return true;
 }
