@@ -51,7 +51,7 @@ T* mainMenuPopup(const char* name, int z) {
 }
 
 void tell(const char* screen) {
-    eng::log("screens: %s is not available yet", screen);
+    eng::logInfo("screens: %s is not available yet", screen);
     ScreenDialogs::notice(messageFor(screen));
 }
 }  // namespace

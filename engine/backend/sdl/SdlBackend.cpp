@@ -21,7 +21,7 @@ SdlBackend::~SdlBackend() {
 
 bool SdlBackend::init() {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-        log("SdlBackend: cannot start SDL video: %s", SDL_GetError());
+        logError("SdlBackend: cannot start SDL video: %s", SDL_GetError());
         return false;
     }
     sdlStarted_ = true;
@@ -31,15 +31,15 @@ bool SdlBackend::init() {
         SDL_CreateWindow(config_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                          config_.windowWidth, config_.windowHeight, flags);
     if (!window_) {
-        log("SdlBackend: cannot open a %dx%d window: %s", config_.windowWidth, config_.windowHeight,
-            SDL_GetError());
+        logError("SdlBackend: cannot open a %dx%d window: %s", config_.windowWidth,
+                 config_.windowHeight, SDL_GetError());
         return false;
     }
     SdlRenderer::configureHints();
     sdlRenderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
     if (!sdlRenderer_) sdlRenderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
     if (!sdlRenderer_) {
-        log("SdlBackend: cannot create a renderer: %s", SDL_GetError());
+        logError("SdlBackend: cannot create a renderer: %s", SDL_GetError());
         return false;
     }
     SdlRenderer::logRendererInfo(sdlRenderer_);
@@ -160,7 +160,7 @@ bool SdlBackend::saveScreenshot(const std::string& path) {
         SDL_SetRenderTarget(sdlRenderer_, nullptr);
         SDL_DestroyTexture(target);
     } else {
-        log("SdlBackend: no offscreen target; the screenshot has the window's size");
+        logWarning("SdlBackend: no offscreen target; the screenshot has the window's size");
     }
     return ok;
 }
@@ -170,7 +170,7 @@ void SdlBackend::drawFrame() {
     renderer_->setDesignSize(d->getDesignResolutionSize());
     if (!pendingShot_.empty()) {
         if (!saveScreenshot(pendingShot_))
-            log("SdlBackend: screenshot \"%s\" not written", pendingShot_.c_str());
+            logError("SdlBackend: screenshot \"%s\" not written", pendingShot_.c_str());
         pendingShot_.clear();
     }
     renderer_->beginFrame({0, 0, 0, 255});
