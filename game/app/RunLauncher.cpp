@@ -31,8 +31,6 @@
 namespace RunLauncher {
 namespace {
 
-constexpr int kStagesPerChapter[3] = {5, 6, 6};
-constexpr int kSequencesPerTheme[3] = {5, 6, 6};
 /// Touch ids of the keyboard's injected touches (the mouse uses 0).
 constexpr int kJumpTouch = 101;
 constexpr int kFlyTouch = 102;
@@ -47,98 +45,12 @@ bool reportWritten = false;
 bool diedOnce = false;
 int watchTarget = 0;  ///< scheduler target of the watchers
 
-bool parsePair(const std::string& text, int& a, int& b) {
-    char tail = 0;
-    return std::sscanf(text.c_str(), "%d-%d%c", &a, &b, &tail) == 2;
-}
-
-bool parseInt(const std::string& text, long long& v) {
-    char tail = 0;
-    return std::sscanf(text.c_str(), "%lld%c", &v, &tail) == 1;
-}
-
 /// Gives up a run whose hero is dead (what the revive layer's give-up does).
 void giveUp() {
     eng::NotificationCenter::getInstance()->postNotification(RunNotifications::kJieSuan);
 }
 
 }  // namespace
-
-std::string usage() {
-    return "  --mode endless|stage    start a run at once\n"
-           "  --stage C-S             chapter (1-3) and stage (from 1) of a stage run\n"
-           "  --sequence T-N          endless theme (1-3) and sequence (from 1)\n"
-           "  --seed N                seeds every random draw of the run\n"
-           "  --headless --frames N --report FILE   step N frames without a window and write a "
-           "report\n";
-}
-
-bool parse(const std::vector<std::string>& args, RunOptions& out, std::string& error) {
-    auto value = [&](size_t& i, const char* name, std::string& v) {
-        if (i + 1 >= args.size()) {
-            error = std::string(name) + " needs a value";
-            return false;
-        }
-        v = args[++i];
-        return true;
-    };
-    for (size_t i = 0; i < args.size(); ++i) {
-        const std::string& a = args[i];
-        std::string v;
-        if (a == "--headless") {
-            out.headless = true;
-        } else if (a == "--autoplay") {
-            out.autoplay = true;
-        } else if (a == "--mode") {
-            if (!value(i, "--mode", v)) return false;
-            if (v != "endless" && v != "stage") {
-                error = "--mode must be endless or stage";
-                return false;
-            }
-            out.runRequested = true;
-            out.endless = v == "endless";
-        } else if (a == "--stage") {
-            if (!value(i, "--stage", v)) return false;
-            int c = 0, s = 0;
-            if (!parsePair(v, c, s) || c < 1 || c > 3 || s < 1 || s > kStagesPerChapter[c - 1]) {
-                error = "--stage wants C-S with chapter 1-3 and a stage of that chapter";
-                return false;
-            }
-            out.chapter = c;
-            out.stage = s;
-        } else if (a == "--sequence") {
-            if (!value(i, "--sequence", v)) return false;
-            int t = 0, n = 0;
-            if (!parsePair(v, t, n) || t < 1 || t > 3 || n < 1 || n > kSequencesPerTheme[t - 1]) {
-                error = "--sequence wants T-N with theme 1-3 and a sequence of that theme";
-                return false;
-            }
-            out.theme = t;
-            out.sequence = n;
-        } else if (a == "--seed") {
-            long long n = 0;
-            if (!value(i, "--seed", v)) return false;
-            if (!parseInt(v, n) || n < 0 || n > 0xffffffffLL) {
-                error = "--seed wants a number from 0 to 4294967295";
-                return false;
-            }
-            out.seed = uint32_t(n);
-            out.hasSeed = true;
-        } else if (a == "--frames") {
-            long long n = 0;
-            if (!value(i, "--frames", v)) return false;
-            if (!parseInt(v, n) || n < 0 || n > 100000000LL) {
-                error = "--frames wants a number of frames";
-                return false;
-            }
-            out.frames = int(n);
-        } else if (a == "--report") {
-            if (!value(i, "--report", v)) return false;
-            out.report = v;
-        }
-    }
-    return true;
-}
 
 void selectRun(const RunOptions& options) {
     if (options.endless) {

@@ -67,12 +67,6 @@ struct RunReport {
 
 namespace RunLauncher {
 
-/// Picks the run options out of the command line (other arguments are left
-/// for the program). False with `error` set for a malformed run option.
-bool parse(const std::vector<std::string>& args, RunOptions& out, std::string& error);
-/// The usage lines of the run options.
-std::string usage();
-
 /// Sets what the next run plays (GkInfo, the forced sequence, the seed).
 void selectRun(const RunOptions& options);
 /// Fills the local profile, loads the run content and builds the run scene.
