@@ -1,7 +1,6 @@
 #pragma once
 // Where the game plugs into the desktop program: the delegate the program
-// launches. Until the game's own delegate exists this returns the engine
-// demo (DemoDelegate.h); the game replaces GameEntry.cpp's body.
+// launches (the game's AppDelegate, or a run started from the command line).
 
 #include <memory>
 
