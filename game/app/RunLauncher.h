@@ -1,5 +1,5 @@
 #pragma once
-// Runs started straight from the command line, until the menus exist:
+// Runs started straight from the command line, skipping the menus:
 //
 //   lumba --mode endless | --mode stage --stage C-S   (chapter and stage from 1)
 //   lumba --headless --mode endless|stage [--stage C-S] [--sequence T-N]
