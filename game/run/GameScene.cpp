@@ -94,7 +94,7 @@ GameScene::~GameScene() {
 // --- building -----------------------------------------------------------------
 
 bool GameScene::init() {
-    setName(ScreenNames::kRun);
+    setScreenName(ScreenNames::kRun);
     if (!eng::Layer::init()) return false;
     MyThis = this;
     GameGlobal* g = G();

@@ -82,7 +82,7 @@ JieSuan::~JieSuan() {
 }
 
 bool JieSuan::initWithKinds(int heroKind, int petKind) {
-    setName(ScreenNames::kEndlessResults);
+    setScreenName(ScreenNames::kEndlessResults);
     if (!eng::Layer::init()) return false;
     MyThis = this;
     ResultsWidgets::loadAtlas(ResultsAssets::kAtlasEndless);

@@ -87,7 +87,7 @@ JieSuanGk::~JieSuanGk() {
 }
 
 bool JieSuanGk::init() {
-    setName(ScreenNames::kStageResults);
+    setScreenName(ScreenNames::kStageResults);
     if (!eng::Layer::init()) return false;
     MyThis = this;
     ResultsWidgets::loadAtlas(ResultsAssets::kAtlasStage);

@@ -51,7 +51,7 @@ GKMainLayer::~GKMainLayer() {
 }
 
 bool GKMainLayer::init() {
-    setName(ScreenNames::kLevelSelect);
+    setScreenName(ScreenNames::kLevelSelect);
     if (!eng::Layer::init()) return false;
     using namespace LevelRoleAssets;
     MyThis = this;

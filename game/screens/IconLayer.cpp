@@ -24,7 +24,7 @@ IconLayer::~IconLayer() {
 }
 
 bool IconLayer::init() {
-    setName(ScreenNames::kAvatar);
+    setScreenName(ScreenNames::kAvatar);
     if (!eng::Layer::init()) return false;
     MyThis = this;
     ScreenWidgets::loadAtlas(PopupAssets::kSettingsAtlas);

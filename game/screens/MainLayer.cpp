@@ -67,7 +67,7 @@ MainLayer::~MainLayer() {
 }
 
 bool MainLayer::init() {
-    setName(ScreenNames::kMainMenu);
+    setScreenName(ScreenNames::kMainMenu);
     if (!eng::Layer::init()) return false;
     MyThis = this;
     ScreenExits::loadMainAtlases();

@@ -93,7 +93,7 @@ PetSelectLayer::~PetSelectLayer() {
 }
 
 bool PetSelectLayer::init() {
-    setName(ScreenNames::kPets);
+    setScreenName(ScreenNames::kPets);
     if (!eng::Layer::init()) return false;
     MyThis = this;
     for (const char* plist : {ScreenAssets::kPublicAtlas, PetAssets::kUpgradeAtlas,

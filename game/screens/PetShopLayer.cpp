@@ -38,7 +38,7 @@ PetShopLayer::~PetShopLayer() {
 }
 
 bool PetShopLayer::init() {
-    setName(ScreenNames::kPetShop);
+    setScreenName(ScreenNames::kPetShop);
     if (!eng::Layer::init()) return false;
     MyThis = this;
     for (const char* plist : {ScreenAssets::kPublicAtlas, PetAssets::kUpgradeAtlas})

@@ -62,7 +62,7 @@ std::string RankLayer::medalFor(int row, int ownPlace) {
 }
 
 bool RankLayer::init() {
-    setName(ScreenNames::kRanking);
+    setScreenName(ScreenNames::kRanking);
     if (!eng::Layer::init()) return false;
     MyThis = this;
     ScreenWidgets::loadAtlas(PopupAssets::kRankAtlas);

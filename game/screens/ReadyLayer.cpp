@@ -113,7 +113,7 @@ ReadyLayer::~ReadyLayer() {
 }
 
 bool ReadyLayer::init() {
-    setName(ScreenNames::kReady);
+    setScreenName(ScreenNames::kReady);
     if (!eng::Layer::init()) return false;
     MyThis = this;
     ScreenExits::loadReadyAtlases();

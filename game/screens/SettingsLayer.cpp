@@ -53,7 +53,7 @@ SettingsLayer::~SettingsLayer() {
 }
 
 bool SettingsLayer::init() {
-    setName(ScreenNames::kSettings);
+    setScreenName(ScreenNames::kSettings);
     if (!eng::Layer::init()) return false;
     MyThis = this;
     User* user = GameGlobal::getInstance()->user;

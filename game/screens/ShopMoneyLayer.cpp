@@ -17,7 +17,7 @@ ShopMoneyLayer::~ShopMoneyLayer() {
 }
 
 bool ShopMoneyLayer::init() {
-    setName(ScreenNames::kGoldShop);
+    setScreenName(ScreenNames::kGoldShop);
     Mythis = this;
     if (!initShop(ShopAssets::kMoneyList, ShopAssets::kGoldTitle)) return false;
     observers.add(PlatformNotify::kCallbackAddMoney, [this](eng::Ref* o) { callback_addMoney(o); });

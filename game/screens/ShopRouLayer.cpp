@@ -16,7 +16,7 @@ ShopRouLayer::~ShopRouLayer() {
 }
 
 bool ShopRouLayer::init() {
-    setName(ScreenNames::kMeatShop);
+    setScreenName(ScreenNames::kMeatShop);
     Mythis = this;
     if (!initShop(ShopAssets::kMeatList, ShopAssets::kMeatTitle)) return false;
     observers.add(PlatformNotify::kCallbackAddRou, [this](eng::Ref* o) { callback_addRou(o); });

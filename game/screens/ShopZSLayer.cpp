@@ -33,7 +33,7 @@ ShopZSLayer::~ShopZSLayer() {
 }
 
 bool ShopZSLayer::init() {
-    setName(ScreenNames::kDiamondShop);
+    setScreenName(ScreenNames::kDiamondShop);
     Mythis = this;
     return initShop(ShopAssets::kCoinList, ShopAssets::kDiamondTitle);
 }

@@ -84,7 +84,7 @@ int TaskLayer::percentOf(float value, float maximum) {
 }
 
 bool TaskLayer::init() {
-    setName(ScreenNames::kTasks);
+    setScreenName(ScreenNames::kTasks);
     if (!eng::Layer::init()) return false;
     MyThis = this;
     ScreenWidgets::loadAtlas(PopupAssets::kTaskAtlas);

@@ -19,7 +19,7 @@ LoadMainLayer* LoadMainLayer::create() {
 }
 
 bool LoadMainLayer::init() {
-    setName(ScreenNames::kMainMenuLoading);
+    setScreenName(ScreenNames::kMainMenuLoading);
     for (const char* file : LoadAssets::kMainSyncArmatures)
         eng::ArmatureDataManager::getInstance()->addArmatureFileInfo(file);
     if (!initLoading(kItemCount)) return false;
