@@ -31,6 +31,8 @@ Reply GameService::payConfirm(const Request& req) {
     const int id = *goodId;
     if (id != 3 && id != economy_.giftPackGoodId && !economy_.diamondPack(id))
         return Reply::error(ret::kBadRequest, desc::kBadRequest);
+    // Only a bucket payment carries a count; a diamond or gift pack is always one pack.
+    if (id != 3 && *number != 1) return Reply::error(ret::kBadRequest, desc::kBadRequest);
     nlohmann::json data;
     db_.transact(Database::Mode::Write, [&](Tx& tx) {
         const int64_t now = clock_.now();
