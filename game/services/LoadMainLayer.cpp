@@ -7,6 +7,7 @@
 #include "engine/services/NotificationCenter.h"
 #include "engine/services/UserDefault.h"
 #include "game/app/GameGlobal.h"
+#include "game/app/ScreenNames.h"
 #include "game/data/StorageKeys.h"
 #include "game/net/NetNames.h"
 #include "game/services/LoadTargets.h"
@@ -18,6 +19,7 @@ LoadMainLayer* LoadMainLayer::create() {
 }
 
 bool LoadMainLayer::init() {
+    setName(ScreenNames::kMainMenuLoading);
     for (const char* file : LoadAssets::kMainSyncArmatures)
         eng::ArmatureDataManager::getInstance()->addArmatureFileInfo(file);
     if (!initLoading(kItemCount)) return false;
