@@ -125,10 +125,10 @@ void defineOptions(CLI::App& app, LaunchOptions& o, bool& haveAt) {
                  return true;
              });
     app.add_flag("--autoplay", o.autoplay, "the bot plays");
-    addValue(app, "--script", "FILE", "play a file of timed inputs", "a file name",
-             string(o.script));
-    addValue(app, "--report", "FILE", "write a JSON summary of the run", "a file name",
-             string(o.report));
+    addValue(app, "--script", "FILE", "play a file of timed inputs (format in the README)",
+             "a file name", string(o.script));
+    addValue(app, "--report", "FILE", "write a JSON summary at exit (scene, profile, runs)",
+             "a file name", string(o.report));
 }
 }  // namespace
 

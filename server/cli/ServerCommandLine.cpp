@@ -111,6 +111,13 @@ void defineOptions(CLI::App& app, ServerCommandLine& c) {
              });
     addValue(app, "--threads", "N", "I/O threads (default: 16 per core, at most 64)",
              wholeNumber(o.limits.ioThreads));
+    addValue(app, "--connections-per-ip", "N",
+             "open connections one address may hold (default 256, 0 = no cap; behind a proxy "
+             "every player has the proxy's address)",
+             [&o](const std::string& v) -> std::string {
+                 if (!parseInt(v, o.limits.connectionsPerIp)) return "not a whole number";
+                 return o.limits.connectionsPerIp < 0 ? "negative" : "";
+             });
     addValue(app, "--log-level", "LEVEL",
              "error|warning|info|debug (default warning; info adds the access log)",
              [&c](const std::string& v) -> std::string {

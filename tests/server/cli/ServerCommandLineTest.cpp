@@ -60,6 +60,7 @@ TEST(ServerCommandLine, OptionsReachTheServerSettings) {
     EXPECT_DOUBLE_EQ(o.settings.accountPerMinute, 2.5);
     EXPECT_EQ(o.settings.hashCost.memLimit, HashCost::minimum().memLimit);
     EXPECT_EQ(o.limits.ioThreads, 3);
+    EXPECT_EQ(o.limits.connectionsPerIp, 0);
     EXPECT_EQ(r.line.logLevel, LogLevel::Debug);
     EXPECT_EQ(r.line.portFile, "p.txt");
 
@@ -100,6 +101,7 @@ TEST(ServerCommandLine, BadCommandLinesSayWhy) {
         {{"--listen", "h:99999"}, "bad value for --listen: port out of range"},
         {{"--listen", "h:80x"}, "bad value for --listen"},
         {{"--threads", "4x"}, "bad value for --threads"},
+        {{"--connections-per-ip", "-1"}, "bad value for --connections-per-ip: negative"},
         {{"--account-rate", "many"}, "bad value for --account-rate"},
         {{"--hash-cost", "max"}, "--hash-cost is default or minimum"},
         {{"--log", "loud"}, "--log is access, errors or quiet"},
