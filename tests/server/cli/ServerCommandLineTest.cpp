@@ -40,6 +40,8 @@ TEST(ServerCommandLine, OptionsReachTheServerSettings) {
                     "minimum",
                     "--threads",
                     "3",
+                    "--connections-per-ip",
+                    "0",
                     "--log-level",
                     "debug",
                     "--port-file",
