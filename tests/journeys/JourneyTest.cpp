@@ -84,14 +84,15 @@ protected:
         fs::create_directories(dir);
     }
     void TearDown() override {
-        if (!HasFailure()) fs::remove_all(dir);
+        if (!HasFailure() && !std::getenv("KEEP")) fs::remove_all(dir);
     }
 
     fs::path dataDir() const { return dir / "data"; }
     fs::path databaseFile() const { return dataDir() / "lumba.db"; }
 
+    /// Plays headless, or in a window (SDL's dummy video driver in the tests) when `windowed`.
     Played play(const std::vector<std::string>& scripts, int frames,
-                const std::vector<std::string>& extra = {}) {
+                const std::vector<std::string>& extra = {}, bool windowed = false) {
         const int n = ++plays;
         const fs::path script = dir / ("script-" + std::to_string(n) + ".txt");
         {
@@ -101,10 +102,12 @@ protected:
         }
         const fs::path report = dir / ("report-" + std::to_string(n) + ".json");
         const fs::path log = dir / ("log-" + std::to_string(n) + ".txt");
-        std::vector<std::string> args = {
-            LUMBA_PROGRAM, "--headless",           "--assets", assetDir(),
-            "--data-dir",  dataDir().string(),     "--script", script.string(),
-            "--frames",    std::to_string(frames), "--report", report.string()};
+        std::vector<std::string> args = {LUMBA_PROGRAM, windowed ? "--mute" : "--headless",
+                                         "--assets",    assetDir(),
+                                         "--data-dir",  dataDir().string(),
+                                         "--script",    script.string(),
+                                         "--frames",    std::to_string(frames),
+                                         "--report",    report.string()};
         args.insert(args.end(), extra.begin(), extra.end());
         Played p;
         p.exitCode = run(args, log);
@@ -249,6 +252,15 @@ TEST_F(JourneyTest, ARelaunchLogsInWithTheSavedAccountAndFindsTheProfileIntact) 
     EXPECT_EQ(profile(again, "diamonds"), profile(first, "diamonds"));
     const Database db(databaseFile());
     EXPECT_EQ(db.number("SELECT COUNT(*) FROM users"), 1) << "no second account";
+}
+
+TEST_F(JourneyTest, AScriptPlaysTheSameRunInTheWindowAsHeadless) {
+    const std::vector<std::string> run = {"--mode", "endless", "--seed", "7"};
+    const Played headless = play({"pause-resume.txt"}, 400, run);
+    fs::remove_all(dataDir());
+    const Played window = play({"pause-resume.txt"}, 400, run, true);
+    EXPECT_EQ(window.report, headless.report);
+    EXPECT_GT(headless.report["distance"].get<double>(), 0.0);
 }
 
 }  // namespace
