@@ -212,18 +212,26 @@ TEST_F(JourneyTest, ASandboxPurchaseIsCreditedOnceAndACancelledOneNotAtAll) {
     EXPECT_EQ(profile(p, "diamonds"), 40 + 66);
 }
 
-TEST_F(JourneyTest, EscapePausesTheRunAndResumesIt) {
+TEST_F(JourneyTest, EscapePausesARunAndResumesItWhicheverRoadLedThere) {
     struct Case {
-        const char* script;
+        std::vector<std::string> scripts;
         int frames;
+        std::vector<std::string> options;
         const char* scene;
     };
-    for (const Case& c : {Case{"pause.txt", 80, "pause"}, Case{"pause-resume.txt", 400, "run"}}) {
+    const std::vector<std::string> endless = {"--mode", "endless"};
+    const Case cases[] = {
+        {{"pause.txt"}, 80, endless, "pause"},
+        {{"pause-resume.txt"}, 400, endless, "run"},
+        {{"first-start.txt", "menu-run-pause.txt"}, 900, {}, "pause"},
+    };
+    for (const Case& c : cases) {
+        const std::string& script = c.scripts.back();
         fs::remove_all(dataDir());
-        const Played p = play({c.script}, c.frames, {"--mode", "endless"});
-        EXPECT_EQ(p.report["scene"], c.scene) << c.script;
-        ASSERT_EQ(p.report["runs"].size(), 1u) << c.script;
-        EXPECT_FALSE(p.report["runs"][0]["ended"].get<bool>()) << c.script;
+        const Played p = play(c.scripts, c.frames, c.options);
+        EXPECT_EQ(p.report["scene"], c.scene) << script;
+        ASSERT_EQ(p.report["runs"].size(), 1u) << script;
+        EXPECT_FALSE(p.report["runs"][0]["ended"].get<bool>()) << script;
     }
 }
 
