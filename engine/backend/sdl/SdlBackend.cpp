@@ -1,9 +1,12 @@
 #include "engine/backend/sdl/SdlBackend.h"
 
+#include <chrono>
+
 #include "engine/app/Director.h"
 #include "engine/app/ScriptPlayer.h"
 #include "engine/backend/sdl/SdlAudioEngine.h"
 #include "engine/backend/sdl/SdlKeys.h"
+#include "engine/base/BackgroundWork.h"
 #include "engine/backend/sdl/SdlRenderer.h"
 #include "engine/base/Log.h"
 #include "engine/input/EventDispatcher.h"
@@ -202,6 +205,9 @@ int SdlBackend::run(const RunOptions& options) {
             d->getAnimationInterval() > 0 ? d->getAnimationInterval() : 1.0 / 60;
         int steps = 0;
         while (backlog >= interval && steps < options.maxCatchUpSteps) {
+            if (options.waitForBackgroundWork &&
+                !BackgroundWork::waitUntilIdle(std::chrono::seconds(20)))
+                log("SdlBackend: background work still busy after 20 s; going on");
             const uint64_t frame = stepped_ + 1;
             if (script) script->deliverInputs(frame, *this);
             d->stepFrame();
