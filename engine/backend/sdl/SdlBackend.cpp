@@ -6,8 +6,8 @@
 #include "engine/app/ScriptPlayer.h"
 #include "engine/backend/sdl/SdlAudioEngine.h"
 #include "engine/backend/sdl/SdlKeys.h"
-#include "engine/base/BackgroundWork.h"
 #include "engine/backend/sdl/SdlRenderer.h"
+#include "engine/base/BackgroundWork.h"
 #include "engine/base/Log.h"
 #include "engine/input/EventDispatcher.h"
 #include "engine/input/TextInput.h"
@@ -207,7 +207,7 @@ int SdlBackend::run(const RunOptions& options) {
         while (backlog >= interval && steps < options.maxCatchUpSteps) {
             if (options.waitForBackgroundWork &&
                 !BackgroundWork::waitUntilIdle(std::chrono::seconds(20)))
-                log("SdlBackend: background work still busy after 20 s; going on");
+                logWarning("SdlBackend: background work still busy after 20 s; going on");
             const uint64_t frame = stepped_ + 1;
             if (script) script->deliverInputs(frame, *this);
             d->stepFrame();
