@@ -238,6 +238,7 @@ void JieSuanGk::onExit() {
     nc->removeObserver(this, ScreenNotifications::kCloseTouch);
     nc->removeObserver(this, ScreenNotifications::kStartTouch);
     nc->removeObserver(this, NetNotify::kUnlockDGK);
+    nc->removeObserver(this, NetNotify::kRunReported);
     eng::Director::getInstance()->getEventDispatcher()->removeEventListener(touchListener);
     eng::Layer::onExit();
 }
