@@ -158,6 +158,19 @@ void HttpNet::handle(const Sent& sent, long status, const std::string& body) {
     if (ret == kSessionExpired && !sent.path.empty() && sent.attempt == 0 && carriesSession(tag)) {
         Sent again = sent;
         again.expiredText = desc;
+        // Sent under a key the client has replaced since: the current one is
+        // live, so only the request goes again (another login would replace
+        // the key once more under the requests still on their way).
+        User* u = GameGlobal::getInstance()->user;
+        const std::string current =
+            u && !renewing ? NetRequests::renewSession(sent.path, u->getUid(), u->getSkey())
+                           : sent.path;
+        if (current != sent.path) {
+            again.path = current;
+            again.attempt = 1;
+            send(again);
+            return;
+        }
         renewSession(std::move(again));
         return;
     }

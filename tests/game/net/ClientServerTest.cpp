@@ -97,10 +97,10 @@ TEST_F(ClientServerTest, AnExpiredOrReplacedSessionIsRenewedAndNothingIsLost) {
     ASSERT_TRUE(waitFinished(Endpoint::kHeartBeat, beats));
     EXPECT_EQ(outcomeCode(Endpoint::kHeartBeat), 0);
     EXPECT_NE(u()->getSkey(), thirdKey);
-    EXPECT_EQ(server->get("Countdown?uid=" + std::to_string(u()->getUid()) +
-                          "&skey=" + u()->getSkey())
-                  .ret(),
-              0)
+    EXPECT_EQ(
+        server->get("Countdown?uid=" + std::to_string(u()->getUid()) + "&skey=" + u()->getSkey())
+            .ret(),
+        0)
         << "the client's key is the live one";
 
     // With no account saved there is nothing to log in with: the request's
@@ -170,7 +170,8 @@ TEST_F(ClientServerTest, EveryConfirmedPaymentIsDeliveredOnceWhateverWasLost) {
     sendBuyCoin(0);
     sendBuyGoosLibao();
     stepUntil([&] {
-        return finished(Endpoint::kBuyCoin) > coins + 1 && finished(Endpoint::kGiftPacks) > gifts + 1;
+        return finished(Endpoint::kBuyCoin) > coins + 1 &&
+               finished(Endpoint::kGiftPacks) > gifts + 1;
     });
     heartBeat();
     EXPECT_EQ(serverCoin(), 40 + 220 + 390 + 320);
@@ -293,8 +294,9 @@ TEST_F(ClientServerTest, RefusalsAreShownUnderTheHint) {
 TEST_F(ClientServerTest, TheChapterPrizeShowsOnceWhenTheRewardIsGranted) {
     logIn();
     // Chapter one: stages 1 to 4 have three stars, stage 5 is open.
-    server->sql("UPDATE stages SET is_on = 1, level = 3 WHERE uid = ? AND chapter = 1 AND stage < 5",
-                {player.uid});
+    server->sql(
+        "UPDATE stages SET is_on = 1, level = 3 WHERE uid = ? AND chapter = 1 AND stage < 5",
+        {player.uid});
     server->sql("UPDATE stages SET is_on = 1 WHERE uid = ? AND chapter = 1 AND stage = 5",
                 {player.uid});
     const auto playStage = [&](int stage, int pickups) -> JieSuanGk* {
@@ -308,7 +310,8 @@ TEST_F(ClientServerTest, TheChapterPrizeShowsOnceWhenTheRewardIsGranted) {
         const int before = finished(Endpoint::kCheckpointOver);
         runScene(JieSuanGk::createScene());
         EXPECT_TRUE(waitFinished(Endpoint::kCheckpointOver, before));
-        EXPECT_EQ(outcomeCode(Endpoint::kCheckpointOver), 0) << net()->outcome(Endpoint::kCheckpointOver).message;
+        EXPECT_EQ(outcomeCode(Endpoint::kCheckpointOver), 0)
+            << net()->outcome(Endpoint::kCheckpointOver).message;
         step(300);  // the stars fly in
         return JieSuanGk::MyThis;
     };

@@ -59,8 +59,7 @@ void LiveServerFixture::logIn(bool keepTimers) {
     g->user->init();
     g->dayShopInfos.clear();
     const int before = finished(Endpoint::kLogin);
-    g->net->request(NetRequests::login(player.user, player.password, "device-1"),
-                    Endpoint::kLogin);
+    g->net->request(NetRequests::login(player.user, player.password, "device-1"), Endpoint::kLogin);
     ASSERT_TRUE(waitFinished(Endpoint::kLogin, before));
     ASSERT_EQ(outcomeCode(Endpoint::kLogin), 0) << g->net->outcome(Endpoint::kLogin).message;
     ASSERT_EQ(g->user->getUid(), player.uid);
@@ -107,7 +106,7 @@ int64_t LiveServerFixture::serverMeat() const {
     // The meat after the refills due now, as the server answers Countdown.
     // Asked with the client's own session (the test's login key was replaced).
     User* u = GameGlobal::getInstance()->user;
-    lumba::server::test::HttpResult r = server->get(
-        "Countdown?uid=" + std::to_string(u->getUid()) + "&skey=" + u->getSkey());
+    lumba::server::test::HttpResult r =
+        server->get("Countdown?uid=" + std::to_string(u->getUid()) + "&skey=" + u->getSkey());
     return r.ret() == 0 ? r.data()["meat"].get<int64_t>() : -1;
 }
