@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <thread>
 
+#include "engine/base/BackgroundWork.h"
 #include "engine/base/Log.h"
 #include "engine/services/NotificationCenter.h"
 #include "engine/services/UserDefault.h"
@@ -73,9 +74,13 @@ void balancesIfPresent(const Value& data) {
 // Confirmed payments the server has not delivered yet (Login and HeartBeat
 // report them): one delivery request per product and reply.
 void deliverPending(const Value& data) {
-    if (Json::getInt(data, "giftpacks") != 0) std::thread(sendBuyGoosLibao1).detach();
-    if (Json::getInt(data, "bucket") != 0) std::thread(sendBuyGoosShuiTong1).detach();
-    if (Json::getInt(data, "coinpacks") != 0) std::thread(sendBuyCoin1).detach();
+    namespace BackgroundWork = eng::BackgroundWork;
+    if (Json::getInt(data, "giftpacks") != 0)
+        std::thread([t = BackgroundWork::Token::started()] { sendBuyGoosLibao1(); }).detach();
+    if (Json::getInt(data, "bucket") != 0)
+        std::thread([t = BackgroundWork::Token::started()] { sendBuyGoosShuiTong1(); }).detach();
+    if (Json::getInt(data, "coinpacks") != 0)
+        std::thread([t = BackgroundWork::Token::started()] { sendBuyCoin1(); }).detach();
 }
 
 void goodsCounts(const Value& data) {

@@ -2,6 +2,7 @@
 
 #include <thread>
 
+#include "engine/base/BackgroundWork.h"
 #include "engine/base/Log.h"
 #include "game/app/GameGlobal.h"
 #include "game/data/User.h"
@@ -22,7 +23,9 @@ void RunTicket::request(int chapter, int stage) {
     const std::string path =
         NetRequests::startRun(g->user->getUid(), g->user->getSkey(), chapter, stage);
     HttpNet* net = g->net;
-    std::thread([net, path] { net->request(path, Endpoint::kStartRun); }).detach();
+    std::thread([net, path, t = eng::BackgroundWork::Token::started()] {
+        net->request(path, Endpoint::kStartRun);
+    }).detach();
 }
 
 void RunTicket::begin(int chapter, int stage) {

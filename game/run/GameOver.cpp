@@ -3,11 +3,13 @@
 #include <thread>
 
 #include "engine/app/Director.h"
+#include "engine/base/BackgroundWork.h"
 #include "engine/base/Log.h"
 #include "engine/scene/Sprite.h"
 #include "engine/services/NotificationCenter.h"
 #include "engine/ui/Menu.h"
 #include "game/app/GameGlobal.h"
+#include "game/app/ScreenNames.h"
 #include "game/data/User.h"
 #include "game/net/HttpNet.h"
 #include "game/net/NetNames.h"
@@ -55,6 +57,7 @@ GameOver::~GameOver() {
 }
 
 bool GameOver::init() {
+    setScreenName(ScreenNames::kRevive);
     if (!eng::Layer::init()) return false;
     if (User* u = profile()) reviveDiamonds = u->getCoin();
     initUI();
@@ -166,7 +169,9 @@ void GameOver::GameOver_callback_menu(int tag) {
                     NetRequests::revive(profile()->getUid(), profile()->getSkey(), ticket.id(),
                                         ticket.getRevives() + 1);
                 HttpNet* net = g->net;
-                std::thread([net, path] { net->request(path, Endpoint::kRevive); }).detach();
+                std::thread([net, path, t = eng::BackgroundWork::Token::started()] {
+                    net->request(path, Endpoint::kRevive);
+                }).detach();
                 break;
             }
             if (reviveDiamonds < kReviveCost) {

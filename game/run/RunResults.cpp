@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <thread>
 
+#include "engine/base/BackgroundWork.h"
 #include "engine/base/Log.h"
 #include "engine/scene/Scene.h"
 #include "game/app/GameGlobal.h"
@@ -151,7 +152,9 @@ void sendGameOver(const NetRequests::RunReport& report) {
         const Session now = session();
         const std::string path = NetRequests::gameOver(now.uid, now.skey, r);
         GameGlobal::getInstance()->MyLog("JieSuan::sendReques=%s", HttpNet::redact(path));
-        std::thread([net, path] { net->request(path, Endpoint::kGameOver); }).detach();
+        std::thread([net, path, t = eng::BackgroundWork::Token::started()] {
+            net->request(path, Endpoint::kGameOver);
+        }).detach();
     });
 }
 
@@ -167,7 +170,9 @@ void sendCheckpointOver(const NetRequests::RunReport& report) {
         r.runId = runId;
         const Session now = session();
         const std::string path = NetRequests::checkpointOver(now.uid, now.skey, r);
-        std::thread([net, path] { net->request(path, Endpoint::kCheckpointOver); }).detach();
+        std::thread([net, path, t = eng::BackgroundWork::Token::started()] {
+            net->request(path, Endpoint::kCheckpointOver);
+        }).detach();
     });
 }
 
