@@ -395,7 +395,6 @@ void PetSelectLayer::fillPet(eng::TableViewCell* cell, int idx) {
 }
 
 void PetSelectLayer::showPrice(eng::MenuItemSprite* button, const Price& price) {
-    const eng::Size b = button->getContentSize();
     auto* icon = dynamic_cast<eng::Sprite*>(button->getChildByTag(kPriceIconTag));
     if (!icon) {
         icon = eng::Sprite::create();
@@ -403,8 +402,6 @@ void PetSelectLayer::showPrice(eng::MenuItemSprite* button, const Price& price) 
     }
     ScreenWidgets::show(icon, price.diamonds ? PetAssets::kDiamondIcon : PetAssets::kGoldIcon);
     icon->setScale(price.diamonds ? kDiamondIconScale : 1.f);
-    const float iconW = icon->getContentSize().width * icon->getScaleX();
-    icon->setPosition(b.width * 0.3f, b.height / 2);
 
     eng::Node* label = button->getChildByTag(kPriceTag);
     if (!label) {
@@ -412,8 +409,9 @@ void PetSelectLayer::showPrice(eng::MenuItemSprite* button, const Price& price) 
         button->addChild(label, 1, kPriceTag);
     }
     ScreenWidgets::setText(label, std::to_string(price.amount));
-    label->setPosition(icon->getPositionX() + iconW / 2 + label->getContentSize().width / 2 + 4,
-                       b.height / 2);
+    label->setScale(1.f);
+    // The button's picture carries no word: the price is its whole face.
+    ScreenWidgets::centreRow(button, {icon, label}, 2.f);
 }
 
 void PetSelectLayer::tableCellTouched(eng::TableView* t, eng::TableViewCell* cell) {

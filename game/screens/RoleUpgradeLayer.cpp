@@ -224,14 +224,10 @@ void RoleUpgradeLayer::shengji(eng::Sprite* icon) {
     ScreenWidgets::show(icon, price.diamonds ? LevelRoleAssets::kDiamond : LevelRoleAssets::kGold);
     const float iconScale = price.diamonds ? 0.5f : 1.f;
     icon->setScale(iconScale);
-    if (auto* button = icon->getParent()) {
-        const eng::Size b = button->getContentSize();
-        icon->setPosition(b.width / 2 + icon->getContentSize().width / 2 - 3, b.height / 2 + 5);
-    }
     ScreenWidgets::setText(priceLabel, std::to_string(price.amount));
-    priceLabel->setPosition(icon->getPositionX() + icon->getContentSize().width / 2 * iconScale +
-                                priceLabel->getContentSize().width / 2 * kPriceScale - 3,
-                            icon->getPositionY());
+    priceLabel->setScale(kPriceScale);
+    // The button's picture carries no word: the price is its whole face.
+    ScreenWidgets::centreRow(icon->getParent(), {icon, priceLabel}, 4.f);
     GameGlobal::getInstance()->roleInfo = *role;
 }
 

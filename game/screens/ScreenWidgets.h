@@ -4,6 +4,7 @@
 // (size 0, logged once by name), a missing font an empty label node.
 
 #include <string>
+#include <vector>
 
 #include "engine/ui/MenuItem.h"
 
@@ -36,6 +37,11 @@ void show(eng::Sprite* sprite, const std::string& name);
 /// A forever-looping frame animation of `pattern` ("x_000%d.png") for frames
 /// 1 to `count`, `delay` seconds each; null when no frame exists.
 eng::Action* loopFrames(const char* pattern, int count, float delay);
+/// Lays `parts` (an icon, a price, ...) out left to right on `button`, 4 px
+/// apart, the row centred on the button's middle (`rise` px higher), and
+/// shrinks the row when it is wider than 84 % of the button. Each part keeps
+/// its own scale relative to the others; parts must be children of `button`.
+void centreRow(eng::Node* button, const std::vector<eng::Node*>& parts, float rise = 0.f);
 /// `pattern` with one %d filled in.
 std::string format(const char* pattern, int n);
 
