@@ -7,6 +7,7 @@
 #include "engine/app/Director.h"
 #include "engine/inspect/DrawList.h"
 #include "engine/scene/Node.h"
+#include "engine/scene/Scene.h"
 #include "engine/text/GlyphLabel.h"
 #include "engine/text/LabelTTF.h"
 
@@ -16,6 +17,13 @@ namespace {
 constexpr float kInk = 0.5f;           // coverage that counts as ink
 constexpr float kSolid = 0.75f;        // coverage of a glyph's inside (for colour)
 constexpr float kHiddenShare = 0.15f;  // below this share visible, a label is hidden
+
+/// The layer a node belongs to (its nearest Layer ancestor, or the root).
+const Node* layerOf(const Node* n) {
+    const Node* p = n->getParent();
+    while (p && !dynamic_cast<const Layer*>(p) && p->getParent()) p = p->getParent();
+    return p;
+}
 
 bool isLabel(const Node* n) {
     return dynamic_cast<const LabelTTF*>(n) || dynamic_cast<const GlyphLabel*>(n);
@@ -217,7 +225,10 @@ std::vector<LayoutIssue> checkLayout(Node* root, const FrameGrab& grab, const La
             const float inkArea = s.inkBox.size.width * s.inkBox.size.height;
             for (size_t j = s.entry; j-- > 0;) {
                 const DrawnNode& under = drawn[j];
-                if (isLabel(under.node) || !under.bounds.containsPoint({cx + 0.5f, cy + 0.5f}) ||
+                // Only a picture of the label's own layer can be what it sits on
+                // (not a scrolling background behind a HUD, say).
+                if (isLabel(under.node) || layerOf(under.node) != layerOf(s.node) ||
+                    !under.bounds.containsPoint({cx + 0.5f, cy + 0.5f}) ||
                     under.bounds.size.width * under.bounds.size.height < inkArea)
                     continue;
                 CoverageMask m = emptyMask(drawn[s.entry].bounds, sw, sh);

@@ -7,8 +7,9 @@
 //   margin) meet. A copy of a label offset by at most 3 px (a drop shadow)
 //   is not an overlap.
 // - Overflow: ink outside the picture the label sits on (the topmost picture
-//   drawn before it that covers the middle of its ink and is at least as big
-//   as the ink), or off the screen. The figure is the share of its ink outside.
+//   of the label's layer drawn before it that covers the middle of its ink
+//   and is at least as big as the ink), or off the screen. The figure is the share of its ink
+//   outside.
 // - Covered: a picture drawn after the label hides part of its ink. A label
 //   less than 15 % visible counts as hidden, not covered.
 // - Contrast: over the label's solid ink pixels, the contrast ratio (relative
