@@ -275,6 +275,7 @@ void PetSelectLayer::fillBuyCard(eng::TableViewCell* cell) {
     egg->setPosition(c.width / 2, c.height / 2);
     card->addChild(egg, 1);
     eng::Node* label = ScreenWidgets::systemLabel(PetAssets::kEggLabel, kNameFontSize);
+    label->setColor(ScreenWidgets::kInkOnLight);
     label->setPosition(c.width / 2, c.height - label->getContentSize().height - kNameGap);
     card->addChild(label, kNameZ);
 
@@ -326,6 +327,7 @@ void PetSelectLayer::fillPet(eng::TableViewCell* cell, int idx) {
 
     // Name and grade badge.
     eng::Node* name = ScreenWidgets::systemLabel(pet.getName(), kNameFontSize);
+    name->setColor(ScreenWidgets::kInkOnLight);
     name->setPosition(c.width / 2, c.height - name->getContentSize().height - kNameGap);
     card->addChild(name, kNameZ);
     eng::Sprite* badge = ScreenWidgets::image(getXinji(pet.getStars_level()));

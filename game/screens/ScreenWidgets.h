@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/Types.h"
 #include "engine/ui/MenuItem.h"
 
 namespace eng {
@@ -15,6 +16,10 @@ class Sprite;
 }  // namespace eng
 
 namespace ScreenWidgets {
+
+/// Text on the cream and pastel panels (names, titles, typed text): a dark
+/// brown that keeps 4.5 : 1 against every light panel of the game.
+inline constexpr eng::Color3B kInkOnLight{80, 44, 20};
 
 /// The sprite frame `name`, else the picture file `name`, else an empty sprite.
 eng::Sprite* image(const std::string& name);
