@@ -203,11 +203,60 @@ DrawFn eggNest() {
     };
 }
 
+// A reward tile: an icon over its count ("×320"), for pictures that show
+// what a pack or prize holds.
+void rewardTile(cairo_t* cr, double x, double y, double w, double h, Icon ic,
+                const std::string& count) {
+    roundRectPath(cr, x, y, w, h, 14);
+    fillShape(cr, Rgb::hex(0xfff6e0), Rgb::hex(0xf0dcb0), y, y + h, 3);
+    cairo_save(cr);
+    cairo_translate(cr, x + w * 0.2, y + 8);
+    icon(ic)(cr, static_cast<int>(w * 0.6), static_cast<int>(h * 0.6));
+    cairo_restore(cr);
+    drawText(cr, count, x + w / 2, y + h * 0.82, h * 0.22, Rgb::hex(0x5a2a10), hue::white(), 0,
+             w - 8);
+}
+
+// The gift pack's panel with what it holds and its price (the screen adds
+// only the close and buy buttons).
+DrawFn giftPackPanel() {
+    return [](cairo_t* cr, int w, int h) {
+        panel(Rgb::hex(0xffe8f0), Rgb::hex(0xc8204a), "超值大礼包")(cr, w, h);
+        const double top = 78;
+        rewardTile(cr, 40, top, 210, 130, Icon::Diamond, "钻石×320");
+        rewardTile(cr, w - 250, top, 210, 130, Icon::GoldPile, "金币×4000");
+        const Icon small[] = {Icon::Shield, Icon::Burr, Icon::Ticket};
+        const char* names[] = {"护盾×8", "苍耳×8", "抽奖券×8"};
+        for (int k = 0; k < 3; ++k)
+            rewardTile(cr, 40 + k * 150, top + 145, 140, 120, small[k], names[k]);
+        drawText(cr, "只需 28 元", w / 2.0, top + 300, 34, hue::yellow(), Rgb::hex(0x8a1a3a), 3,
+                 w - 60);
+    };
+}
+
+// The revive offer's panel: the heart of a second chance above the price
+// the screen writes in its lower half.
+DrawFn revivePanel() {
+    return [](cairo_t* cr, int w, int h) {
+        panel(hue::cream(), Rgb::hex(0x8a3a5a), "复活")(cr, w, h);
+        cairo_save(cr);
+        cairo_translate(cr, w / 2.0 - 36, 62);
+        icon(Icon::Heart)(cr, 72, 72);
+        cairo_restore(cr);
+        drawText(cr, "花钻石原地复活,继续奔跑!", w / 2.0, 156, 22, Rgb::hex(0x6a2a3a), hue::white(),
+                 0, w - 60);
+    };
+}
+
 DrawFn card(Rgb c) {
     return plate(c, 0.08, 4);
 }
 
 }  // namespace
+
+DrawFn revivePanelPicture() {
+    return revivePanel();
+}
 
 void describeMenus(Content& c) {
     // Login.
@@ -359,7 +408,8 @@ void describeMenus(Content& c) {
     c.frame(r2, "rdfd.png", 80, 80, plate(Rgb::hex(0xe8d8b8), 0.25, 3));
     c.frame(r2, "rbuybtn1.png", 100, 50, button(hue::green(), "购买", true));
     c.frame(r2, "rbuybtn2.png", 100, 50, button(hue::green(), "购买", false));
-    c.frame(r2, "rds.png", 36, 28, plate(hue::red(), 0.45, 2));
+    // A deep red, so the white count on it keeps its contrast.
+    c.frame(r2, "rds.png", 36, 28, plate(hue::red().darker(0.5), 0.45, 2));
     const std::string sf = "ui/ready/shopfont.plist";
     c.atlas(sf, 110, 256);
     static const char* goods[] = {"抽奖券",   "护盾",     "水桶",     "香蕉",     "苍耳", "菠菜",
@@ -404,7 +454,15 @@ void describeMenus(Content& c) {
     for (int t = 1; t <= 4; ++t)
         c.frame(gk, "gs" + std::to_string(t) + ".png", 420, 320, chapterCard(t - 1));
     c.frame(gk, "gs6.png", 120, 120, icon(Icon::Lock));
-    c.frame(gk, "fd12.png", 70, 70, icon(Icon::Lock));
+    // A locked stage: a light veil over the whole button with a small lock
+    // low down, so the stage number above it stays readable.
+    c.frame(gk, "fd12.png", 150, 150,
+            layers({[](cairo_t* cr, int w, int h) {
+                        roundRectPath(cr, 8, 8, w - 16, h - 16, 24);
+                        setColour(cr, Rgb::hex(0x3a3a4a, 0.3));
+                        cairo_fill(cr);
+                    },
+                    inset(icon(Icon::Lock), 0.36, 0.64, 0.28, 0.28)}));
     c.frame(gk, "gkxing.png", 36, 36, icon(Icon::StarGold));
     c.frame(gk, "rtb01.png", 360, 90, banner(hue::orange(), "选择章节"));
     c.frame(gk, "rtb.png", 360, 90, banner(hue::green(), "选择关卡"));
@@ -525,10 +583,13 @@ void describeMenus(Content& c) {
     // Daily reward and gift pack.
     const std::string dy = "ui/day/day.plist";
     c.atlas(dy, 486, 145);
-    c.frame(dy, "dayk1.png", 100, 120, card(Rgb::hex(0xd0d0d8)));
+    // A collected day: grey, with a tick; a day still to come: gold, with the
+    // waiting gift mark the screen puts in its corner.
+    c.frame(dy, "dayk1.png", 100, 120,
+            layers({card(Rgb::hex(0xd0d0d8)), inset(icon(Icon::Check), 0.72, 0.72, 0.26, 0.22)}));
     c.frame(dy, "dayk2.png", 100, 120, card(Rgb::hex(0xffe0a0)));
     c.frame(dy, "daytitle.png", 180, 44, banner(hue::orange(), "每日奖励"));
-    c.frame(dy, "days.png", 40, 40, icon(Icon::Check));
+    c.frame(dy, "days.png", 40, 40, icon(Icon::GiftBox));
     c.frame(dy, "lingqu1.png", 120, 46, button(hue::green(), "领取", false));
     c.frame(dy, "lingqu2.png", 120, 46, button(hue::green(), "领取", true));
     static const char* dayNames[] = {"第一天", "第二天", "第三天", "第四天",
@@ -538,7 +599,7 @@ void describeMenus(Content& c) {
                 caption(dayNames[i - 1], Rgb::hex(0x6a3a1a), hue::white()));
     const std::string dl = "ui/dalibao/dlb.plist";
     c.atlas(dl, 526, 626);
-    c.frame(dl, "dlbk.png", 520, 520, panel(Rgb::hex(0xffe8f0), Rgb::hex(0xc8204a), "超值大礼包"));
+    c.frame(dl, "dlbk.png", 520, 520, giftPackPanel());
     c.frame(dl, "kli.png", 220, 76, button(hue::orange(), "立即购买", false, 0.4));
     c.frame(dl, "kli1.png", 220, 76, button(hue::orange(), "立即购买", true, 0.4));
 

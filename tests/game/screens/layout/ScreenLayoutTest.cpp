@@ -190,6 +190,9 @@ TEST_F(ScreenLayoutTest, LevelSelectAndAStageLostAndWon) {
         step(240);
         expectTidy("stage-lost");
         find<JieSuanGk>()->JsGK_menu(JieSuanGk::kRetry);
+        ASSERT_TRUE(stepUntil([] { return find<ReadyLayer>() != nullptr; }));
+        step(30);
+        press(ReadyLayer::MyThis->getMenu(), ReadyLayer::kStartTag);
         ASSERT_TRUE(stepUntil([] { return find<GameScene>() != nullptr; }));
         AutoPlayer::install();
         ASSERT_TRUE(stepUntil([] { return find<JieSuanGk>() != nullptr; })) << "the bot lost";
