@@ -502,7 +502,7 @@ void describeMenus(Content& c) {
     c.frame(ur, "urcurrrentlevl.png", 160, 40,
             caption("当前等级", Rgb::hex(0x6a3a1a), hue::white()));
     c.frame(ur, "urnextlevl.png", 160, 40, caption("下一等级", Rgb::hex(0x6a3a1a), hue::white()));
-    c.frame(ur, "urpropertyk.png", 200, 40, plate(Rgb::hex(0xfff8e8), 0.3, 2));
+    c.frame(ur, "urpropertyk.png", 320, 40, plate(Rgb::hex(0xfff8e8), 0.3, 2));
     static const Icon skillIcons[] = {Icon::Magnet, Icon::Spinach, Icon::Rocket, Icon::Heart};
     static const char* skillNames[] = {"磁铁", "冲刺", "飞行", "体力"};
     for (int i = 1; i <= 4; ++i) {
@@ -523,7 +523,8 @@ void describeMenus(Content& c) {
     });
     c.frame(up, "bv1.png", 240, 340, card(Rgb::hex(0xffe0a0)));
     c.frame(up, "bv2.png", 240, 340, card(Rgb::hex(0x8ad0f0)));
-    c.frame(up, "de2.png", 240, 340, card(Rgb::hex(0xd0b8f0)));
+    c.frame(up, "de2.png", 240, 340,
+            card(Rgb::hex(0xe6dcfa)));  // light: the level digits read on it
     c.frame(up, "cww.png", 240, 64, banner(hue::blue(), "宠物"));
     c.frame(up, "xyd.png", 240, 64, banner(hue::purple(), "宠物商店"));
     c.frame(up, "shengji.png", 150, 56, button(hue::green(), "升级", false));

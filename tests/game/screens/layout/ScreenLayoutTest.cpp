@@ -142,6 +142,12 @@ TEST_F(ScreenLayoutTest, MainMenuAndItsPopUps) {
         step(10);
         pressMainButton(MainLayer::kGiftTag);
         expectTidy("gift-pack");
+        closeAll();
+        PendingScreens::openRoleSelect();
+        step(30);
+        PendingScreens::openRoleUpgrade();
+        step(30);
+        expectTidy("role-upgrade");
     });
 }
 
