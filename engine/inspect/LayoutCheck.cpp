@@ -76,11 +76,12 @@ struct ShownLabel {
     Node* node = nullptr;
     std::string text;
     std::string name;
-    CoverageMask ink;       // the label's own coverage
-    CoverageMask hidden;    // coverage of what is drawn after it
-    Rect inkBox;            // visible ink, screen pixels
-    int inkPixels = 0;      // visible
-    int coveredPixels = 0;  // all, visible or not
+    CoverageMask ink;        // the label's own coverage
+    CoverageMask hidden;     // coverage of what is drawn after it
+    CoverageMask ownHidden;  // the same, by pictures of its own layer only
+    Rect inkBox;             // visible ink, screen pixels
+    int inkPixels = 0;       // visible
+    int coveredPixels = 0;   // all, visible or not
     bool offScreen = false;
 };
 
@@ -178,9 +179,13 @@ std::vector<LayoutIssue> checkLayout(Node* root, const FrameGrab& grab, const La
         s.ink = emptyMask(d.bounds, sw, sh);
         accumulateCoverage(d, s.ink);
         s.hidden = emptyMask(d.bounds, sw, sh);
+        s.ownHidden = emptyMask(d.bounds, sw, sh);
         for (size_t j = i + 1; j < drawn.size(); ++j)
-            if (!isLabel(drawn[j].node) && drawn[j].bounds.intersectsRect(d.bounds))
+            if (!isLabel(drawn[j].node) && drawn[j].bounds.intersectsRect(d.bounds)) {
                 accumulateCoverage(drawn[j], s.hidden);
+                if (layerOf(drawn[j].node) == layerOf(d.node))
+                    accumulateCoverage(drawn[j], s.ownHidden);
+            }
         for (float a : s.ink.alpha) s.coveredPixels += a >= kInk;
         if (s.coveredPixels == 0) continue;
         s.inkBox = inkBoxOf(s);
@@ -196,13 +201,17 @@ std::vector<LayoutIssue> checkLayout(Node* root, const FrameGrab& grab, const La
     }
 
     for (const ShownLabel& s : shown) {
-        // Covered: the later picture that hides the most of it.
-        const double hiddenShare = 1.0 - static_cast<double>(s.inkPixels) / s.coveredPixels;
+        // Covered: by a picture of its own screen (a pop-up over the screen
+        // is not a fault of the screen); named by the one hiding the most.
+        int ownHiddenPixels = 0;
+        for (size_t k = 0; k < s.ink.alpha.size(); ++k)
+            ownHiddenPixels += s.ink.alpha[k] >= kInk && s.ownHidden.alpha[k] >= kInk;
+        const double hiddenShare = static_cast<double>(ownHiddenPixels) / s.coveredPixels;
         if (hiddenShare > rules.coverTolerance) {
             size_t worst = s.entry;
             int worstPixels = 0;
             for (size_t j = s.entry + 1; j < drawn.size(); ++j) {
-                if (isLabel(drawn[j].node) ||
+                if (isLabel(drawn[j].node) || layerOf(drawn[j].node) != layerOf(s.node) ||
                     !drawn[j].bounds.intersectsRect(drawn[s.entry].bounds))
                     continue;
                 CoverageMask m = emptyMask(drawn[s.entry].bounds, sw, sh);

@@ -10,7 +10,8 @@
 //   of the label's layer drawn before it that covers the middle of its ink
 //   and is at least as big as the ink), or off the screen. The figure is the share of its ink
 //   outside.
-// - Covered: a picture drawn after the label hides part of its ink. A label
+// - Covered: a picture of the label's own layer drawn after it hides part of
+//   its ink (a pop-up over the screen is not a fault of the screen). A label
 //   less than 15 % visible counts as hidden, not covered.
 // - Contrast: over the label's solid ink pixels, the contrast ratio (relative
 //   luminance, (L1 + 0.05) / (L2 + 0.05)) between the pixel as drawn and the

@@ -20,6 +20,7 @@
 #include "game/run/GameScene.h"
 #include "game/run/JieSuan.h"
 #include "game/run/JieSuanGk.h"
+#include "game/screens/DaLiBaoLayer.h"
 #include "game/screens/DayShopLayer.h"
 #include "game/screens/GKMainLayer.h"
 #include "game/screens/GKPrizeLayer.h"
@@ -217,6 +218,13 @@ TEST_F(ScreenLayoutTest, AnEndlessRunAndItsResults) {
         reviveAndGiveUp("endless");
         ASSERT_TRUE(stepUntil([] { return find<JieSuan>() != nullptr; }));
         step(300);
+        // The gift pack may pop up over the results (by chance): its look,
+        // then the results under it.
+        if (DaLiBaoLayer* gift = find<DaLiBaoLayer>(); gift && gift->isVisible()) {
+            expectTidy("endless-results-gift-pack");
+            gift->closeTouch();
+            step(30);
+        }
         expectTidy("endless-results");
     });
 }
