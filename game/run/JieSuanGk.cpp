@@ -13,6 +13,7 @@
 #include "engine/ui/Menu.h"
 #include "game/app/GameGlobal.h"
 #include "game/app/GameRandom.h"
+#include "game/app/ScreenNames.h"
 #include "game/data/GkInfo.h"
 #include "game/data/User.h"
 #include "game/net/NetNames.h"
@@ -86,6 +87,7 @@ JieSuanGk::~JieSuanGk() {
 }
 
 bool JieSuanGk::init() {
+    setScreenName(ScreenNames::kStageResults);
     if (!eng::Layer::init()) return false;
     MyThis = this;
     ResultsWidgets::loadAtlas(ResultsAssets::kAtlasStage);
@@ -245,7 +247,7 @@ void JieSuanGk::onExit() {
 void JieSuanGk::sendRequest() {
     User* u = profile();
     if (!u) {
-        eng::log("JieSuanGk: no profile; the stage report is not sent");
+        eng::logWarning("JieSuanGk: no profile; the stage report is not sent");
         return;
     }
     RunResults::Amounts a;
@@ -342,7 +344,7 @@ void JieSuanGk::showChapterPrize(int kind, int amount) {
     if (!prize) {
         prize = GKPrizeLayer::create();
         if (!prize) {
-            eng::log("JieSuanGk: chapter prize %d (%d) could not be shown", kind, amount);
+            eng::logWarning("JieSuanGk: chapter prize %d (%d) could not be shown", kind, amount);
             return;
         }
         addChild(prize, kZPrize);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <thread>
 
+#include "engine/base/BackgroundWork.h"
 #include "engine/base/Log.h"
 #include "engine/scene/Scene.h"
 #include "game/app/GameGlobal.h"
@@ -137,7 +138,7 @@ Session session() {
 void sendGameOver(const NetRequests::RunReport& report) {
     const Session s = session();
     if (!s.net) {
-        eng::log("JieSuan: no server client; the run report is not sent");
+        eng::logWarning("JieSuan: no server client; the run report is not sent");
         return;
     }
     // Formatted and logged here (the log switch lives on the main thread);
@@ -145,18 +146,22 @@ void sendGameOver(const NetRequests::RunReport& report) {
     const std::string path = NetRequests::gameOver(s.uid, s.skey, report);
     GameGlobal::getInstance()->MyLog("JieSuan::sendReques=%s", HttpNet::redact(path));
     HttpNet* net = s.net;
-    std::thread([net, path] { net->request(path, Endpoint::kGameOver); }).detach();
+    std::thread([net, path, t = eng::BackgroundWork::Token::started()] {
+        net->request(path, Endpoint::kGameOver);
+    }).detach();
 }
 
 void sendCheckpointOver(const NetRequests::RunReport& report) {
     const Session s = session();
     if (!s.net) {
-        eng::log("JieSuanGk: no server client; the stage report is not sent");
+        eng::logWarning("JieSuanGk: no server client; the stage report is not sent");
         return;
     }
     const std::string path = NetRequests::checkpointOver(s.uid, s.skey, report);
     HttpNet* net = s.net;
-    std::thread([net, path] { net->request(path, Endpoint::kCheckpointOver); }).detach();
+    std::thread([net, path, t = eng::BackgroundWork::Token::started()] {
+        net->request(path, Endpoint::kCheckpointOver);
+    }).detach();
 }
 
 eng::Scene* createResultsScene(int heroKind, int petKind) {

@@ -15,6 +15,7 @@
 #include "game/actors/BasePet.h"
 #include "game/actors/PetFactory.h"
 #include "game/app/GameGlobal.h"
+#include "game/app/ScreenNames.h"
 #include "game/data/GkInfo.h"
 #include "game/data/PetInfo.h"
 #include "game/data/RoleInfo.h"
@@ -112,6 +113,7 @@ ReadyLayer::~ReadyLayer() {
 }
 
 bool ReadyLayer::init() {
+    setScreenName(ScreenNames::kReady);
     if (!eng::Layer::init()) return false;
     MyThis = this;
     ScreenExits::loadReadyAtlases();
@@ -434,7 +436,7 @@ void ReadyLayer::menuGouMai(eng::Ref* sender) {
         if (table) table->updateCellAtIndex(index);
         equipGood(index);
     } else {
-        eng::log("ReadyLayer::menuGouMai(): the profile has no goods entry %d", index);
+        eng::logWarning("ReadyLayer::menuGouMai(): the profile has no goods entry %d", index);
     }
     eng::NotificationCenter::getInstance()->postNotification(NetNotify::kChangeToPlayer);
     const int goodId = entry.getGood_id() > 0 ? entry.getGood_id() : index + 1;
@@ -578,7 +580,7 @@ void ReadyLayer::fillCell(eng::TableViewCell* cell, int idx) {
 void ReadyLayer::tableCellTouched(eng::TableView* /*table*/, eng::TableViewCell* cell) {
     if (!cell) return;
     const int idx = cell->getIdx();
-    eng::log("ReadyLayer::tableCellTouched cell=%d", idx);
+    eng::logDebug("ReadyLayer::tableCellTouched cell=%d", idx);
     ScreenSound::press();
     User* u = profile();
     if (!u) return;

@@ -12,6 +12,7 @@
 #include "engine/services/NotificationCenter.h"
 #include "engine/ui/ProgressTimer.h"
 #include "game/app/GameGlobal.h"
+#include "game/app/ScreenNames.h"
 #include "game/data/StorageKeys.h"
 #include "game/data/User.h"
 #include "game/data/UserUtils.h"
@@ -53,6 +54,7 @@ eng::Scene* LoginLayer::createScene() {
 }
 
 bool LoginLayer::init() {
+    setScreenName(ScreenNames::kLogin);
     if (!eng::Layer::init()) return false;
     const eng::Size win = eng::Director::getInstance()->getVisibleSize();
     const eng::Vec2 centre(win.width / 2, win.height / 2);
@@ -82,7 +84,7 @@ bool LoginLayer::init() {
 
     if (eng::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(LoginAssets::kLoginAtlas) ==
         0)
-        eng::log("LoginLayer: the atlas %s did not load", LoginAssets::kLoginAtlas);
+        eng::logWarning("LoginLayer: the atlas %s did not load", LoginAssets::kLoginAtlas);
     if (eng::Sprite* bg = eng::Sprite::create(LoginAssets::kBackground)) {
         bg->setPosition(centre);
         addChild(bg, LoginAssets::kBackgroundOrder);
@@ -190,7 +192,7 @@ void LoginLayer::onTouchEnded(eng::Touch* /*touch*/) {
         if (eng::Scene* reg = RegisterLayer::createScene())
             eng::Director::getInstance()->replaceScene(reg);
         else
-            eng::log("LoginLayer: the registration screen could not be built");
+            eng::logWarning("LoginLayer: the registration screen could not be built");
     }
 }
 
@@ -211,13 +213,13 @@ void LoginLayer::login(float /*dt*/) {
 }
 
 void LoginLayer::onAutoRegister() {
-    eng::log("LoginLayer: registered %s",
-             UserUtils::getStringKeyForValue(StorageKeys::kUser).c_str());
+    eng::logInfo("LoginLayer: registered %s",
+                 UserUtils::getStringKeyForValue(StorageKeys::kUser).c_str());
     scheduleOnce([this](float dt) { login(dt); }, kSendDelay, "LoginLayer::login");
 }
 
 void LoginLayer::onLoginSuccess() {
-    eng::log("login success");
+    eng::logInfo("login success");
     LoadTargets::goToMainLoading();
 }
 

@@ -12,6 +12,7 @@
 #include "engine/ui/Menu.h"
 #include "engine/ui/MenuItem.h"
 #include "game/app/GameGlobal.h"
+#include "game/app/ScreenNames.h"
 #include "game/data/StorageKeys.h"
 #include "game/data/UserUtils.h"
 #include "game/net/HttpNet.h"
@@ -67,13 +68,14 @@ eng::Scene* RegisterLayer::createScene() {
 }
 
 bool RegisterLayer::init() {
+    setScreenName(ScreenNames::kRegister);
     if (!eng::Layer::init()) return false;
     const eng::Size win = eng::Director::getInstance()->getVisibleSize();
     const eng::Vec2 centre(win.width / 2, win.height / 2);
 
     if (eng::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(LoginAssets::kPublicAtlas) ==
         0)
-        eng::log("RegisterLayer: the atlas %s did not load", LoginAssets::kPublicAtlas);
+        eng::logWarning("RegisterLayer: the atlas %s did not load", LoginAssets::kPublicAtlas);
     if (eng::Sprite* bg = eng::Sprite::create(LoginAssets::kBackground)) {
         bg->setPosition(centre);
         addChild(bg, -2);
@@ -241,13 +243,13 @@ void RegisterLayer::login(float /*dt*/) {
 void RegisterLayer::editBoxReturn(eng::EditBox* /*box*/) {}
 
 void RegisterLayer::onRegister() {
-    eng::log("RegisterLayer: registered %s",
-             UserUtils::getStringKeyForValue(StorageKeys::kUser).c_str());
+    eng::logInfo("RegisterLayer: registered %s",
+                 UserUtils::getStringKeyForValue(StorageKeys::kUser).c_str());
     scheduleOnce([this](float dt) { login(dt); }, kSendDelay, "RegisterLayer::login");
 }
 
 void RegisterLayer::onLoginSuccess() {
-    eng::log("login success");
+    eng::logInfo("login success");
     LoadTargets::goToMainLoading();
 }
 
