@@ -507,7 +507,19 @@ void InfiniteLayer::notifi_update_score(eng::Ref* /*object*/) {
     eng::Node* panel = getChildByTag(kScorePanel);
     auto* label =
         panel ? dynamic_cast<eng::GlyphLabel*>(panel->getChildByTag(kScoreLabel)) : nullptr;
-    if (label) label->setString(std::to_string(G()->getScore()));
+    if (!label) return;
+    label->setString(std::to_string(G()->getScore()));
+    fitScore(label, panel->getContentSize());
+}
+
+void InfiniteLayer::fitScore(eng::Node* label, const eng::Size& panel) {
+    // A long score shrinks to stay on its panel rather than run out over the
+    // stage label beside it.
+    const eng::Size ls = label->getContentSize();
+    const float room = panel.width - label->getPositionX() - kScoreRightMargin;
+    const float scale = ls.width > room && ls.width > 0 ? room / ls.width : 1.f;
+    label->setScale(scale);
+    label->setPositionY((panel.height - ls.height * scale) / 2);
 }
 
 void InfiniteLayer::pause_notification(eng::Ref* /*object*/) {

@@ -127,6 +127,10 @@ public:
 private:
     void buildBars();
     void buildScore();
+    /// Scales the score label (lower-left anchor) down so its digits end
+    /// `kScoreRightMargin` px inside the score panel of size `panel`.
+    static void fitScore(eng::Node* label, const eng::Size& panel);
+    static constexpr float kScoreRightMargin = 14.f;
     void buildButtons();
     void buildCountdown();
     eng::Sprite* addButton(int tag, const char* normal, const eng::Vec2& pos);
