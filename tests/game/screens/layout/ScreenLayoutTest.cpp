@@ -11,15 +11,19 @@
 #include "engine/app/Director.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
+#include "engine/services/NotificationCenter.h"
 #include "engine/text/LabelTTF.h"
 #include "engine/ui/Menu.h"
 #include "engine/ui/MenuItem.h"
 #include "game/app/AutoPlayer.h"
+#include "game/app/GameGlobal.h"
+#include "game/data/RankInfo.h"
 #include "game/run/AnimationLayer.h"
 #include "game/run/GameOver.h"
 #include "game/run/GameScene.h"
 #include "game/run/JieSuan.h"
 #include "game/run/JieSuanGk.h"
+#include "game/run/RunNotifications.h"
 #include "game/screens/DaLiBaoLayer.h"
 #include "game/screens/DayShopLayer.h"
 #include "game/screens/GKMainLayer.h"
@@ -28,8 +32,10 @@
 #include "game/screens/MainLayer.h"
 #include "game/screens/PendingScreens.h"
 #include "game/screens/PopupLayer.h"
+#include "game/screens/RankLayer.h"
 #include "game/screens/ReadyLayer.h"
 #include "game/screens/RoleUpgradeLayer.h"
+#include "game/screens/ScreenWidgets.h"
 #include "game/screens/SelectGKSprite.h"
 #include "game/screens/SelectXGKSprite.h"
 #include "game/screens/SettingsLayer.h"
@@ -96,6 +102,11 @@ protected:
         ASSERT_TRUE(stepUntil([] { return find<GameScene>() != nullptr; }));
         step(150);
         expectTidy("run-" + name);
+        // A long run's score: five digits and more beside the stage label.
+        GameGlobal::getInstance()->setScore(987654);
+        eng::NotificationCenter::getInstance()->postNotification(RunNotifications::kAddScore);
+        step(1);
+        expectTidy("run-" + name + "-long-score");
     }
     /// Waits for the revive offer, checks it and gives up.
     void reviveAndGiveUp(const std::string& name) {
@@ -149,6 +160,43 @@ TEST_F(ScreenLayoutTest, MainMenuAndItsPopUps) {
         PendingScreens::openRoleUpgrade();
         step(30);
         expectTidy("role-upgrade");
+    });
+}
+
+RankInfo rankRow(const char* name, int place, int score) {
+    RankInfo r;
+    r.setName(name);
+    r.setHeadIcon(place % 6);
+    r.setDayly_rank(place);
+    r.setDayly_fraction(score);
+    return r;
+}
+
+TEST_F(ScreenLayoutTest, TheRankingFullAndEmpty) {
+    launch([&](eng::HeadlessBackend&) {
+        reachMainMenu();
+        closeAll();
+        RankLayer* rank = find<RankLayer>();
+        ASSERT_NE(rank, nullptr);
+        GameGlobal* g = GameGlobal::getInstance();
+        g->stopRank();  // the rows below stay as they are while the screen is checked
+        // The player far down a busy day, with long scores on every row.
+        g->rankInfos = {rankRow("玩家1", 12345, 98765), rankRow("跑得最快的小年兽", 1, 999999),
+                        rankRow("第二名", 2, 88888), rankRow("第三名", 3, 77777),
+                        rankRow("路人", 1024, 3864)};
+        rank->startTouch();
+        step(30);
+        expectTidy("ranking-full");
+        closeAll();
+
+        g->rankInfos.clear();
+        rank->startTouch();
+        step(30);
+        expectTidy("ranking-empty");
+        ASSERT_NE(rank->getEmptyLabel(), nullptr);
+        EXPECT_TRUE(rank->getEmptyLabel()->isVisible()) << "an empty ranking says so";
+        EXPECT_FALSE(ScreenWidgets::getText(rank->getEmptyLabel()).empty());
+        closeAll();
     });
 }
 
