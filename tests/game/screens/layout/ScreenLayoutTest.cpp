@@ -34,6 +34,7 @@
 #include "game/screens/PopupLayer.h"
 #include "game/screens/RankLayer.h"
 #include "game/screens/ReadyLayer.h"
+#include "game/screens/RewardToast.h"
 #include "game/screens/RoleUpgradeLayer.h"
 #include "game/screens/ScreenWidgets.h"
 #include "game/screens/SelectGKSprite.h"
@@ -135,8 +136,17 @@ TEST_F(ScreenLayoutTest, MainMenuAndItsPopUps) {
         DayShopLayer* daily = find<DayShopLayer>();
         ASSERT_NE(daily, nullptr) << "a new player has a reward to collect";
         expectTidy("daily-reward");
-        daily->closeTouch();
-        step(30);
+        // Collecting says what it gave, over the main menu.
+        eng::Node* dailyPanel = daily->getChildByTag(PopupLayer::kPanelTag);
+        ASSERT_NE(dailyPanel, nullptr);
+        press(dailyPanel->getChildByTag(DayShopLayer::kMenuTag), DayShopLayer::kCollectTag);
+        ASSERT_TRUE(stepUntil([] {
+            return findIf([](eng::Node* n) { return n->getTag() == RewardToast::kTag; });
+        })) << "collecting the daily reward shows nothing";
+        step(10);
+        closeAll();  // a gift pack may follow the reward: the notice is checked on its own
+        expectTidy("daily-reward-collected");
+        step(int((RewardToast::kShowSeconds + RewardToast::kFadeSeconds) * 60) + 10);
         expectTidy("main-menu-after-daily");
         eachPopUp("main");
         pressMainButton(MainLayer::kTaskTag);
