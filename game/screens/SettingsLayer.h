@@ -48,6 +48,9 @@ public:
     static constexpr float kKnobSeconds = 0.2f;
     static constexpr const char* kEditPlaceholder = "输入昵称";
     static constexpr const char* kMusic = "musicZJM";
+    static constexpr const char* kMusicOnText = "音乐:开";
+    static constexpr const char* kMusicOffText = "音乐:关";
+    static constexpr float kStateSize = 24.f;
 
     static SettingsLayer* MyThis;
 
@@ -84,6 +87,7 @@ public:
     eng::MenuItemSprite* getAvatarButton() const { return avatarButton; }
     eng::Sprite* getTrack() const { return track; }
     eng::Sprite* getKnob() const { return knob; }
+    eng::Node* getMusicState() const { return musicState; }
     IconLayer* getIconLayer() const { return iconLayer; }
     size_t wordCount() const { return firstWords.size() + secondWords.size(); }
 
@@ -104,7 +108,8 @@ private:
     eng::MenuItemSprite* avatarButton = nullptr;  ///< child of the menu
     eng::Sprite* track = nullptr;
     eng::Sprite* knob = nullptr;
-    IconLayer* iconLayer = nullptr;  ///< child
+    eng::Node* musicState = nullptr;  ///< "音乐:开" / "音乐:关" right of the switch
+    IconLayer* iconLayer = nullptr;   ///< child
     std::string pendingNick;
     int startIcon = 1;
     bool musicOn = true;
