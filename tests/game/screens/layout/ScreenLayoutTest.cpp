@@ -28,9 +28,11 @@
 #include "game/screens/DayShopLayer.h"
 #include "game/screens/GKMainLayer.h"
 #include "game/screens/GKPrizeLayer.h"
+#include "game/screens/GetPetLayer.h"
 #include "game/screens/IconLayer.h"
 #include "game/screens/MainLayer.h"
 #include "game/screens/PendingScreens.h"
+#include "game/screens/PetShopLayer.h"
 #include "game/screens/PopupLayer.h"
 #include "game/screens/RankLayer.h"
 #include "game/screens/ReadyLayer.h"
@@ -162,6 +164,19 @@ TEST_F(ScreenLayoutTest, MainMenuAndItsPopUps) {
         settings->getIconLayer()->setVisible(false);
         settings->closeTouch();
         step(10);
+        // The pet hatch reveal, over the pet shop that opens it.
+        PetShopLayer* petShop = find<PetShopLayer>();
+        GetPetLayer* reveal = find<GetPetLayer>();
+        ASSERT_NE(petShop, nullptr);
+        ASSERT_NE(reveal, nullptr);
+        petShop->startTouch();
+        reveal->start(3);
+        step(30);
+        expectTidy("pet-reveal");
+        EXPECT_FALSE(ScreenWidgets::getText(reveal->getNameLabel()).empty())
+            << "the name plate names the pet";
+        reveal->menu(nullptr);
+        closeAll();
         pressMainButton(MainLayer::kGiftTag);
         expectTidy("gift-pack");
         closeAll();
