@@ -182,6 +182,7 @@ TEST_F(ScreenLayoutTest, MainMenuAndItsPopUps) {
         closeAll();
         PendingScreens::openRoleSelect();
         step(30);
+        expectTidy("role-select");
         PendingScreens::openRoleUpgrade();
         step(30);
         expectTidy("role-upgrade");
