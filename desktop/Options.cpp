@@ -37,7 +37,8 @@ const char* usageText() {
            "  --seed N               seed of the run's randomness\n"
            "  --autoplay             the bot plays\n"
            "  --report FILE          write a JSON summary at exit (scene, profile, runs)\n"
-           "  --script FILE          play a file of timed inputs (format in the README)\n";
+           "  --script FILE          play a file of timed inputs (format in the README)\n"
+           "  --shot-list FILE       append a line \"PICTURE<TAB>screen\" for every picture\n";
 }
 
 ParseResult parseOptions(int argc, const char* const* argv) {
@@ -100,6 +101,8 @@ ParseResult parseOptions(const std::vector<std::string>& args) {
             if (!value(o.report)) return fail("--report needs a file name");
         } else if (a == "--script") {
             if (!value(o.script)) return fail("--script needs a file name");
+        } else if (a == "--shot-list") {
+            if (!value(o.shotList)) return fail("--shot-list needs a file name");
         } else if (a == "--window") {
             size_t x = std::string::npos;
             int w = 0, h = 0;

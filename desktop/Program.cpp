@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "desktop/GameEntry.h"
+#include "desktop/ShotList.h"
 #include "desktop/platform/DesktopSession.h"
 #include "engine/app/Application.h"
 #include "engine/app/Director.h"
@@ -89,6 +90,13 @@ int runProgram(const LaunchOptions& o) {
     if (!buildScript(o, script, error)) {
         std::fprintf(stderr, "lumba: %s\n", error.c_str());
         return 2;
+    }
+    if (!o.shotList.empty()) {
+        if (!canAppendShotList(o.shotList)) {
+            std::fprintf(stderr, "lumba: cannot write the shot list %s\n", o.shotList.c_str());
+            return 1;
+        }
+        script.setShotListener(shotListWriter(o.shotList));
     }
     eng::AppConfig config;
     config.title = "lumba";
