@@ -5,11 +5,12 @@
 using desktop::parseOptions;
 
 TEST(Options, ValidCommandLines) {
-    auto r = parseOptions(
-        {"--headless",   "--frames", "120",        "--screenshot", "a.png",     "--at",    "60",
-         "--assets",     "/x",       "--data-dir", "/d",           "--window",  "800x600", "--mute",
-         "--fullscreen", "--seed",   "7",          "--mode",       "stage",     "--stage", "2-3",
-         "--autoplay",   "--report", "r.json",     "--server",     "http://h:1"});
+    auto r = parseOptions({"--headless", "--frames",    "120",      "--screenshot", "a.png",
+                           "--at",       "60",          "--assets", "/x",           "--data-dir",
+                           "/d",         "--window",    "800x600",  "--mute",       "--fullscreen",
+                           "--seed",     "7",           "--mode",   "stage",        "--stage",
+                           "2-3",        "--autoplay",  "--report", "r.json",       "--server",
+                           "http://h:1", "--shot-list", "s.txt"});
     ASSERT_EQ(r.error, "");
     const auto& o = r.options;
     EXPECT_TRUE(o.headless && o.mute && o.fullscreen && o.autoplay);
@@ -26,6 +27,7 @@ TEST(Options, ValidCommandLines) {
     EXPECT_EQ(o.stage, 3);
     EXPECT_EQ(o.report, "r.json");
     EXPECT_EQ(o.serverUrl, "http://h:1");
+    EXPECT_EQ(o.shotList, "s.txt");
 
     auto none = parseOptions(std::vector<std::string>{});
     EXPECT_EQ(none.error, "");
@@ -55,6 +57,7 @@ TEST(Options, BadCommandLinesAreRejectedWithAReason) {
         {"--stage", "1"},
         {"--seed", "-1"},
         {"--assets"},
+        {"--shot-list"},
     };
     for (const auto& args : cases) {
         auto r = parseOptions(args);
