@@ -23,6 +23,7 @@
 #include "game/services/LoadTargets.h"
 #include "game/services/LoginAssets.h"
 #include "game/services/LoginLayer.h"
+#include "game/services/RequestMessages.h"
 
 namespace {
 
@@ -75,7 +76,7 @@ bool RegisterLayer::init() {
 
     if (eng::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(LoginAssets::kPublicAtlas) ==
         0)
-        eng::log("RegisterLayer: the atlas %s did not load", LoginAssets::kPublicAtlas);
+        eng::logWarning("RegisterLayer: the atlas %s did not load", LoginAssets::kPublicAtlas);
     if (eng::Sprite* bg = eng::Sprite::create(LoginAssets::kBackground)) {
         bg->setPosition(centre);
         addChild(bg, -2);
@@ -98,6 +99,9 @@ bool RegisterLayer::init() {
         box->setMaxLength(kMaxLength);
         box->setDelegate(this);
         box->setText(text);
+        // The boxes are white: typed text dark, the hint greyed.
+        box->setFontColor({80, 44, 20});
+        box->setPlaceholderFontColor({130, 110, 95});
         return box;
     };
     accountBox =
@@ -225,32 +229,41 @@ void RegisterLayer::confirm() {
 }
 
 void RegisterLayer::sendRegister(float /*dt*/) {
+    sentTag = Endpoint::kRegister;
     GameGlobal::getInstance()->net->request(
         NetRequests::registerAccount(accountBox->getText(), passwordBox->getText()),
         Endpoint::kRegister);
 }
 
 void RegisterLayer::login(float /*dt*/) {
-    GameGlobal::getInstance()->net->request(
-        NetRequests::loginAfterRegister(UserUtils::getStringKeyForValue(StorageKeys::kUser),
-                                        UserUtils::getStringKeyForValue(StorageKeys::kPassword)),
-        Endpoint::kLogin);
+    const std::string user = UserUtils::getStringKeyForValue(StorageKeys::kUser);
+    const std::string password = UserUtils::getStringKeyForValue(StorageKeys::kPassword);
+    if (user.empty() || password.empty()) {
+        // Nothing saved to log in with: say so instead of asking the server.
+        PlatformDialogs::messageBox(kNoSavedAccount, PlatformDialogs::kTitleServer);
+        return;
+    }
+    sentTag = Endpoint::kLogin;
+    GameGlobal::getInstance()->net->request(NetRequests::loginAfterRegister(user, password),
+                                            Endpoint::kLogin);
 }
 
 void RegisterLayer::editBoxReturn(eng::EditBox* /*box*/) {}
 
 void RegisterLayer::onRegister() {
-    eng::log("RegisterLayer: registered %s",
-             UserUtils::getStringKeyForValue(StorageKeys::kUser).c_str());
+    eng::logInfo("RegisterLayer: registered %s",
+                 UserUtils::getStringKeyForValue(StorageKeys::kUser).c_str());
     scheduleOnce([this](float dt) { login(dt); }, kSendDelay, "RegisterLayer::login");
 }
 
 void RegisterLayer::onLoginSuccess() {
-    eng::log("login success");
+    eng::logInfo("login success");
     LoadTargets::goToMainLoading();
 }
 
 void RegisterLayer::onLoginError() {
-    if (GameGlobal::getInstance()->serverCode == 200)
-        PlatformDialogs::messageBox(LoginAssets::kNetworkUnstable, PlatformDialogs::kTitleNotice);
+    // The answer to this screen's own Register or Login: lost, or its refusal
+    // in the server's words; the screen stays usable.
+    if (*sentTag == '\0') return;
+    RequestMessages::showFailure(sentTag);
 }
