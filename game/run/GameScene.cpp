@@ -17,7 +17,10 @@
 #include "game/actors/HeroFactory.h"
 #include "game/actors/PetFactory.h"
 #include "game/actors/PropFactory.h"
-#include "game/app/GameGlobal.h"
+#include "game/actors/RunNotifications.h"
+#include "game/audio/Music.h"
+#include "game/audio/SoundNames.h"
+#include "game/core/GameGlobal.h"
 #include "game/data/GkInfo.h"
 #include "game/data/User.h"
 #include "game/run/BgLayer.h"
@@ -25,14 +28,11 @@
 #include "game/run/InfiniteLayer.h"
 #include "game/run/ParserMapXML.h"
 #include "game/run/RunAssets.h"
-#include "game/run/RunNotifications.h"
 #include "game/run/RunParticles.h"
 #include "game/run/RunProfile.h"
 #include "game/run/RunResults.h"
 #include "game/run/RunSprites.h"
 #include "game/run/RunTags.h"
-#include "game/services/Music.h"
-#include "game/services/SoundNames.h"
 
 GameScene::NextSceneFactory GameScene::nextSceneFactory;
 GameScene* GameScene::MyThis = nullptr;

@@ -22,7 +22,7 @@
 #include "engine/base/Ref.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
-#include "game/run/MyTiledMap.h"
+#include "game/actors/MyTiledMap.h"
 
 class BaseChase;
 class BaseHero;

@@ -18,15 +18,15 @@
 #include "game/actors/BaseProp.h"
 #include "game/actors/EnemyAssets.h"
 #include "game/actors/EnemyBrid.h"
-#include "game/app/GameGlobal.h"
+#include "game/audio/Music.h"
+#include "game/audio/SoundNames.h"
+#include "game/core/GameGlobal.h"
 #include "game/data/GkInfo.h"
 #include "game/data/User.h"
 #include "game/run/GameScene.h"
 #include "game/run/InfiniteLayer.h"
 #include "game/run/RunParticles.h"
 #include "game/run/RunTags.h"
-#include "game/services/Music.h"
-#include "game/services/SoundNames.h"
 
 namespace {
 constexpr const char* kBucketKey = "GameScene::zhuizhuzhe";  // started by "sendShuitong"

@@ -16,8 +16,10 @@
 #include "game/actors/BasePet.h"
 #include "game/actors/HeroFactory.h"
 #include "game/actors/PetFactory.h"
-#include "game/app/GameGlobal.h"
-#include "game/app/GameRandom.h"
+#include "game/audio/Music.h"
+#include "game/audio/SoundNames.h"
+#include "game/core/GameGlobal.h"
+#include "game/core/GameRandom.h"
 #include "game/data/User.h"
 #include "game/run/ResultsAssets.h"
 #include "game/run/ResultsWidgets.h"
@@ -25,8 +27,6 @@
 #include "game/run/RunSprites.h"
 #include "game/screens/DaLiBaoLayer.h"
 #include "game/screens/ScreenNotifications.h"
-#include "game/services/Music.h"
-#include "game/services/SoundNames.h"
 
 JieSuan* JieSuan::MyThis = nullptr;
 

@@ -11,8 +11,10 @@
 #include "engine/scene/Sprite.h"
 #include "engine/services/NotificationCenter.h"
 #include "engine/ui/Menu.h"
-#include "game/app/GameGlobal.h"
-#include "game/app/GameRandom.h"
+#include "game/audio/Music.h"
+#include "game/audio/SoundNames.h"
+#include "game/core/GameGlobal.h"
+#include "game/core/GameRandom.h"
 #include "game/data/GkInfo.h"
 #include "game/data/User.h"
 #include "game/net/NetNames.h"
@@ -24,8 +26,6 @@
 #include "game/screens/DaLiBaoLayer.h"
 #include "game/screens/GKPrizeLayer.h"
 #include "game/screens/ScreenNotifications.h"
-#include "game/services/Music.h"
-#include "game/services/SoundNames.h"
 
 JieSuanGk* JieSuanGk::MyThis = nullptr;
 

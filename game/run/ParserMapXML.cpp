@@ -3,8 +3,8 @@
 #include "engine/base/Log.h"
 #include "engine/resources/FileUtils.h"
 #include "engine/services/Xml.h"
-#include "game/app/GameGlobal.h"
-#include "game/app/GameRandom.h"
+#include "game/core/GameGlobal.h"
+#include "game/core/GameRandom.h"
 #include "game/data/GkInfo.h"
 
 int ParserMapXML::forcedTheme = 0;

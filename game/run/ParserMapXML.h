@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "engine/base/Ref.h"
-#include "game/run/MyTiledMap.h"
+#include "game/actors/MyTiledMap.h"
 
 class ParserMapXML {
 public:

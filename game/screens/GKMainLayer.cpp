@@ -9,9 +9,11 @@
 #include "engine/render/TextureCache.h"
 #include "engine/scene/Sprite.h"
 #include "engine/ui/Menu.h"
-#include "game/app/GameGlobal.h"
+#include "game/core/GameGlobal.h"
 #include "game/data/GkInfo.h"
 #include "game/data/User.h"
+#include "game/entry/LoadReadyLayer.h"
+#include "game/entry/LoadTargets.h"
 #include "game/net/NetNames.h"
 #include "game/screens/GKPrizeLayer.h"
 #include "game/screens/LevelRoleAssets.h"
@@ -22,8 +24,6 @@
 #include "game/screens/SelectGKSprite.h"
 #include "game/screens/SelectXGKSprite.h"
 #include "game/screens/UnLockLayer.h"
-#include "game/services/LoadReadyLayer.h"
-#include "game/services/LoadTargets.h"
 
 GKMainLayer* GKMainLayer::MyThis = nullptr;
 

@@ -8,7 +8,9 @@
 #include "engine/ui/Menu.h"
 #include "game/actors/BasePet.h"
 #include "game/actors/PetFactory.h"
-#include "game/app/GameGlobal.h"
+#include "game/audio/Music.h"
+#include "game/audio/SoundNames.h"
+#include "game/core/GameGlobal.h"
 #include "game/data/PetInfo.h"
 #include "game/data/User.h"
 #include "game/net/HttpNet.h"
@@ -23,8 +25,6 @@
 #include "game/screens/ScreenWidgets.h"
 #include "game/screens/ScreenWorker.h"
 #include "game/screens/ToastLayer.h"
-#include "game/services/Music.h"
-#include "game/services/SoundNames.h"
 
 PetSelectLayer* PetSelectLayer::MyThis = nullptr;
 

@@ -14,7 +14,7 @@
 #include "game/actors/ActorArmature.h"
 #include "game/actors/BasePet.h"
 #include "game/actors/PetFactory.h"
-#include "game/app/GameGlobal.h"
+#include "game/core/GameGlobal.h"
 #include "game/data/GkInfo.h"
 #include "game/data/PetInfo.h"
 #include "game/data/RoleInfo.h"

@@ -11,7 +11,7 @@
 #include "engine/services/NotificationCenter.h"
 #include "engine/ui/Menu.h"
 #include "game/actors/ActorArmature.h"
-#include "game/app/GameGlobal.h"
+#include "game/core/GameGlobal.h"
 #include "game/data/RoleInfo.h"
 #include "game/data/User.h"
 #include "game/screens/LevelRoleAssets.h"

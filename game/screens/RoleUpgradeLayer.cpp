@@ -9,7 +9,9 @@
 #include "engine/services/NotificationCenter.h"
 #include "engine/ui/Menu.h"
 #include "game/actors/ActorArmature.h"
-#include "game/app/GameGlobal.h"
+#include "game/audio/Music.h"
+#include "game/audio/SoundNames.h"
+#include "game/core/GameGlobal.h"
 #include "game/data/RoleInfo.h"
 #include "game/data/User.h"
 #include "game/net/HttpNet.h"
@@ -24,8 +26,6 @@
 #include "game/screens/ScreenWidgets.h"
 #include "game/screens/ScreenWorker.h"
 #include "game/screens/ToastLayer.h"
-#include "game/services/Music.h"
-#include "game/services/SoundNames.h"
 
 namespace {
 User* profile() {

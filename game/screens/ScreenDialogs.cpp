@@ -2,7 +2,7 @@
 
 #include "engine/input/EventListener.h"
 #include "engine/input/KeyCode.h"
-#include "game/app/GameGlobal.h"
+#include "game/core/GameGlobal.h"
 #include "game/data/User.h"
 #include "game/platform/Platform.h"
 #include "game/platform/PlatformDialogs.h"

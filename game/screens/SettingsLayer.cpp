@@ -11,8 +11,9 @@
 #include "engine/services/UserDefault.h"
 #include "engine/services/Xml.h"
 #include "engine/ui/Menu.h"
-#include "game/app/GameGlobal.h"
-#include "game/app/GameRandom.h"
+#include "game/audio/Music.h"
+#include "game/core/GameGlobal.h"
+#include "game/core/GameRandom.h"
 #include "game/data/StorageKeys.h"
 #include "game/data/User.h"
 #include "game/net/HttpNet.h"
@@ -26,7 +27,6 @@
 #include "game/screens/ScreenSound.h"
 #include "game/screens/ScreenWidgets.h"
 #include "game/screens/ScreenWorker.h"
-#include "game/services/Music.h"
 
 namespace {
 constexpr eng::Size kEditSize{294, 52};

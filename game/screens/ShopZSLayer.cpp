@@ -3,7 +3,7 @@
 #include "engine/base/Log.h"
 #include "engine/scene/Sprite.h"
 #include "engine/ui/MenuItem.h"
-#include "game/app/GameGlobal.h"
+#include "game/core/GameGlobal.h"
 #include "game/screens/ScreenSound.h"
 #include "game/screens/ScreenWidgets.h"
 #include "game/screens/ShopAssets.h"

@@ -8,7 +8,9 @@
 #include "engine/scene/Sprite.h"
 #include "engine/ui/ControlSlider.h"
 #include "engine/ui/Menu.h"
-#include "game/app/GameGlobal.h"
+#include "game/audio/Music.h"
+#include "game/audio/SoundNames.h"
+#include "game/core/GameGlobal.h"
 #include "game/data/TaskInfo.h"
 #include "game/data/User.h"
 #include "game/net/HttpNet.h"
@@ -19,8 +21,6 @@
 #include "game/screens/ScreenSound.h"
 #include "game/screens/ScreenWidgets.h"
 #include "game/screens/ScreenWorker.h"
-#include "game/services/Music.h"
-#include "game/services/SoundNames.h"
 
 TaskLayer* TaskLayer::MyThis = nullptr;
 

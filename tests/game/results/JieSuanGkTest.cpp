@@ -8,11 +8,11 @@
 #include "engine/input/EventDispatcher.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/Menu.h"
-#include "game/app/GameGlobal.h"
+#include "game/core/GameGlobal.h"
 #include "game/data/GkInfo.h"
 #include "game/data/User.h"
+#include "game/entry/LoadReadyLayer.h"
 #include "game/run/JieSuanGk.h"
-#include "game/services/LoadReadyLayer.h"
 #include "tests/game/results/ResultsFixture.h"
 
 namespace {

@@ -6,9 +6,9 @@
 #include <set>
 #include <string>
 
-#include "game/app/GameRandom.h"
+#include "game/actors/MyTiledMap.h"
+#include "game/core/GameRandom.h"
 #include "game/data/GkInfo.h"
-#include "game/run/MyTiledMap.h"
 #include "game/run/ParserMapXML.h"
 #include "tests/game/run/RunFixture.h"
 

@@ -9,8 +9,8 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 
-#include "game/app/GameGlobal.h"
 #include "game/app/RunLauncher.h"
+#include "game/core/GameGlobal.h"
 
 namespace {
 

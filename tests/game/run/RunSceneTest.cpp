@@ -11,14 +11,14 @@
 #include "engine/services/NotificationCenter.h"
 #include "game/actors/BaseChase.h"
 #include "game/actors/BaseHero.h"
-#include "game/app/GameGlobal.h"
+#include "game/actors/RunNotifications.h"
 #include "game/app/LocalProfile.h"
+#include "game/core/GameGlobal.h"
 #include "game/data/GkInfo.h"
 #include "game/data/User.h"
 #include "game/run/GameScene.h"
 #include "game/run/InfiniteLayer.h"
 #include "game/run/ParserMapXML.h"
-#include "game/run/RunNotifications.h"
 #include "tests/game/run/RunFixture.h"
 
 namespace {

@@ -1,0 +1,61 @@
+#include "game/entry/LoadMainLayer.h"
+
+#include <thread>
+
+#include "engine/armature/ArmatureDataManager.h"
+#include "engine/render/TextureCache.h"
+#include "engine/services/NotificationCenter.h"
+#include "engine/services/UserDefault.h"
+#include "game/audio/Music.h"
+#include "game/audio/SoundNames.h"
+#include "game/core/GameGlobal.h"
+#include "game/data/StorageKeys.h"
+#include "game/entry/LoadTargets.h"
+#include "game/net/NetNames.h"
+
+LoadMainLayer* LoadMainLayer::create() {
+    return eng::createWith<LoadMainLayer>();
+}
+
+bool LoadMainLayer::init() {
+    for (const char* file : LoadAssets::kMainSyncArmatures)
+        eng::ArmatureDataManager::getInstance()->addArmatureFileInfo(file);
+    if (!initLoading(kItemCount)) return false;
+    for (const char* file : LoadAssets::kMainAsyncArmatures) loadArmatureAsync(file);
+    for (const char* texture : LoadAssets::kMainTextures) loadAtlasAsync(texture);
+    startDots();
+    return true;
+}
+
+void LoadMainLayer::onEnter() {
+    BaseLoadLayer::onEnter();
+    Music::getInstance()->playBackroundMusic(SoundNames::kMusicZJM, true);
+    eng::TextureCache::getInstance()->removeUnusedTextures();
+    eng::NotificationCenter::getInstance()->addObserver(
+        this, [this](eng::Ref*) { onGetRank(); }, NetNotify::kGetRank);
+    if (!GameGlobal::getInstance()->getIsRank()) std::thread(GameGlobal::rank_thread).detach();
+}
+
+void LoadMainLayer::onExit() {
+    eng::NotificationCenter::getInstance()->removeObserver(this, NetNotify::kGetRank);
+    BaseLoadLayer::onExit();
+}
+
+void LoadMainLayer::onGetRank() {
+    GameGlobal* g = GameGlobal::getInstance();
+    if (g->serverCode == 0) g->setIsRank(true);
+}
+
+const char* LoadMainLayer::getPath(int width, int height) const {
+    return findAtlas(LoadAssets::kMainAtlases, width, height);
+}
+
+void LoadMainLayer::jumpScene(float /*dt*/) {
+    eng::UserDefault* store = eng::UserDefault::getInstance();
+    if (store->getIntegerForKey(StorageKeys::kXsyd) != 0) {
+        LoadTargets::goToMainMenu();
+        return;
+    }
+    store->setIntegerForKey(StorageKeys::kXsyd, 1);
+    LoadTargets::goToTutorial();
+}
