@@ -3,11 +3,10 @@
 #include "engine/base/Log.h"
 #include "game/actors/EnemyFactory.h"
 #include "game/actors/PropFactory.h"
+#include "game/actors/RunParticles.h"
+#include "game/actors/SegmentAssets.h"
 #include "game/core/GameRandom.h"
 #include "game/data/GkInfo.h"
-#include "game/run/RunAssets.h"
-#include "game/run/RunParticles.h"
-#include "game/run/RunTags.h"
 
 Cell* MyTiledMap::winCell = nullptr;
 float MyTiledMap::juli = 0.f;
@@ -67,29 +66,29 @@ int MyTiledMap::enemyKindForName(const std::string& name, bool& blockCell) {
 
 void MyTiledMap::initUI() {
     // 1. Bridges start hidden.
-    if (eng::TMXLayer* bridge = getLayer(RunAssets::kLayerBridge)) {
+    if (eng::TMXLayer* bridge = getLayer(SegmentAssets::kLayerBridge)) {
         bridgeLayer = bridge;
         bridge->setVisible(false);
     }
     // 2. The exit portal only belongs to level mode.
-    if (eng::TMXLayer* portal = getLayer(RunAssets::kLayerPortal)) {
+    if (eng::TMXLayer* portal = getLayer(SegmentAssets::kLayerPortal)) {
         if (GkInfo::currentDGk < 0) {
             portal->setVisible(false);
-            removeLayer(RunAssets::kLayerPortal);
+            removeLayer(SegmentAssets::kLayerPortal);
         } else if (const eng::TMXObjectGroup* sparks =
-                       getObjectGroup(RunAssets::kGroupPortalSparks)) {
+                       getObjectGroup(SegmentAssets::kGroupPortalSparks)) {
             if (!sparks->getObjects().empty()) {
                 const eng::TMXObject& o = sparks->getObjects().front();
-                if (eng::Node* p = RunParticles::create(RunAssets::kPortalParticle)) {
+                if (eng::Node* p = RunParticles::create(SegmentAssets::kPortalParticle)) {
                     p->setPosition(o.x, o.y);
-                    addChild(p, RunTags::kZPortalSparks);
+                    addChild(p, SegmentAssets::kZPortalSparks);
                 }
             }
         }
     }
     // 3. Tutorial cells ("xs") belong to the tutorial run, which reads them itself.
     // 4. Collision cells.
-    if (const eng::TMXObjectGroup* group = getObjectGroup(RunAssets::kGroupCells)) {
+    if (const eng::TMXObjectGroup* group = getObjectGroup(SegmentAssets::kGroupCells)) {
         for (const eng::TMXObject& o : group->getObjects()) {
             const Cell::CellType type = cellTypeForName(o.name);
             Cell* cell = Cell::create(o.x, o.y, o.width, o.height, type);
@@ -105,7 +104,7 @@ void MyTiledMap::initUI() {
 }
 
 void MyTiledMap::initProps() {
-    const eng::TMXObjectGroup* group = getObjectGroup(RunAssets::kGroupProps);
+    const eng::TMXObjectGroup* group = getObjectGroup(SegmentAssets::kGroupProps);
     if (!group) return;
     for (const eng::TMXObject& o : group->getObjects()) {
         std::string name = o.name;
@@ -115,12 +114,12 @@ void MyTiledMap::initProps() {
         prop->setPosition(o.x, o.y);
         prop->setStatrPoint(eng::Vec2(o.x, o.y));
         props.emplace_back(prop);
-        addChild(prop, RunTags::kZSegmentProp);
+        addChild(prop, SegmentAssets::kZSegmentProp);
     }
 }
 
 void MyTiledMap::initEnemy() {
-    const eng::TMXObjectGroup* group = getObjectGroup(RunAssets::kGroupEnemies);
+    const eng::TMXObjectGroup* group = getObjectGroup(SegmentAssets::kGroupEnemies);
     if (!group) return;
     for (const eng::TMXObject& o : group->getObjects()) {
         bool blockCell = false;
@@ -136,7 +135,7 @@ void MyTiledMap::initEnemy() {
         enemy->setStatrPoint(eng::Vec2(o.x, o.y));
         enemy->setPosition(o.x, o.y);
         enemies.emplace_back(enemy);
-        addChild(enemy, RunTags::kZSegmentEnemy);
+        addChild(enemy, SegmentAssets::kZSegmentEnemy);
     }
 }
 

@@ -18,6 +18,7 @@
 #include "game/actors/BaseProp.h"
 #include "game/actors/EnemyAssets.h"
 #include "game/actors/EnemyBrid.h"
+#include "game/actors/RunParticles.h"
 #include "game/audio/Music.h"
 #include "game/audio/SoundNames.h"
 #include "game/core/GameGlobal.h"
@@ -25,7 +26,6 @@
 #include "game/data/User.h"
 #include "game/run/GameScene.h"
 #include "game/run/InfiniteLayer.h"
-#include "game/run/RunParticles.h"
 #include "game/run/RunTags.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "game/run/RunParticles.h"
+#include "game/actors/RunParticles.h"
 
 #include "engine/particles/ParticleSystemQuad.h"
 
