@@ -3,10 +3,7 @@
 #include <cstdio>
 
 #include "engine/base/Log.h"
-#include "game/audio/Music.h"
 #include "game/data/GkInfo.h"
-#include "game/data/User.h"
-#include "game/net/HttpNet.h"
 
 namespace {
 
@@ -31,34 +28,6 @@ std::string formatValue(const std::string& format, T value) {
 }
 
 }  // namespace
-
-GameGlobal* GameGlobal::getInstance() {
-    static GameGlobal* instance = new GameGlobal();
-    return instance;
-}
-
-GameGlobal::GameGlobal() {
-    init();
-    initShopList();
-    user = new User();
-    music = Music::getInstance();
-    music->retain();
-    net = new HttpNet();
-    liBaoInfos = LiBaoInfo::getLiBaos();
-    shopInfos.clear();
-    rankInfos.clear();
-    isRank = false;
-    imei.clear();
-    addSpeedS = 0.f;
-    rankcd = 0;
-    rankcountdown = 1800;
-}
-
-GameGlobal::~GameGlobal() {
-    if (user) user->release();
-    if (net) net->release();
-    if (music) music->release();
-}
 
 void GameGlobal::init() {
     backgroundSpeed = 466.f;

@@ -5,6 +5,10 @@
 // lists and the last server error.
 //
 // Created on first use by getInstance() and kept for the life of the process.
+// Its construction lives in game/app/GameGlobalInstance.cpp, with the server
+// client and the audio manager it creates; the timers in game/net/ and the
+// platform calls in game/platform/.
+//
 // The run tuning is read and written on the main thread only; request worker
 // threads touch only `net` and the profile through it.
 //
@@ -89,8 +93,9 @@ public:
     void MyLog(const std::string& format, float value);
     void MyLog(const std::string& format, const char* value);
 
-    // --- background timers (scheduled on the director's scheduler; they tick
-    // on the main thread and send their requests from detached workers) ---
+    // --- background timers (game/net/GameGlobalTimers.cpp; scheduled on the
+    // director's scheduler; they tick on the main thread and send their
+    // requests from detached workers) ---
     static constexpr float kBeatInterval = 10.f;  ///< seconds
     static constexpr float kMeatInterval = 1.f;
     static constexpr float kRankInterval = 1.f;
