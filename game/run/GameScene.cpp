@@ -35,7 +35,6 @@
 #include "game/run/RunTags.h"
 
 GameScene::NextSceneFactory GameScene::nextSceneFactory;
-GameScene* GameScene::MyThis = nullptr;
 
 namespace {
 constexpr const char* kMoveKey = "GameScene::moveContent";
@@ -93,7 +92,6 @@ GameScene::~GameScene() {
 
 bool GameScene::init() {
     if (!eng::Layer::init()) return false;
-    MyThis = this;
     GameGlobal* g = G();
     if (User* u = g->user) {
         u->setisWin(false);

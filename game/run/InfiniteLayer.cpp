@@ -31,8 +31,6 @@
 #include "game/run/RunSprites.h"
 #include "game/run/RunTags.h"
 
-InfiniteLayer* InfiniteLayer::MyThis = nullptr;
-
 namespace {
 constexpr const char* kCjlxKey = "InfiniteLayer::add_CJLX";
 constexpr const char* kStartKey = "InfiniteLayer::start";
@@ -64,13 +62,10 @@ InfiniteLayer* InfiniteLayer::create() {
     return eng::createWith<InfiniteLayer>();
 }
 
-InfiniteLayer::~InfiniteLayer() {
-    if (MyThis == this) MyThis = nullptr;
-}
+InfiniteLayer::~InfiniteLayer() = default;
 
 bool InfiniteLayer::init() {
     if (!eng::Layer::init()) return false;
-    MyThis = this;
     flyFrame = RunAssets::kFlyButton;
     flyPressedFrame = RunAssets::kFlyButtonPressed;
     buildBars();

@@ -28,8 +28,6 @@
 #include "game/screens/DaLiBaoLayer.h"
 #include "game/screens/ScreenNotifications.h"
 
-JieSuan* JieSuan::MyThis = nullptr;
-
 namespace {
 constexpr const char* kRunScoreKey = "JieSuan::update_bxScore";
 constexpr const char* kFinalScoreKey = "JieSuan::update_midscore";
@@ -76,13 +74,11 @@ JieSuan* JieSuan::create(int heroKind, int petKind) {
 }
 
 JieSuan::~JieSuan() {
-    if (MyThis == this) MyThis = nullptr;
     if (touchListener) touchListener->release();
 }
 
 bool JieSuan::initWithKinds(int heroKind, int petKind) {
     if (!eng::Layer::init()) return false;
-    MyThis = this;
     ResultsWidgets::loadAtlas(ResultsAssets::kAtlasEndless);
     ResultsWidgets::loadAtlas(ResultsAssets::kAtlasTexts);
     ResultsWidgets::loadAtlas(ResultsAssets::kAtlasBallFire);

@@ -27,8 +27,6 @@
 #include "game/screens/GKPrizeLayer.h"
 #include "game/screens/ScreenNotifications.h"
 
-JieSuanGk* JieSuanGk::MyThis = nullptr;
-
 namespace {
 constexpr const char* kCoinKey = "JieSuanGk::update_jiangli";
 constexpr const char* kScoreKey = "JieSuanGk::update_fenshu";
@@ -81,13 +79,11 @@ JieSuanGk* JieSuanGk::create() {
 }
 
 JieSuanGk::~JieSuanGk() {
-    if (MyThis == this) MyThis = nullptr;
     if (touchListener) touchListener->release();
 }
 
 bool JieSuanGk::init() {
     if (!eng::Layer::init()) return false;
-    MyThis = this;
     ResultsWidgets::loadAtlas(ResultsAssets::kAtlasStage);
     ResultsWidgets::loadAtlas(ResultsAssets::kAtlasTexts);
 

@@ -25,8 +25,6 @@
 #include "game/screens/SelectXGKSprite.h"
 #include "game/screens/UnLockLayer.h"
 
-GKMainLayer* GKMainLayer::MyThis = nullptr;
-
 namespace {
 User* profile() {
     return GameGlobal::getInstance()->user;
@@ -45,14 +43,11 @@ GKMainLayer* GKMainLayer::create() {
     return eng::createWith<GKMainLayer>();
 }
 
-GKMainLayer::~GKMainLayer() {
-    if (MyThis == this) MyThis = nullptr;
-}
+GKMainLayer::~GKMainLayer() = default;
 
 bool GKMainLayer::init() {
     if (!eng::Layer::init()) return false;
     using namespace LevelRoleAssets;
-    MyThis = this;
     const eng::Size w = eng::Director::getInstance()->getWinSize();
 
     prizeLayer = GKPrizeLayer::create();

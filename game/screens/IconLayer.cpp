@@ -12,19 +12,14 @@
 #include "game/screens/ScreenSound.h"
 #include "game/screens/ScreenWidgets.h"
 
-IconLayer* IconLayer::MyThis = nullptr;
-
 IconLayer* IconLayer::create() {
     return eng::createWith<IconLayer>();
 }
 
-IconLayer::~IconLayer() {
-    if (MyThis == this) MyThis = nullptr;
-}
+IconLayer::~IconLayer() = default;
 
 bool IconLayer::init() {
     if (!eng::Layer::init()) return false;
-    MyThis = this;
     ScreenWidgets::loadAtlas(PopupAssets::kSettingsAtlas);
     ScreenWidgets::loadAtlas(ScreenAssets::kReadyAtlas1);
     const eng::Size w = eng::Director::getInstance()->getWinSize();

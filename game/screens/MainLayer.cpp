@@ -25,8 +25,6 @@
 #include "game/screens/ToastLayer.h"
 #include "game/screens/TopLayer.h"
 
-MainLayer* MainLayer::MyThis = nullptr;
-
 namespace {
 User* profile() {
     return GameGlobal::getInstance()->user;
@@ -61,13 +59,10 @@ MainLayer* MainLayer::create() {
     return eng::createWith<MainLayer>();
 }
 
-MainLayer::~MainLayer() {
-    if (MyThis == this) MyThis = nullptr;
-}
+MainLayer::~MainLayer() = default;
 
 bool MainLayer::init() {
     if (!eng::Layer::init()) return false;
-    MyThis = this;
     ScreenExits::loadMainAtlases();
     const eng::Size w = eng::Director::getInstance()->getWinSize();
 

@@ -26,8 +26,6 @@
 #include "game/screens/ScreenWorker.h"
 #include "game/screens/ToastLayer.h"
 
-PetSelectLayer* PetSelectLayer::MyThis = nullptr;
-
 namespace {
 User* profile() {
     return GameGlobal::getInstance()->user;
@@ -87,13 +85,10 @@ PetSelectLayer* PetSelectLayer::create() {
     return eng::createWith<PetSelectLayer>();
 }
 
-PetSelectLayer::~PetSelectLayer() {
-    if (MyThis == this) MyThis = nullptr;
-}
+PetSelectLayer::~PetSelectLayer() = default;
 
 bool PetSelectLayer::init() {
     if (!eng::Layer::init()) return false;
-    MyThis = this;
     for (const char* plist : {ScreenAssets::kPublicAtlas, PetAssets::kUpgradeAtlas,
                               PetAssets::kRoleAtlas, ScreenAssets::kToastAtlas})
         ScreenWidgets::loadAtlas(plist);

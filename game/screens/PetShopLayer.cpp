@@ -20,8 +20,6 @@
 #include "game/screens/ScreenWorker.h"
 #include "game/screens/ToastLayer.h"
 
-PetShopLayer* PetShopLayer::MyThis = nullptr;
-
 namespace {
 User* profile() {
     return GameGlobal::getInstance()->user;
@@ -32,13 +30,10 @@ PetShopLayer* PetShopLayer::create() {
     return eng::createWith<PetShopLayer>();
 }
 
-PetShopLayer::~PetShopLayer() {
-    if (MyThis == this) MyThis = nullptr;
-}
+PetShopLayer::~PetShopLayer() = default;
 
 bool PetShopLayer::init() {
     if (!eng::Layer::init()) return false;
-    MyThis = this;
     for (const char* plist : {ScreenAssets::kPublicAtlas, PetAssets::kUpgradeAtlas})
         ScreenWidgets::loadAtlas(plist);
 

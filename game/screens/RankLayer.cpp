@@ -18,8 +18,6 @@
 #include "game/screens/ScreenSound.h"
 #include "game/screens/ScreenWidgets.h"
 
-RankLayer* RankLayer::MyThis = nullptr;
-
 namespace {
 constexpr float kAvatarScale = 0.6f;
 constexpr float kNameSize = 25.f;
@@ -36,9 +34,7 @@ RankLayer* RankLayer::create() {
     return eng::createWith<RankLayer>();
 }
 
-RankLayer::~RankLayer() {
-    if (MyThis == this) MyThis = nullptr;
-}
+RankLayer::~RankLayer() = default;
 
 std::string RankLayer::getTimeFormat(int n) {
     char buf[16];
@@ -62,7 +58,6 @@ std::string RankLayer::medalFor(int row, int ownPlace) {
 
 bool RankLayer::init() {
     if (!eng::Layer::init()) return false;
-    MyThis = this;
     ScreenWidgets::loadAtlas(PopupAssets::kRankAtlas);
     ScreenWidgets::loadAtlas(PopupAssets::kDayAtlas);
     ScreenWidgets::loadAtlas(ScreenAssets::kPublicAtlas);

@@ -37,8 +37,6 @@
 #include "game/screens/ToastLayer.h"
 #include "game/screens/TopLayer.h"
 
-ReadyLayer* ReadyLayer::MyThis = nullptr;
-
 namespace {
 GameGlobal* G() {
     return GameGlobal::getInstance();
@@ -107,13 +105,10 @@ ReadyLayer* ReadyLayer::create() {
     return eng::createWith<ReadyLayer>();
 }
 
-ReadyLayer::~ReadyLayer() {
-    if (MyThis == this) MyThis = nullptr;
-}
+ReadyLayer::~ReadyLayer() = default;
 
 bool ReadyLayer::init() {
     if (!eng::Layer::init()) return false;
-    MyThis = this;
     ScreenExits::loadReadyAtlases();
     const eng::Size w = eng::Director::getInstance()->getWinSize();
 

@@ -41,19 +41,14 @@ std::string withoutLeadingSpaces(const std::string& text) {
 }
 }  // namespace
 
-SettingsLayer* SettingsLayer::MyThis = nullptr;
-
 SettingsLayer* SettingsLayer::create() {
     return eng::createWith<SettingsLayer>();
 }
 
-SettingsLayer::~SettingsLayer() {
-    if (MyThis == this) MyThis = nullptr;
-}
+SettingsLayer::~SettingsLayer() = default;
 
 bool SettingsLayer::init() {
     if (!eng::Layer::init()) return false;
-    MyThis = this;
     User* user = GameGlobal::getInstance()->user;
     if (!user) return false;
     ScreenWidgets::loadAtlas(PopupAssets::kSettingsAtlas);

@@ -5,18 +5,13 @@
 #include "game/screens/ScreenWidgets.h"
 #include "game/screens/ShopAssets.h"
 
-ShopMoneyLayer* ShopMoneyLayer::Mythis = nullptr;
-
 ShopMoneyLayer* ShopMoneyLayer::create() {
     return eng::createWith<ShopMoneyLayer>();
 }
 
-ShopMoneyLayer::~ShopMoneyLayer() {
-    if (Mythis == this) Mythis = nullptr;
-}
+ShopMoneyLayer::~ShopMoneyLayer() = default;
 
 bool ShopMoneyLayer::init() {
-    Mythis = this;
     if (!initShop(ShopAssets::kMoneyList, ShopAssets::kGoldTitle)) return false;
     observers.add(PlatformNotify::kCallbackAddMoney, [this](eng::Ref* o) { callback_addMoney(o); });
     return true;

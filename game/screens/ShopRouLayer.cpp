@@ -4,18 +4,13 @@
 #include "game/screens/ScreenSound.h"
 #include "game/screens/ShopAssets.h"
 
-ShopRouLayer* ShopRouLayer::Mythis = nullptr;
-
 ShopRouLayer* ShopRouLayer::create() {
     return eng::createWith<ShopRouLayer>();
 }
 
-ShopRouLayer::~ShopRouLayer() {
-    if (Mythis == this) Mythis = nullptr;
-}
+ShopRouLayer::~ShopRouLayer() = default;
 
 bool ShopRouLayer::init() {
-    Mythis = this;
     if (!initShop(ShopAssets::kMeatList, ShopAssets::kMeatTitle)) return false;
     observers.add(PlatformNotify::kCallbackAddRou, [this](eng::Ref* o) { callback_addRou(o); });
     return true;

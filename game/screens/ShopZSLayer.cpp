@@ -8,8 +8,6 @@
 #include "game/screens/ScreenWidgets.h"
 #include "game/screens/ShopAssets.h"
 
-ShopZSLayer* ShopZSLayer::Mythis = nullptr;
-
 namespace {
 /// Gap between the price and "ui/yuan.png": closer for a one-digit price.
 constexpr float kYuanGap = 8.f;
@@ -27,12 +25,9 @@ ShopZSLayer* ShopZSLayer::create() {
     return eng::createWith<ShopZSLayer>();
 }
 
-ShopZSLayer::~ShopZSLayer() {
-    if (Mythis == this) Mythis = nullptr;
-}
+ShopZSLayer::~ShopZSLayer() = default;
 
 bool ShopZSLayer::init() {
-    Mythis = this;
     return initShop(ShopAssets::kCoinList, ShopAssets::kDiamondTitle);
 }
 

@@ -22,8 +22,6 @@
 #include "game/screens/ScreenWidgets.h"
 #include "game/screens/ScreenWorker.h"
 
-TaskLayer* TaskLayer::MyThis = nullptr;
-
 namespace {
 struct ActionWord {
     const char* field;
@@ -65,9 +63,7 @@ TaskLayer* TaskLayer::create() {
     return eng::createWith<TaskLayer>();
 }
 
-TaskLayer::~TaskLayer() {
-    if (MyThis == this) MyThis = nullptr;
-}
+TaskLayer::~TaskLayer() = default;
 
 std::string TaskLayer::titleFor(const TaskInfo& task) {
     std::string title = task.getSta_methods() != 0 ? kSingleRun : kCumulative;
@@ -84,7 +80,6 @@ int TaskLayer::percentOf(float value, float maximum) {
 
 bool TaskLayer::init() {
     if (!eng::Layer::init()) return false;
-    MyThis = this;
     ScreenWidgets::loadAtlas(PopupAssets::kTaskAtlas);
     ScreenWidgets::loadAtlas(ScreenAssets::kPublicAtlas);
 

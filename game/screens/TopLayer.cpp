@@ -18,8 +18,6 @@
 #include "game/screens/ShopRouLayer.h"
 #include "game/screens/ShopZSLayer.h"
 
-TopLayer* TopLayer::MyThis = nullptr;
-
 namespace {
 User* profile() {
     return GameGlobal::getInstance()->user;
@@ -34,13 +32,10 @@ TopLayer* TopLayer::create() {
     return eng::createWith<TopLayer>();
 }
 
-TopLayer::~TopLayer() {
-    if (MyThis == this) MyThis = nullptr;
-}
+TopLayer::~TopLayer() = default;
 
 bool TopLayer::init() {
     if (!eng::Layer::init()) return false;
-    MyThis = this;
     ScreenWidgets::loadAtlas(ScreenAssets::kReadyAtlas1);
     const eng::Size w = eng::Director::getInstance()->getWinSize();
     auto handler = [this](eng::Ref* sender) { TopLayerMenu(sender); };

@@ -13,6 +13,7 @@
 #include "game/actors/BaseHero.h"
 #include "game/actors/RunNotifications.h"
 #include "game/app/LocalProfile.h"
+#include "game/bot/AutoPlayer.h"
 #include "game/core/GameGlobal.h"
 #include "game/data/GkInfo.h"
 #include "game/data/User.h"
@@ -236,3 +237,18 @@ TEST_F(RunSceneTest, AHiddenChaserStandsStillUntilItComesBack) {
 }
 
 }  // namespace
+
+TEST_F(RunSceneTest, ReplacingTheRunLeavesNoPointerToItForTheBot) {
+    GameScene* s = build(-1, -1);
+    ASSERT_NE(s, nullptr);
+    ASSERT_EQ(GameScene::MyThis, s);
+    ASSERT_NE(InfiniteLayer::MyThis, nullptr);
+    // The bot reads GameScene::MyThis every frame, before and after the change.
+    AutoPlayer::install();
+    step(5);
+    eng::Director::getInstance()->replaceScene(eng::Scene::create());
+    step(5);
+    EXPECT_EQ(GameScene::MyThis, nullptr) << "the run scene is gone";
+    EXPECT_EQ(InfiniteLayer::MyThis, nullptr) << "its HUD went with it";
+    AutoPlayer::uninstall();
+}
