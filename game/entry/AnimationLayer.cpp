@@ -12,6 +12,7 @@
 #include "game/audio/Music.h"
 #include "game/audio/SoundNames.h"
 #include "game/core/GameGlobal.h"
+#include "game/core/ScreenNames.h"
 #include "game/data/StorageKeys.h"
 #include "game/entry/IntroAssets.h"
 #include "game/entry/LoginLayer.h"
@@ -29,6 +30,7 @@ eng::Scene* AnimationLayer::createScene() {
 }
 
 bool AnimationLayer::init() {
+    setName(ScreenNames::kIntro);
     if (!eng::Layer::init()) return false;
     GameGlobal::getInstance()->IsShowMoreGame();
     Music::getInstance()->PreLoadMusic();

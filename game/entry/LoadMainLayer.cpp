@@ -9,6 +9,7 @@
 #include "game/audio/Music.h"
 #include "game/audio/SoundNames.h"
 #include "game/core/GameGlobal.h"
+#include "game/core/ScreenNames.h"
 #include "game/data/StorageKeys.h"
 #include "game/entry/LoadTargets.h"
 #include "game/net/NetNames.h"
@@ -18,6 +19,7 @@ LoadMainLayer* LoadMainLayer::create() {
 }
 
 bool LoadMainLayer::init() {
+    setName(ScreenNames::kMainMenuLoading);
     for (const char* file : LoadAssets::kMainSyncArmatures)
         eng::ArmatureDataManager::getInstance()->addArmatureFileInfo(file);
     if (!initLoading(kItemCount)) return false;

@@ -5,6 +5,7 @@
 #include "engine/render/TextureCache.h"
 #include "game/audio/Music.h"
 #include "game/audio/SoundNames.h"
+#include "game/core/ScreenNames.h"
 #include "game/entry/LoadTargets.h"
 
 LoadReadyLayer* LoadReadyLayer::create() {
@@ -20,6 +21,7 @@ eng::Scene* LoadReadyLayer::createScene() {
 }
 
 bool LoadReadyLayer::init() {
+    setName(ScreenNames::kReadyLoading);
     if (!initLoading(kItemCount)) return false;
     for (const char* texture : LoadAssets::kReadyTextures) loadAtlasAsync(texture);
     startDots();

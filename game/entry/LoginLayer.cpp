@@ -14,6 +14,7 @@
 #include "game/audio/Music.h"
 #include "game/audio/SoundNames.h"
 #include "game/core/GameGlobal.h"
+#include "game/core/ScreenNames.h"
 #include "game/data/StorageKeys.h"
 #include "game/data/User.h"
 #include "game/data/UserUtils.h"
@@ -53,6 +54,7 @@ eng::Scene* LoginLayer::createScene() {
 }
 
 bool LoginLayer::init() {
+    setName(ScreenNames::kLogin);
     if (!eng::Layer::init()) return false;
     const eng::Size win = eng::Director::getInstance()->getVisibleSize();
     const eng::Vec2 centre(win.width / 2, win.height / 2);

@@ -12,6 +12,7 @@
 #include "engine/ui/Menu.h"
 #include "engine/ui/MenuItem.h"
 #include "game/core/GameGlobal.h"
+#include "game/core/ScreenNames.h"
 #include "game/data/StorageKeys.h"
 #include "game/data/UserUtils.h"
 #include "game/entry/BackKey.h"
@@ -67,6 +68,7 @@ eng::Scene* RegisterLayer::createScene() {
 }
 
 bool RegisterLayer::init() {
+    setName(ScreenNames::kRegister);
     if (!eng::Layer::init()) return false;
     const eng::Size win = eng::Director::getInstance()->getVisibleSize();
     const eng::Vec2 centre(win.width / 2, win.height / 2);

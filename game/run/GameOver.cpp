@@ -9,6 +9,7 @@
 #include "game/audio/Music.h"
 #include "game/audio/SoundNames.h"
 #include "game/core/GameGlobal.h"
+#include "game/core/ScreenNames.h"
 #include "game/data/User.h"
 #include "game/platform/PlatformDialogs.h"
 #include "game/platform/PlatformNames.h"
@@ -48,6 +49,7 @@ GameOver::~GameOver() {
 }
 
 bool GameOver::init() {
+    setName(ScreenNames::kRevive);
     if (!eng::Layer::init()) return false;
     if (User* u = profile()) reviveDiamonds = u->getCoin();
     initUI();

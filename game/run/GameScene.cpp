@@ -22,6 +22,7 @@
 #include "game/audio/Music.h"
 #include "game/audio/SoundNames.h"
 #include "game/core/GameGlobal.h"
+#include "game/core/ScreenNames.h"
 #include "game/data/GkInfo.h"
 #include "game/data/User.h"
 #include "game/run/BgLayer.h"
@@ -91,6 +92,7 @@ GameScene::~GameScene() {
 // --- building -----------------------------------------------------------------
 
 bool GameScene::init() {
+    setName(ScreenNames::kRun);
     if (!eng::Layer::init()) return false;
     GameGlobal* g = G();
     if (User* u = g->user) {

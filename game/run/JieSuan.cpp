@@ -20,6 +20,7 @@
 #include "game/audio/SoundNames.h"
 #include "game/core/GameGlobal.h"
 #include "game/core/GameRandom.h"
+#include "game/core/ScreenNames.h"
 #include "game/data/User.h"
 #include "game/run/ResultsAssets.h"
 #include "game/run/ResultsWidgets.h"
@@ -78,6 +79,7 @@ JieSuan::~JieSuan() {
 }
 
 bool JieSuan::initWithKinds(int heroKind, int petKind) {
+    setName(ScreenNames::kEndlessResults);
     if (!eng::Layer::init()) return false;
     ResultsWidgets::loadAtlas(ResultsAssets::kAtlasEndless);
     ResultsWidgets::loadAtlas(ResultsAssets::kAtlasTexts);

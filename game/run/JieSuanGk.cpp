@@ -15,6 +15,7 @@
 #include "game/audio/SoundNames.h"
 #include "game/core/GameGlobal.h"
 #include "game/core/GameRandom.h"
+#include "game/core/ScreenNames.h"
 #include "game/data/GkInfo.h"
 #include "game/data/User.h"
 #include "game/net/NetNames.h"
@@ -83,6 +84,7 @@ JieSuanGk::~JieSuanGk() {
 }
 
 bool JieSuanGk::init() {
+    setName(ScreenNames::kStageResults);
     if (!eng::Layer::init()) return false;
     ResultsWidgets::loadAtlas(ResultsAssets::kAtlasStage);
     ResultsWidgets::loadAtlas(ResultsAssets::kAtlasTexts);

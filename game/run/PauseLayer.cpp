@@ -8,6 +8,7 @@
 #include "game/audio/Music.h"
 #include "game/audio/SoundNames.h"
 #include "game/core/GameGlobal.h"
+#include "game/core/ScreenNames.h"
 #include "game/run/ResultsAssets.h"
 #include "game/run/ResultsWidgets.h"
 #include "game/run/RunExits.h"
@@ -33,6 +34,7 @@ eng::Scene* PauseLayer::createScene() {
 }
 
 bool PauseLayer::init() {
+    setName(ScreenNames::kPause);
     if (!eng::Layer::init()) return false;
     const eng::Size w = eng::Director::getInstance()->getWinSize();
 

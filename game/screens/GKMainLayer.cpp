@@ -10,6 +10,7 @@
 #include "engine/scene/Sprite.h"
 #include "engine/ui/Menu.h"
 #include "game/core/GameGlobal.h"
+#include "game/core/ScreenNames.h"
 #include "game/data/GkInfo.h"
 #include "game/data/User.h"
 #include "game/entry/LoadReadyLayer.h"
@@ -46,6 +47,7 @@ GKMainLayer* GKMainLayer::create() {
 GKMainLayer::~GKMainLayer() = default;
 
 bool GKMainLayer::init() {
+    setName(ScreenNames::kLevelSelect);
     if (!eng::Layer::init()) return false;
     using namespace LevelRoleAssets;
     const eng::Size w = eng::Director::getInstance()->getWinSize();

@@ -12,6 +12,7 @@
 #include "game/actors/EnemyAssets.h"
 #include "game/audio/Music.h"
 #include "game/audio/SoundNames.h"
+#include "game/core/ScreenNames.h"
 #include "game/data/PetInfo.h"
 #include "game/screens/PetAssets.h"
 #include "game/screens/ScreenSound.h"
@@ -27,6 +28,7 @@ GetPetLayer* GetPetLayer::create() {
 }
 
 bool GetPetLayer::init() {
+    setName(ScreenNames::kPetReveal);
     if (!eng::Layer::init()) return false;
     ScreenWidgets::loadAtlas(PetAssets::kRevealAtlas);
     const eng::Size w = eng::Director::getInstance()->getWinSize();

@@ -5,6 +5,7 @@
 #include "engine/services/NotificationCenter.h"
 #include "engine/ui/Menu.h"
 #include "game/core/GameGlobal.h"
+#include "game/core/ScreenNames.h"
 #include "game/data/User.h"
 #include "game/screens/PopupAssets.h"
 #include "game/screens/ScreenAssets.h"
@@ -19,6 +20,7 @@ IconLayer* IconLayer::create() {
 IconLayer::~IconLayer() = default;
 
 bool IconLayer::init() {
+    setName(ScreenNames::kAvatar);
     if (!eng::Layer::init()) return false;
     ScreenWidgets::loadAtlas(PopupAssets::kSettingsAtlas);
     ScreenWidgets::loadAtlas(ScreenAssets::kReadyAtlas1);

@@ -10,6 +10,7 @@
 #include "engine/scene/Sprite.h"
 #include "engine/ui/Menu.h"
 #include "game/core/GameGlobal.h"
+#include "game/core/ScreenNames.h"
 #include "game/data/DayShopInfo.h"
 #include "game/data/GkInfo.h"
 #include "game/data/User.h"
@@ -62,6 +63,7 @@ MainLayer* MainLayer::create() {
 MainLayer::~MainLayer() = default;
 
 bool MainLayer::init() {
+    setName(ScreenNames::kMainMenu);
     if (!eng::Layer::init()) return false;
     ScreenExits::loadMainAtlases();
     const eng::Size w = eng::Director::getInstance()->getWinSize();

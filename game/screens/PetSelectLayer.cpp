@@ -11,6 +11,7 @@
 #include "game/audio/Music.h"
 #include "game/audio/SoundNames.h"
 #include "game/core/GameGlobal.h"
+#include "game/core/ScreenNames.h"
 #include "game/data/PetInfo.h"
 #include "game/data/User.h"
 #include "game/net/HttpNet.h"
@@ -88,6 +89,7 @@ PetSelectLayer* PetSelectLayer::create() {
 PetSelectLayer::~PetSelectLayer() = default;
 
 bool PetSelectLayer::init() {
+    setName(ScreenNames::kPets);
     if (!eng::Layer::init()) return false;
     for (const char* plist : {ScreenAssets::kPublicAtlas, PetAssets::kUpgradeAtlas,
                               PetAssets::kRoleAtlas, ScreenAssets::kToastAtlas})

@@ -5,6 +5,7 @@
 #include "engine/services/NotificationCenter.h"
 #include "engine/ui/Menu.h"
 #include "game/core/GameGlobal.h"
+#include "game/core/ScreenNames.h"
 #include "game/data/User.h"
 #include "game/net/HttpNet.h"
 #include "game/net/NetNames.h"
@@ -33,6 +34,7 @@ PetShopLayer* PetShopLayer::create() {
 PetShopLayer::~PetShopLayer() = default;
 
 bool PetShopLayer::init() {
+    setName(ScreenNames::kPetShop);
     if (!eng::Layer::init()) return false;
     for (const char* plist : {ScreenAssets::kPublicAtlas, PetAssets::kUpgradeAtlas})
         ScreenWidgets::loadAtlas(plist);

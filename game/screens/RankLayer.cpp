@@ -9,6 +9,7 @@
 #include "engine/services/NotificationCenter.h"
 #include "engine/ui/Menu.h"
 #include "game/core/GameGlobal.h"
+#include "game/core/ScreenNames.h"
 #include "game/data/RankInfo.h"
 #include "game/data/User.h"
 #include "game/net/NetNames.h"
@@ -57,6 +58,7 @@ std::string RankLayer::medalFor(int row, int ownPlace) {
 }
 
 bool RankLayer::init() {
+    setName(ScreenNames::kRanking);
     if (!eng::Layer::init()) return false;
     ScreenWidgets::loadAtlas(PopupAssets::kRankAtlas);
     ScreenWidgets::loadAtlas(PopupAssets::kDayAtlas);

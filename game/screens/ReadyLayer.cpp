@@ -15,6 +15,7 @@
 #include "game/actors/BasePet.h"
 #include "game/actors/PetFactory.h"
 #include "game/core/GameGlobal.h"
+#include "game/core/ScreenNames.h"
 #include "game/data/GkInfo.h"
 #include "game/data/PetInfo.h"
 #include "game/data/RoleInfo.h"
@@ -108,6 +109,7 @@ ReadyLayer* ReadyLayer::create() {
 ReadyLayer::~ReadyLayer() = default;
 
 bool ReadyLayer::init() {
+    setName(ScreenNames::kReady);
     if (!eng::Layer::init()) return false;
     ScreenExits::loadReadyAtlases();
     const eng::Size w = eng::Director::getInstance()->getWinSize();

@@ -12,6 +12,7 @@
 #include "game/audio/Music.h"
 #include "game/audio/SoundNames.h"
 #include "game/core/GameGlobal.h"
+#include "game/core/ScreenNames.h"
 #include "game/data/RoleInfo.h"
 #include "game/data/User.h"
 #include "game/net/HttpNet.h"
@@ -66,6 +67,7 @@ RoleInfo* RoleUpgradeLayer::currentRole() {
 }
 
 bool RoleUpgradeLayer::init() {
+    setName(ScreenNames::kRoleUpgrade);
     if (!eng::Layer::init()) return false;
     using namespace LevelRoleAssets;
     ScreenWidgets::loadAtlas(kRoleUpgradeAtlas);

@@ -14,6 +14,7 @@
 #include "game/audio/Music.h"
 #include "game/core/GameGlobal.h"
 #include "game/core/GameRandom.h"
+#include "game/core/ScreenNames.h"
 #include "game/data/StorageKeys.h"
 #include "game/data/User.h"
 #include "game/net/HttpNet.h"
@@ -48,6 +49,7 @@ SettingsLayer* SettingsLayer::create() {
 SettingsLayer::~SettingsLayer() = default;
 
 bool SettingsLayer::init() {
+    setName(ScreenNames::kSettings);
     if (!eng::Layer::init()) return false;
     User* user = GameGlobal::getInstance()->user;
     if (!user) return false;

@@ -1,5 +1,6 @@
 #include "game/screens/ShopMoneyLayer.h"
 
+#include "game/core/ScreenNames.h"
 #include "game/platform/PlatformNames.h"
 #include "game/screens/ScreenSound.h"
 #include "game/screens/ScreenWidgets.h"
@@ -12,6 +13,7 @@ ShopMoneyLayer* ShopMoneyLayer::create() {
 ShopMoneyLayer::~ShopMoneyLayer() = default;
 
 bool ShopMoneyLayer::init() {
+    setName(ScreenNames::kGoldShop);
     if (!initShop(ShopAssets::kMoneyList, ShopAssets::kGoldTitle)) return false;
     observers.add(PlatformNotify::kCallbackAddMoney, [this](eng::Ref* o) { callback_addMoney(o); });
     return true;

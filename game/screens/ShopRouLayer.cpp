@@ -1,5 +1,6 @@
 #include "game/screens/ShopRouLayer.h"
 
+#include "game/core/ScreenNames.h"
 #include "game/platform/PlatformNames.h"
 #include "game/screens/ScreenSound.h"
 #include "game/screens/ShopAssets.h"
@@ -11,6 +12,7 @@ ShopRouLayer* ShopRouLayer::create() {
 ShopRouLayer::~ShopRouLayer() = default;
 
 bool ShopRouLayer::init() {
+    setName(ScreenNames::kMeatShop);
     if (!initShop(ShopAssets::kMeatList, ShopAssets::kMeatTitle)) return false;
     observers.add(PlatformNotify::kCallbackAddRou, [this](eng::Ref* o) { callback_addRou(o); });
     return true;

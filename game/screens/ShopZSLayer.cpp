@@ -4,6 +4,7 @@
 #include "engine/scene/Sprite.h"
 #include "engine/ui/MenuItem.h"
 #include "game/core/GameGlobal.h"
+#include "game/core/ScreenNames.h"
 #include "game/screens/ScreenSound.h"
 #include "game/screens/ScreenWidgets.h"
 #include "game/screens/ShopAssets.h"
@@ -28,6 +29,7 @@ ShopZSLayer* ShopZSLayer::create() {
 ShopZSLayer::~ShopZSLayer() = default;
 
 bool ShopZSLayer::init() {
+    setName(ScreenNames::kDiamondShop);
     return initShop(ShopAssets::kCoinList, ShopAssets::kDiamondTitle);
 }
 

@@ -11,6 +11,7 @@
 #include "game/audio/Music.h"
 #include "game/audio/SoundNames.h"
 #include "game/core/GameGlobal.h"
+#include "game/core/ScreenNames.h"
 #include "game/data/TaskInfo.h"
 #include "game/data/User.h"
 #include "game/net/HttpNet.h"
@@ -79,6 +80,7 @@ int TaskLayer::percentOf(float value, float maximum) {
 }
 
 bool TaskLayer::init() {
+    setName(ScreenNames::kTasks);
     if (!eng::Layer::init()) return false;
     ScreenWidgets::loadAtlas(PopupAssets::kTaskAtlas);
     ScreenWidgets::loadAtlas(ScreenAssets::kPublicAtlas);
