@@ -3,12 +3,18 @@
 #include "game/app/AppDelegate.h"
 #include "game/app/GameReport.h"
 #include "game/app/RunLauncher.h"
+#include "game/bot/AutoPlayer.h"
 
 namespace desktop {
 
 std::unique_ptr<eng::AppDelegate> createAppDelegate(const LaunchOptions& options) {
     // Without --mode the game starts at the intro; with it a run starts at once.
-    if (options.mode.empty()) return std::make_unique<AppDelegate>();
+    if (options.mode.empty()) {
+        auto delegate = std::make_unique<AppDelegate>();
+        // The bot plays every run the player reaches through the menus.
+        if (options.autoplay) delegate->setAfterLaunch([] { AutoPlayer::install(); });
+        return delegate;
+    }
     RunOptions run;
     run.headless = options.headless;
     run.autoplay = options.autoplay;

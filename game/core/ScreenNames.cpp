@@ -1,7 +1,6 @@
 #include "game/core/ScreenNames.h"
 
 #include <algorithm>
-#include <iterator>
 
 #include "engine/app/Director.h"
 #include "engine/scene/Node.h"
@@ -9,15 +8,6 @@
 
 namespace ScreenNames {
 namespace {
-
-constexpr const char* kAll[] = {
-    kIntro,          kLogin,          kRegister,  kMainMenuLoading, kReadyLoading,
-    kRunLoading,     kMainMenu,       kReady,     kLevelSelect,     kRun,
-    kEndlessResults, kStageResults,   kPause,     kRevive,          kDailyReward,
-    kGiftPack,       kChapterPrize,   kUnlock,    kRoles,           kRoleUpgrade,
-    kPets,           kPetShop,        kPetReveal, kGoldShop,        kMeatShop,
-    kDiamondShop,    kCurrencyPrompt, kTasks,     kRanking,         kRankingPrize,
-    kSettings,       kAvatar,         kDialog};
 
 /// Walks `node`'s visible subtree in drawing order; the last screen seen wins.
 void walk(eng::Node* node, std::string& top) {
@@ -30,16 +20,11 @@ void walk(eng::Node* node, std::string& top) {
     auto firstAbove = std::find_if(children.begin(), children.end(),
                                    [](eng::Node* c) { return c->getLocalZOrder() >= 0; });
     for (auto it = children.begin(); it != firstAbove; ++it) walk(*it, top);
-    if (isScreenName(node->getName())) top = node->getName();
+    if (!node->getScreenName().empty()) top = node->getScreenName();
     for (auto it = firstAbove; it != children.end(); ++it) walk(*it, top);
 }
 
 }  // namespace
-
-bool isScreenName(const std::string& name) {
-    return !name.empty() &&
-           std::any_of(std::begin(kAll), std::end(kAll), [&](const char* n) { return name == n; });
-}
 
 std::string currentScreenName(eng::Node* root) {
     std::string top;

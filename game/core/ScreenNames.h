@@ -1,8 +1,8 @@
 #pragma once
 // The names the game gives its screens and pop-ups, as reports, the screen
-// tour and the layout check print them. Each screen sets its root node's name
-// (Node::setName) when it is initialised; `currentScreenName` finds the one a
-// player is looking at.
+// tour and the layout check print them. Each screen sets its root node's
+// screen name (Node::setScreenName) when it is initialised;
+// `currentScreenName` finds the one a player is looking at.
 
 #include <string>
 
@@ -49,11 +49,9 @@ constexpr const char* kAvatar = "avatar";
 /// The engine's message box and two-button dialog.
 constexpr const char* kDialog = "dialog";
 
-/// True for the names above.
-bool isScreenName(const std::string& name);
 /// The screen on top under `root` (normally the running scene): of the nodes
-/// named as screens that are visible with all their ancestors, the one drawn
-/// last. "" when there is none.
+/// with a screen name that are visible with all their ancestors, the one
+/// drawn last. "" when there is none.
 std::string currentScreenName(eng::Node* root);
 /// currentScreenName of the director's running scene.
 std::string currentScreenName();

@@ -30,7 +30,7 @@ eng::Scene* AnimationLayer::createScene() {
 }
 
 bool AnimationLayer::init() {
-    setName(ScreenNames::kIntro);
+    setScreenName(ScreenNames::kIntro);
     if (!eng::Layer::init()) return false;
     GameGlobal::getInstance()->IsShowMoreGame();
     Music::getInstance()->PreLoadMusic();

@@ -3,6 +3,7 @@
 #include <thread>
 
 #include "engine/armature/ArmatureDataManager.h"
+#include "engine/base/BackgroundWork.h"
 #include "engine/render/TextureCache.h"
 #include "engine/services/NotificationCenter.h"
 #include "engine/services/UserDefault.h"
@@ -19,7 +20,7 @@ LoadMainLayer* LoadMainLayer::create() {
 }
 
 bool LoadMainLayer::init() {
-    setName(ScreenNames::kMainMenuLoading);
+    setScreenName(ScreenNames::kMainMenuLoading);
     for (const char* file : LoadAssets::kMainSyncArmatures)
         eng::ArmatureDataManager::getInstance()->addArmatureFileInfo(file);
     if (!initLoading(kItemCount)) return false;
@@ -35,7 +36,10 @@ void LoadMainLayer::onEnter() {
     eng::TextureCache::getInstance()->removeUnusedTextures();
     eng::NotificationCenter::getInstance()->addObserver(
         this, [this](eng::Ref*) { onGetRank(); }, NetNotify::kGetRank);
-    if (!GameGlobal::getInstance()->getIsRank()) std::thread(GameGlobal::rank_thread).detach();
+    if (!GameGlobal::getInstance()->getIsRank())
+        std::thread([t = eng::BackgroundWork::Token::started()] {
+            GameGlobal::rank_thread();
+        }).detach();
 }
 
 void LoadMainLayer::onExit() {

@@ -21,7 +21,7 @@ eng::Scene* LoadReadyLayer::createScene() {
 }
 
 bool LoadReadyLayer::init() {
-    setName(ScreenNames::kReadyLoading);
+    setScreenName(ScreenNames::kReadyLoading);
     if (!initLoading(kItemCount)) return false;
     for (const char* texture : LoadAssets::kReadyTextures) loadAtlasAsync(texture);
     startDots();

@@ -27,7 +27,7 @@ int LoadResourceLayer::itemCountFor(int chapter) {
 }
 
 bool LoadResourceLayer::init() {
-    setName(ScreenNames::kRunLoading);
+    setScreenName(ScreenNames::kRunLoading);
     if (!initLoading(itemCountFor(GkInfo::currentDGk))) return false;
     for (const char* file : LoadAssets::kRunArmatures)
         eng::ArmatureDataManager::getInstance()->addArmatureFileInfo(file);

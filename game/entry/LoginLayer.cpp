@@ -54,7 +54,7 @@ eng::Scene* LoginLayer::createScene() {
 }
 
 bool LoginLayer::init() {
-    setName(ScreenNames::kLogin);
+    setScreenName(ScreenNames::kLogin);
     if (!eng::Layer::init()) return false;
     const eng::Size win = eng::Director::getInstance()->getVisibleSize();
     const eng::Vec2 centre(win.width / 2, win.height / 2);

@@ -68,7 +68,7 @@ eng::Scene* RegisterLayer::createScene() {
 }
 
 bool RegisterLayer::init() {
-    setName(ScreenNames::kRegister);
+    setScreenName(ScreenNames::kRegister);
     if (!eng::Layer::init()) return false;
     const eng::Size win = eng::Director::getInstance()->getVisibleSize();
     const eng::Vec2 centre(win.width / 2, win.height / 2);

@@ -24,7 +24,7 @@ eng::Scene* RunLoginLayer::createScene(Continue next) {
 
 bool RunLoginLayer::init() {
     if (!eng::Layer::init()) return false;
-    setName(ScreenNames::kLogin);
+    setScreenName(ScreenNames::kLogin);
     const eng::Size win = eng::Director::getInstance()->getVisibleSize();
     if (eng::Sprite* bg = eng::Sprite::create(LoginAssets::kBackground)) {
         bg->setPosition(win.width / 2, win.height / 2);

@@ -49,7 +49,7 @@ GameOver::~GameOver() {
 }
 
 bool GameOver::init() {
-    setName(ScreenNames::kRevive);
+    setScreenName(ScreenNames::kRevive);
     if (!eng::Layer::init()) return false;
     if (User* u = profile()) reviveDiamonds = u->getCoin();
     initUI();

@@ -92,7 +92,7 @@ GameScene::~GameScene() {
 // --- building -----------------------------------------------------------------
 
 bool GameScene::init() {
-    setName(ScreenNames::kRun);
+    setScreenName(ScreenNames::kRun);
     if (!eng::Layer::init()) return false;
     GameGlobal* g = G();
     if (User* u = g->user) {

@@ -79,7 +79,7 @@ JieSuan::~JieSuan() {
 }
 
 bool JieSuan::initWithKinds(int heroKind, int petKind) {
-    setName(ScreenNames::kEndlessResults);
+    setScreenName(ScreenNames::kEndlessResults);
     if (!eng::Layer::init()) return false;
     ResultsWidgets::loadAtlas(ResultsAssets::kAtlasEndless);
     ResultsWidgets::loadAtlas(ResultsAssets::kAtlasTexts);

@@ -84,7 +84,7 @@ JieSuanGk::~JieSuanGk() {
 }
 
 bool JieSuanGk::init() {
-    setName(ScreenNames::kStageResults);
+    setScreenName(ScreenNames::kStageResults);
     if (!eng::Layer::init()) return false;
     ResultsWidgets::loadAtlas(ResultsAssets::kAtlasStage);
     ResultsWidgets::loadAtlas(ResultsAssets::kAtlasTexts);

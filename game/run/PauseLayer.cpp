@@ -34,7 +34,7 @@ eng::Scene* PauseLayer::createScene() {
 }
 
 bool PauseLayer::init() {
-    setName(ScreenNames::kPause);
+    setScreenName(ScreenNames::kPause);
     if (!eng::Layer::init()) return false;
     const eng::Size w = eng::Director::getInstance()->getWinSize();
 

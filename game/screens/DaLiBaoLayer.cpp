@@ -17,7 +17,7 @@ DaLiBaoLayer* DaLiBaoLayer::create() {
 }
 
 bool DaLiBaoLayer::init() {
-    setName(ScreenNames::kGiftPack);
+    setScreenName(ScreenNames::kGiftPack);
     if (!eng::Layer::init()) return false;
     ScreenWidgets::loadAtlas(PopupAssets::kGiftAtlas);
     ScreenWidgets::loadAtlas(ScreenAssets::kPublicAtlas);

@@ -41,7 +41,7 @@ eng::Vec2 DayShopLayer::cardPosition(int day, const eng::Size& card, float panel
 }
 
 bool DayShopLayer::init() {
-    setName(ScreenNames::kDailyReward);
+    setScreenName(ScreenNames::kDailyReward);
     if (!eng::Layer::init()) return false;
     ScreenWidgets::loadAtlas(PopupAssets::kDayAtlas);
     ScreenWidgets::loadAtlas(ScreenAssets::kPublicAtlas);

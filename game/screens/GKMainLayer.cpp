@@ -47,7 +47,7 @@ GKMainLayer* GKMainLayer::create() {
 GKMainLayer::~GKMainLayer() = default;
 
 bool GKMainLayer::init() {
-    setName(ScreenNames::kLevelSelect);
+    setScreenName(ScreenNames::kLevelSelect);
     if (!eng::Layer::init()) return false;
     using namespace LevelRoleAssets;
     const eng::Size w = eng::Director::getInstance()->getWinSize();

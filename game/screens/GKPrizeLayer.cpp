@@ -33,7 +33,7 @@ const char* GKPrizeLayer::heroFor(int kind) {
 }
 
 bool GKPrizeLayer::init() {
-    setName(ScreenNames::kChapterPrize);
+    setScreenName(ScreenNames::kChapterPrize);
     if (!eng::Layer::init()) return false;
     using namespace LevelRoleAssets;
     ScreenWidgets::loadAtlas(kPublicAtlas);

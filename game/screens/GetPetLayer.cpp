@@ -28,7 +28,7 @@ GetPetLayer* GetPetLayer::create() {
 }
 
 bool GetPetLayer::init() {
-    setName(ScreenNames::kPetReveal);
+    setScreenName(ScreenNames::kPetReveal);
     if (!eng::Layer::init()) return false;
     ScreenWidgets::loadAtlas(PetAssets::kRevealAtlas);
     const eng::Size w = eng::Director::getInstance()->getWinSize();

@@ -20,7 +20,7 @@ IconLayer* IconLayer::create() {
 IconLayer::~IconLayer() = default;
 
 bool IconLayer::init() {
-    setName(ScreenNames::kAvatar);
+    setScreenName(ScreenNames::kAvatar);
     if (!eng::Layer::init()) return false;
     ScreenWidgets::loadAtlas(PopupAssets::kSettingsAtlas);
     ScreenWidgets::loadAtlas(ScreenAssets::kReadyAtlas1);

@@ -63,7 +63,7 @@ MainLayer* MainLayer::create() {
 MainLayer::~MainLayer() = default;
 
 bool MainLayer::init() {
-    setName(ScreenNames::kMainMenu);
+    setScreenName(ScreenNames::kMainMenu);
     if (!eng::Layer::init()) return false;
     ScreenExits::loadMainAtlases();
     const eng::Size w = eng::Director::getInstance()->getWinSize();

@@ -89,7 +89,7 @@ PetSelectLayer* PetSelectLayer::create() {
 PetSelectLayer::~PetSelectLayer() = default;
 
 bool PetSelectLayer::init() {
-    setName(ScreenNames::kPets);
+    setScreenName(ScreenNames::kPets);
     if (!eng::Layer::init()) return false;
     for (const char* plist : {ScreenAssets::kPublicAtlas, PetAssets::kUpgradeAtlas,
                               PetAssets::kRoleAtlas, ScreenAssets::kToastAtlas})

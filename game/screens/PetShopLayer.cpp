@@ -34,7 +34,7 @@ PetShopLayer* PetShopLayer::create() {
 PetShopLayer::~PetShopLayer() = default;
 
 bool PetShopLayer::init() {
-    setName(ScreenNames::kPetShop);
+    setScreenName(ScreenNames::kPetShop);
     if (!eng::Layer::init()) return false;
     for (const char* plist : {ScreenAssets::kPublicAtlas, PetAssets::kUpgradeAtlas})
         ScreenWidgets::loadAtlas(plist);

@@ -58,7 +58,7 @@ std::string RankLayer::medalFor(int row, int ownPlace) {
 }
 
 bool RankLayer::init() {
-    setName(ScreenNames::kRanking);
+    setScreenName(ScreenNames::kRanking);
     if (!eng::Layer::init()) return false;
     ScreenWidgets::loadAtlas(PopupAssets::kRankAtlas);
     ScreenWidgets::loadAtlas(PopupAssets::kDayAtlas);

@@ -36,7 +36,7 @@ RankInfo RankPrizeLayer::ownRow() {
 }
 
 bool RankPrizeLayer::init() {
-    setName(ScreenNames::kRankingPrize);
+    setScreenName(ScreenNames::kRankingPrize);
     if (!eng::Layer::init()) return false;
     const eng::Size w = eng::Director::getInstance()->getWinSize();
     const RankInfo own = ownRow();

@@ -109,7 +109,7 @@ ReadyLayer* ReadyLayer::create() {
 ReadyLayer::~ReadyLayer() = default;
 
 bool ReadyLayer::init() {
-    setName(ScreenNames::kReady);
+    setScreenName(ScreenNames::kReady);
     if (!eng::Layer::init()) return false;
     ScreenExits::loadReadyAtlases();
     const eng::Size w = eng::Director::getInstance()->getWinSize();

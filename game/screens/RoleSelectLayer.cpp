@@ -53,7 +53,7 @@ RoleSelectLayer* RoleSelectLayer::create() {
 }
 
 bool RoleSelectLayer::init() {
-    setName(ScreenNames::kRoles);
+    setScreenName(ScreenNames::kRoles);
     if (!eng::Layer::init()) return false;
     using namespace LevelRoleAssets;
     ScreenWidgets::loadAtlas(kRoleAtlas);

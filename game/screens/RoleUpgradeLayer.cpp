@@ -67,7 +67,7 @@ RoleInfo* RoleUpgradeLayer::currentRole() {
 }
 
 bool RoleUpgradeLayer::init() {
-    setName(ScreenNames::kRoleUpgrade);
+    setScreenName(ScreenNames::kRoleUpgrade);
     if (!eng::Layer::init()) return false;
     using namespace LevelRoleAssets;
     ScreenWidgets::loadAtlas(kRoleUpgradeAtlas);

@@ -49,7 +49,7 @@ SettingsLayer* SettingsLayer::create() {
 SettingsLayer::~SettingsLayer() = default;
 
 bool SettingsLayer::init() {
-    setName(ScreenNames::kSettings);
+    setScreenName(ScreenNames::kSettings);
     if (!eng::Layer::init()) return false;
     User* user = GameGlobal::getInstance()->user;
     if (!user) return false;

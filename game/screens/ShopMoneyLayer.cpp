@@ -13,7 +13,7 @@ ShopMoneyLayer* ShopMoneyLayer::create() {
 ShopMoneyLayer::~ShopMoneyLayer() = default;
 
 bool ShopMoneyLayer::init() {
-    setName(ScreenNames::kGoldShop);
+    setScreenName(ScreenNames::kGoldShop);
     if (!initShop(ShopAssets::kMoneyList, ShopAssets::kGoldTitle)) return false;
     observers.add(PlatformNotify::kCallbackAddMoney, [this](eng::Ref* o) { callback_addMoney(o); });
     return true;

@@ -12,7 +12,7 @@ ShopRouLayer* ShopRouLayer::create() {
 ShopRouLayer::~ShopRouLayer() = default;
 
 bool ShopRouLayer::init() {
-    setName(ScreenNames::kMeatShop);
+    setScreenName(ScreenNames::kMeatShop);
     if (!initShop(ShopAssets::kMeatList, ShopAssets::kMeatTitle)) return false;
     observers.add(PlatformNotify::kCallbackAddRou, [this](eng::Ref* o) { callback_addRou(o); });
     return true;

@@ -29,7 +29,7 @@ ShopZSLayer* ShopZSLayer::create() {
 ShopZSLayer::~ShopZSLayer() = default;
 
 bool ShopZSLayer::init() {
-    setName(ScreenNames::kDiamondShop);
+    setScreenName(ScreenNames::kDiamondShop);
     return initShop(ShopAssets::kCoinList, ShopAssets::kDiamondTitle);
 }
 

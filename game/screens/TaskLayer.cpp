@@ -80,7 +80,7 @@ int TaskLayer::percentOf(float value, float maximum) {
 }
 
 bool TaskLayer::init() {
-    setName(ScreenNames::kTasks);
+    setScreenName(ScreenNames::kTasks);
     if (!eng::Layer::init()) return false;
     ScreenWidgets::loadAtlas(PopupAssets::kTaskAtlas);
     ScreenWidgets::loadAtlas(ScreenAssets::kPublicAtlas);

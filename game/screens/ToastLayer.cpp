@@ -27,7 +27,7 @@ ToastLayer* ToastLayer::create() {
 ToastLayer::~ToastLayer() = default;
 
 bool ToastLayer::init() {
-    setName(ScreenNames::kCurrencyPrompt);
+    setScreenName(ScreenNames::kCurrencyPrompt);
     if (!eng::Layer::init()) return false;
     ScreenWidgets::loadAtlas(ScreenAssets::kToastAtlas);
     ScreenWidgets::loadAtlas(ScreenAssets::kPublicAtlas);

@@ -23,7 +23,7 @@ UnLockLayer* UnLockLayer::create() {
 }
 
 bool UnLockLayer::init() {
-    setName(ScreenNames::kUnlock);
+    setScreenName(ScreenNames::kUnlock);
     if (!eng::Layer::init()) return false;
     using namespace LevelRoleAssets;
     ScreenWidgets::loadAtlas(kPublicAtlas);
