@@ -7,9 +7,10 @@
 #include "game/actors/SegmentAssets.h"
 #include "game/core/GameRandom.h"
 #include "game/data/GkInfo.h"
+#include "game/data/RunState.h"
 
-Cell* MyTiledMap::winCell = nullptr;
-float MyTiledMap::juli = 0.f;
+constinit Cell*& MyTiledMap::winCell = RunState::instance.winCell;
+constinit float& MyTiledMap::juli = RunState::instance.juli;
 
 namespace {
 /// Birds below this height are left out of the segment.

@@ -53,10 +53,11 @@ public:
     static int enemyKindForName(const std::string& name, bool& blockCell);
 
     /// The most recently loaded finish-line cell (cleared by the run scene).
-    static Cell* winCell;
+    /// (RunState's field.)
+    static Cell*& winCell;
     /// Sum of the widths of the segments of the last stage/endless list read:
-    /// the length of one lap.
-    static float juli;
+    /// the length of one lap. (RunState's field.)
+    static float& juli;
 
     std::vector<eng::RefPtr<Cell>> cells;
     std::vector<eng::RefPtr<BaseProp>> props;

@@ -39,6 +39,9 @@ protected:
     ~LiveInstance() {
         if (live == this) live = nullptr;
     }
+    /// Whether this object is the one MyThis reads (usable in X's destructor,
+    /// where no X* should be formed).
+    bool isLive() const { return live == this; }
 
 private:
     static inline LiveInstance* live = nullptr;

@@ -24,6 +24,7 @@
 #include "game/core/GameGlobal.h"
 #include "game/core/ScreenNames.h"
 #include "game/data/GkInfo.h"
+#include "game/data/RunState.h"
 #include "game/data/User.h"
 #include "game/run/BgLayer.h"
 #include "game/run/GameOver.h"
@@ -87,6 +88,8 @@ GameScene* GameScene::create() {
 
 GameScene::~GameScene() {
     eng::NotificationCenter::getInstance()->removeAllObservers(this);
+    // Its segments go with it; a run built since has its own finish line.
+    if (isLive()) RunState::instance.forgetRun();
 }
 
 // --- building -----------------------------------------------------------------
@@ -99,7 +102,7 @@ bool GameScene::init() {
         u->setisWin(false);
         u->setFH_Count(0);
     }
-    MyTiledMap::winCell = nullptr;
+    RunState::instance.forgetRun();
 
     bgLayer = BgLayer::create();
     bgLayer->setPosition(0, 0);

@@ -114,6 +114,23 @@ TEST_F(MapListTest, ForcedSequencePicksThemeAndSequence) {
     EXPECT_EQ(widths(maps), std::vector<float>{400});  // sequence 6: 400 * (5 % 5 + 1)
 }
 
+TEST_F(MapListTest, AForcedSequenceIsPlayedByOneRunOnly) {
+    auto pick = [&] {
+        GkInfo::currentDGk = -1;
+        const auto maps = ParserMapXML::parserXML("map/config/wuxian.xml");
+        return std::make_pair(GkInfo::currentDGk, widths(maps));
+    };
+    GameRandom::seed(77);
+    const auto drawn = pick();
+    ASSERT_NE(drawn, std::make_pair(-3, std::vector<float>{400})) << "pick another seed";
+
+    ParserMapXML::setForcedSequence(3, 6);
+    EXPECT_EQ(pick(), std::make_pair(-3, std::vector<float>{400}));
+    // The next endless run draws again, as if nothing had been forced.
+    GameRandom::seed(77);
+    EXPECT_EQ(pick(), drawn);
+}
+
 TEST_F(MapListTest, BonusListTakesTheRootChildrenAndLeavesLapAndTheme) {
     GkInfo::currentDGk = -2;
     MyTiledMap::juli = 1234.f;
