@@ -7,8 +7,9 @@
 # game/: each folder may include itself and the folders listed before it,
 # never one listed after it. A folder of game/ that is not listed is a fault
 # too, so a new folder is placed in the order on purpose.
-# The tree: engine/ includes nothing of game/, desktop/, server/ or tools/;
-# game/ includes nothing of desktop/, server/ or tools/.
+# The tree: engine/ includes nothing of game/, desktop/, server/ or tools/,
+# and the engine's core nothing of its backends (engine/backend/); game/
+# includes nothing of desktop/, server/, tools/ or the engine's backends.
 
 set(GAME_LAYERS data core audio net platform actors entry screens run tutorial bot app)
 
@@ -37,11 +38,15 @@ endfunction()
 file(GLOB_RECURSE engine_files RELATIVE "${ROOT}" "${ROOT}/engine/*.h" "${ROOT}/engine/*.cpp")
 foreach(file IN LISTS engine_files)
   check_forbidden("${file}" "^(game|desktop|server|tools)/" "the engine knows nothing above it")
+  if(NOT file MATCHES "^engine/backend/")
+    check_forbidden("${file}" "^engine/backend/" "the engine's core knows no backend")
+  endif()
 endforeach()
 
 file(GLOB_RECURSE game_files RELATIVE "${ROOT}" "${ROOT}/game/*.h" "${ROOT}/game/*.cpp")
 foreach(file IN LISTS game_files)
-  check_forbidden("${file}" "^(desktop|server|tools)/" "the game library uses only the engine")
+  check_forbidden("${file}" "^(desktop|server|tools|engine/backend)/"
+                  "the game library uses only the engine's core")
   if(NOT file MATCHES "^game/([^/]+)/")
     list(APPEND faults "${file}: a game source outside every layer folder")
     continue()

@@ -14,7 +14,10 @@ set(cases
   "into an unlisted folder|game/app/Main.cpp|game/extras/Thing.h|^game/app/Main\\.cpp: includes game/extras/Thing\\.h, outside every layer folder"
   "outside the folders|game/Loose.cpp|game/data/Record.h|^game/Loose\\.cpp: a game source outside every layer folder"
   "engine reaches up|engine/scene/Node.cpp|game/run/Scene.h|^engine/scene/Node\\.cpp: includes game/run/Scene\\.h \\(the engine knows nothing above it"
-  "game reaches a program|game/app/Main.cpp|desktop/Program.h|^game/app/Main\\.cpp: includes desktop/Program\\.h \\(the game library uses only the engine")
+  "game reaches a program|game/app/Main.cpp|desktop/Program.h|^game/app/Main\\.cpp: includes desktop/Program\\.h \\(the game library uses only the engine's core"
+  "game reaches a backend|game/app/Main.cpp|engine/backend/sdl/Window.h|^game/app/Main\\.cpp: includes engine/backend/sdl/Window\\.h \\(the game library uses only the engine's core"
+  "engine core reaches a backend|engine/app/Loop.cpp|engine/backend/sdl/Window.h|^engine/app/Loop\\.cpp: includes engine/backend/sdl/Window\\.h \\(the engine's core knows no backend"
+  "a backend uses the core|engine/backend/sdl/Window.cpp|engine/app/Loop.h|ok")
 
 set(failures "")
 set(index 0)
