@@ -14,6 +14,8 @@
 #include "game/data/User.h"
 #include "game/run/GameScene.h"
 #include "game/run/InfiniteLayer.h"
+#include "game/run/JieSuan.h"
+#include "game/run/JieSuanGk.h"
 
 namespace GameReport {
 namespace {
@@ -63,8 +65,22 @@ void closeLive() {
     recorder.recorded = false;
 }
 
+/// The figures of the results screen on show, into the run it follows.
+void noteResults() {
+    if (recorder.done.empty() || recorder.done.back().resultScore >= 0) return;
+    RunReport& r = recorder.done.back();
+    if (JieSuan* endless = JieSuan::MyThis) {
+        r.resultScore = static_cast<int>(endless->finalScore);
+        r.resultGold = static_cast<int>(endless->coinsEarned);
+    } else if (JieSuanGk* stage = JieSuanGk::MyThis) {
+        r.resultScore = static_cast<int>(stage->finalScore);
+        r.resultGold = static_cast<int>(stage->coinsEarned);
+    }
+}
+
 void watch(float /*dt*/) {
     ++recorder.launchFrames;
+    noteResults();
     GameScene* run = GameScene::MyThis;
     if (run != recorder.live) {
         closeLive();
@@ -97,6 +113,7 @@ nlohmann::ordered_json toJson(const RunReport& r) {
     j["kills"] = r.kills;
     j["revives"] = r.revives;
     j["seed"] = r.seed;
+    if (r.resultScore >= 0) j["results"] = {{"final_score", r.resultScore}, {"gold", r.resultGold}};
     return j;
 }
 
@@ -139,7 +156,7 @@ bool write(const std::string& file, bool withLastRun) {
     for (const RunReport& r : all) j["runs"].push_back(toJson(r));
     std::ofstream out(file, std::ios::binary | std::ios::trunc);
     if (!out) {
-        eng::log("GameReport: cannot write the report %s", file.c_str());
+        eng::logError("GameReport: cannot write the report %s", file.c_str());
         return false;
     }
     out << j.dump(2) << '\n';

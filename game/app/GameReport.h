@@ -5,7 +5,8 @@
 //   {
 //     "scene": "main menu",            // ScreenNames::currentScreenName()
 //     "profile": {"uid", "gold", "diamonds", "meat", "best_score"},
-//     "runs": [ {RunReport keys}, ... ],  // one per run, in the order played
+//     "runs": [ {RunReport keys}, ... ],  // one per run, in the order played;
+//                                         // "results": {"final_score", "gold"} once shown
 //     ...RunReport keys of the last run   // only for a --mode program
 //   }
 //
@@ -35,6 +36,9 @@ struct RunReport {
     int kills = 0;
     int revives = 0;
     uint32_t seed = 0;
+    /// What the run's results screen showed: final score and gold earned (-1 until shown).
+    int resultScore = -1;
+    int resultGold = -1;
 };
 
 namespace GameReport {

@@ -84,7 +84,7 @@ bool LoginLayer::init() {
 
     if (eng::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(LoginAssets::kLoginAtlas) ==
         0)
-        eng::log("LoginLayer: the atlas %s did not load", LoginAssets::kLoginAtlas);
+        eng::logWarning("LoginLayer: the atlas %s did not load", LoginAssets::kLoginAtlas);
     if (eng::Sprite* bg = eng::Sprite::create(LoginAssets::kBackground)) {
         bg->setPosition(centre);
         addChild(bg, LoginAssets::kBackgroundOrder);
@@ -192,7 +192,7 @@ void LoginLayer::onTouchEnded(eng::Touch* /*touch*/) {
         if (eng::Scene* reg = RegisterLayer::createScene())
             eng::Director::getInstance()->replaceScene(reg);
         else
-            eng::log("LoginLayer: the registration screen could not be built");
+            eng::logWarning("LoginLayer: the registration screen could not be built");
     }
 }
 
@@ -213,13 +213,13 @@ void LoginLayer::login(float /*dt*/) {
 }
 
 void LoginLayer::onAutoRegister() {
-    eng::log("LoginLayer: registered %s",
-             UserUtils::getStringKeyForValue(StorageKeys::kUser).c_str());
+    eng::logInfo("LoginLayer: registered %s",
+                 UserUtils::getStringKeyForValue(StorageKeys::kUser).c_str());
     scheduleOnce([this](float dt) { login(dt); }, kSendDelay, "LoginLayer::login");
 }
 
 void LoginLayer::onLoginSuccess() {
-    eng::log("login success");
+    eng::logInfo("login success");
     LoadTargets::goToMainLoading();
 }
 

@@ -75,7 +75,7 @@ bool RegisterLayer::init() {
 
     if (eng::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(LoginAssets::kPublicAtlas) ==
         0)
-        eng::log("RegisterLayer: the atlas %s did not load", LoginAssets::kPublicAtlas);
+        eng::logWarning("RegisterLayer: the atlas %s did not load", LoginAssets::kPublicAtlas);
     if (eng::Sprite* bg = eng::Sprite::create(LoginAssets::kBackground)) {
         bg->setPosition(centre);
         addChild(bg, -2);
@@ -240,13 +240,13 @@ void RegisterLayer::login(float /*dt*/) {
 void RegisterLayer::editBoxReturn(eng::EditBox* /*box*/) {}
 
 void RegisterLayer::onRegister() {
-    eng::log("RegisterLayer: registered %s",
-             UserUtils::getStringKeyForValue(StorageKeys::kUser).c_str());
+    eng::logInfo("RegisterLayer: registered %s",
+                 UserUtils::getStringKeyForValue(StorageKeys::kUser).c_str());
     scheduleOnce([this](float dt) { login(dt); }, kSendDelay, "RegisterLayer::login");
 }
 
 void RegisterLayer::onLoginSuccess() {
-    eng::log("login success");
+    eng::logInfo("login success");
     LoadTargets::goToMainLoading();
 }
 

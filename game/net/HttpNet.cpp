@@ -40,7 +40,7 @@ std::string HttpNet::redact(const std::string& text) {
 
 void HttpNet::request(const std::string& path, const std::string& tag) {
     const std::string url = getURL(path);
-    eng::log("%s", redact(url).c_str());
+    eng::logDebug("%s", redact(url).c_str());
     if (transport) {
         transport(url, tag);
         return;
@@ -58,7 +58,7 @@ void HttpNet::request(const std::string& path, const std::string& tag) {
 
 void HttpNet::response(eng::HttpClient* client, const eng::HttpResponse* reply) {
     if (!reply) {
-        eng::log("HttpNet::response() res=NULL");
+        eng::logWarning("HttpNet::response() res=NULL");
         return;
     }
     handleReply(reply->getHttpRequest().getTag(), reply->getResponseCode(),
@@ -66,26 +66,27 @@ void HttpNet::response(eng::HttpClient* client, const eng::HttpResponse* reply) 
 }
 
 void HttpNet::handleReply(const std::string& tag, long status, const std::string& body) {
-    eng::log("HttpNet::response code=%d", static_cast<int>(status));
+    eng::logDebug("HttpNet::response code=%d", static_cast<int>(status));
     if (status != 200) {
-        eng::log("HttpNet::response(). res->getResponseCode()!=200,res->getResponseCode()!=%d",
-                 static_cast<int>(status));
+        eng::logWarning(
+            "HttpNet::response(). res->getResponseCode()!=200,res->getResponseCode()!=%d",
+            static_cast<int>(status));
         onTransportFailure(tag);
         return;
     }
     eng::Json::Value root;
     const bool parsed = eng::Json::parse(body, root, "HttpNet::response " + tag);
-    eng::log("%s", redact(body).c_str());
+    eng::logDebug("%s", redact(body).c_str());
     if (!parsed || !root.is_object() || !eng::Json::isInt(eng::Json::get(root, "ret"))) {
         // Not a reply of ours: handled like a failed request of the same tag.
-        eng::log("HttpNet::response(): %s reply is not a JSON object with an integer ret",
-                 tag.c_str());
+        eng::logWarning("HttpNet::response(): %s reply is not a JSON object with an integer ret",
+                        tag.c_str());
         onTransportFailure(tag);
         return;
     }
     const int ret = eng::Json::getInt(root, "ret");
     if (ret != 0) {
-        eng::log("HttpNet::response(). error ret=%d", ret);
+        eng::logInfo("HttpNet::response(). error ret=%d", ret);
         onError(tag, ret, eng::Json::getString(root, "desc"));
         return;
     }

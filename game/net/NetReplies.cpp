@@ -57,7 +57,7 @@ void goodsCounts(const Value& data) {
     std::vector<ShopInfo>& list = user()->goodsList;
     for (size_t i = 0; i < goods.size(); ++i) {
         if (i >= list.size()) {
-            eng::log("HttpNet::response(): user_goods[%zu] has no goods entry, skipped", i);
+            eng::logWarning("HttpNet::response(): user_goods[%zu] has no goods entry, skipped", i);
             continue;
         }
         list[i].setNumber(Json::getInt(goods[i], "number"));
@@ -101,7 +101,7 @@ void roles(const Value& data) {
     std::vector<RoleInfo>& list = user()->roleList;
     for (size_t i = 0; i < role.size(); ++i) {
         if (i >= list.size()) {
-            eng::log("HttpNet::response(): role[%zu] has no role entry, skipped", i);
+            eng::logWarning("HttpNet::response(): role[%zu] has no role entry, skipped", i);
             continue;
         }
         list[i].setRole_ID(Json::getInt(role[i], "role_id"));
@@ -272,7 +272,8 @@ void exchangeGoods(const Value& data) {
         if (static_cast<size_t>(goodId) <= u->goodsList.size()) {
             u->goodsList[static_cast<size_t>(goodId - 1)].setNumber(Json::getInt(data, "number"));
         } else {
-            eng::log("HttpNet::response(): ExchangeGoods good %d has no goods entry", goodId);
+            eng::logWarning("HttpNet::response(): ExchangeGoods good %d has no goods entry",
+                            goodId);
         }
     }
     post(NetNotify::kChangeToPlayer);
@@ -283,7 +284,7 @@ void exchangeGoods(const Value& data) {
     for (const Value& e : prop) {
         const int id = Json::getInt(e, "good_id");
         if (id < 1 || static_cast<size_t>(id) > shop.size()) {
-            eng::log("HttpNet::response(): ExchangeGoods prop %d has no shop entry", id);
+            eng::logWarning("HttpNet::response(): ExchangeGoods prop %d has no shop entry", id);
             continue;
         }
         ShopInfo& entry = shop[static_cast<size_t>(id - 1)];
@@ -343,7 +344,7 @@ void buyPet(const Value& data) {
         pet.setLevel(level);
         u->setBuy_pet(pet.getPet_id());
     } else {
-        eng::log("HttpNet::response(): BuyPet pet %d is not in the pet list", id);
+        eng::logWarning("HttpNet::response(): BuyPet pet %d is not in the pet list", id);
     }
     u->sortPet();
     post(NetNotify::kChangeToPlayer);
@@ -413,7 +414,8 @@ int priceOf(int goodId, const Value& price) {
         char* end = nullptr;
         const double units = std::strtod(text.c_str(), &end);
         if (end == text.c_str()) {
-            eng::log("HttpNet::response(): price \"%s\" of good 3 is not a number", text.c_str());
+            eng::logWarning("HttpNet::response(): price \"%s\" of good 3 is not a number",
+                            text.c_str());
             return 0;
         }
         // The tiny nudge keeps decimal texts whose binary value falls just

@@ -180,7 +180,7 @@ void GameOver::closeTouch(eng::Ref* /*sender*/) {
 
 void GameOver::openDiamondShop() {
     if (!diamondShop) {
-        eng::log("GameOver: the diamond shop could not be built");
+        eng::logWarning("GameOver: the diamond shop could not be built");
         return;
     }
     diamondShop->startTouch();

@@ -153,8 +153,8 @@ bool GameScene::init() {
         if (interval > 0.f)
             schedule([this](float dt) { chongwuJineng(dt); }, interval, kPetSkillKey);
         else
-            eng::log("GameScene: pet %d has no skill interval (%.2f s)", kind + 1,
-                     double(interval));
+            eng::logWarning("GameScene: pet %d has no skill interval (%.2f s)", kind + 1,
+                            double(interval));
     }
 
     // The revive layer (shown at death).

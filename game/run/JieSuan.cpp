@@ -258,7 +258,7 @@ void JieSuan::onExit() {
 void JieSuan::sendRequest() {
     User* u = GameGlobal::getInstance()->user;
     if (!u) {
-        eng::log("JieSuan: no profile; the run report is not sent");
+        eng::logWarning("JieSuan: no profile; the run report is not sent");
         return;
     }
     RunResults::Amounts a;
@@ -310,7 +310,7 @@ void JieSuan::openGiftPack() {
     // The gift pack (added inactive at kZGift) opens with its scale bounce.
     auto* gift = dynamic_cast<DaLiBaoLayer*>(giftLayer);
     if (!gift) {
-        eng::log("JieSuan: no gift pack to show");
+        eng::logInfo("JieSuan: no gift pack to show");
         return;
     }
     gift->startTouch();

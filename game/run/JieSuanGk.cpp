@@ -240,7 +240,7 @@ void JieSuanGk::onExit() {
 void JieSuanGk::sendRequest() {
     User* u = profile();
     if (!u) {
-        eng::log("JieSuanGk: no profile; the stage report is not sent");
+        eng::logWarning("JieSuanGk: no profile; the stage report is not sent");
         return;
     }
     RunResults::Amounts a;
@@ -337,7 +337,7 @@ void JieSuanGk::showChapterPrize(int kind, int amount) {
     if (!prize) {
         prize = GKPrizeLayer::create();
         if (!prize) {
-            eng::log("JieSuanGk: chapter prize %d (%d) could not be shown", kind, amount);
+            eng::logWarning("JieSuanGk: chapter prize %d (%d) could not be shown", kind, amount);
             return;
         }
         addChild(prize, kZPrize);

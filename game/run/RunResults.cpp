@@ -138,7 +138,7 @@ Session session() {
 void sendGameOver(const NetRequests::RunReport& report) {
     const Session s = session();
     if (!s.net) {
-        eng::log("JieSuan: no server client; the run report is not sent");
+        eng::logWarning("JieSuan: no server client; the run report is not sent");
         return;
     }
     // Formatted and logged here (the log switch lives on the main thread);
@@ -154,7 +154,7 @@ void sendGameOver(const NetRequests::RunReport& report) {
 void sendCheckpointOver(const NetRequests::RunReport& report) {
     const Session s = session();
     if (!s.net) {
-        eng::log("JieSuanGk: no server client; the stage report is not sent");
+        eng::logWarning("JieSuanGk: no server client; the stage report is not sent");
         return;
     }
     const std::string path = NetRequests::checkpointOver(s.uid, s.skey, report);

@@ -178,7 +178,7 @@ void PetSelectLayer::openToast(int style) {
 void PetSelectLayer::upgrade(int id, eng::MenuItemSprite* button) {
     User* u = profile();
     if (!u || !u->hasPetInfo(id - 1)) {
-        eng::log("PetSelectLayer::upgrade(): no pet %d", id);
+        eng::logWarning("PetSelectLayer::upgrade(): no pet %d", id);
         return;
     }
     PetInfo& pet = u->getPetInfo(id - 1);
@@ -289,7 +289,7 @@ void PetSelectLayer::fillPet(eng::TableViewCell* cell, int idx) {
     User* u = profile();
     const size_t position = static_cast<size_t>(idx - 1);
     if (!u || position >= u->petList.size()) {
-        eng::log("PetSelectLayer: no pet at sorted position %d", idx - 1);
+        eng::logWarning("PetSelectLayer: no pet at sorted position %d", idx - 1);
         return;
     }
     PetInfo& pet = u->petList[position];

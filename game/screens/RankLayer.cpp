@@ -236,7 +236,7 @@ void RankLayer::fillCell(eng::TableViewCell* cell, int r) {
 }
 
 void RankLayer::tableCellTouched(eng::TableView* /*table*/, eng::TableViewCell* cell) {
-    eng::log("RankLayer::tableCellTouched=%d", cell ? cell->getIdx() : -1);
+    eng::logDebug("RankLayer::tableCellTouched=%d", cell ? cell->getIdx() : -1);
 }
 
 void RankLayer::onEnter() {

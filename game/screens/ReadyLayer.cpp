@@ -431,7 +431,7 @@ void ReadyLayer::menuGouMai(eng::Ref* sender) {
         if (table) table->updateCellAtIndex(index);
         equipGood(index);
     } else {
-        eng::log("ReadyLayer::menuGouMai(): the profile has no goods entry %d", index);
+        eng::logWarning("ReadyLayer::menuGouMai(): the profile has no goods entry %d", index);
     }
     eng::NotificationCenter::getInstance()->postNotification(NetNotify::kChangeToPlayer);
     const int goodId = entry.getGood_id() > 0 ? entry.getGood_id() : index + 1;
@@ -574,7 +574,7 @@ void ReadyLayer::fillCell(eng::TableViewCell* cell, int idx) {
 void ReadyLayer::tableCellTouched(eng::TableView* /*table*/, eng::TableViewCell* cell) {
     if (!cell) return;
     const int idx = cell->getIdx();
-    eng::log("ReadyLayer::tableCellTouched cell=%d", idx);
+    eng::logDebug("ReadyLayer::tableCellTouched cell=%d", idx);
     ScreenSound::press();
     User* u = profile();
     if (!u) return;

@@ -15,7 +15,7 @@
 // "goumaipetlayer", "callback_addMoney", "callback_addShop".
 //
 // The pet list and the pet shop are built hidden with the screen (PetPopups);
-// the role panel is not in the game yet: its button tells the player so.
+// the role button opens the role list (PendingScreens, LevelRoleScreens).
 
 #include <string>
 

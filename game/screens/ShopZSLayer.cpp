@@ -75,7 +75,7 @@ void ShopZSLayer::ShopZs_tableView_Menu(eng::Ref* sender) {
     g->MyLog("====%d=", tag);
     ShopInfo record;
     if (!offer(tag, record)) {
-        eng::log("ShopZSLayer: no pack %d in the \"%s\" list", tag, listName);
+        eng::logWarning("ShopZSLayer: no pack %d in the \"%s\" list", tag, listName);
         return;
     }
     g->buy(record.getGood_id(), record.getNumber(), payAmount(record.getGood_id()));

@@ -93,7 +93,8 @@ bool TaskLayer::init() {
 
     User* u = profile();
     const size_t tasks = u ? u->taskList.size() : 0;
-    if (tasks < static_cast<size_t>(kRows)) eng::log("TaskLayer: only %zu task records", tasks);
+    if (tasks < static_cast<size_t>(kRows))
+        eng::logWarning("TaskLayer: only %zu task records", tasks);
     for (int i = 0; i < kRows && static_cast<size_t>(i) < tasks; ++i)
         addRow(i, u->taskList[static_cast<size_t>(i)]);
 

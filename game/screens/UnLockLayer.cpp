@@ -121,7 +121,7 @@ void UnLockLayer::unLock_menu(eng::Ref* sender) {
 }
 
 void UnLockLayer::err_message(eng::Ref* /*sender*/) {
-    eng::log("UnLockLayer: the unlock of chapter %d was refused", currentGK);
+    eng::logInfo("UnLockLayer: the unlock of chapter %d was refused", currentGK);
 }
 
 void UnLockLayer::onEnter() {

@@ -11,7 +11,6 @@
 #include "game/data/User.h"
 #include "game/run/GameScene.h"
 #include "game/screens/LevelRoleScreens.h"
-#include "game/screens/PendingScreens.h"
 #include "game/screens/ReadyLayer.h"
 #include "game/screens/ReadyLottery.h"
 #include "game/screens/RoleSelectLayer.h"
