@@ -27,6 +27,7 @@
 #include "game/net/NetRequests.h"
 #include "game/platform/Platform.h"
 #include "game/platform/PlatformDialogs.h"
+#include "game/platform/RequestMessages.h"
 
 namespace {
 
@@ -197,6 +198,7 @@ void LoginLayer::onTouchEnded(eng::Touch* /*touch*/) {
 }
 
 void LoginLayer::regUser(float /*dt*/) {
+    sentTag = Endpoint::kAutoRegister;
     GameGlobal::getInstance()->net->request(NetRequests::autoRegister(), Endpoint::kAutoRegister);
 }
 
@@ -209,6 +211,7 @@ void LoginLayer::login(float /*dt*/) {
         path = NetRequests::login(UserUtils::getStringKeyForValue(StorageKeys::kUser),
                                   UserUtils::getStringKeyForValue(StorageKeys::kPassword), g->imei);
     }
+    sentTag = Endpoint::kLogin;
     g->net->request(path, Endpoint::kLogin);
 }
 
@@ -225,11 +228,16 @@ void LoginLayer::onLoginSuccess() {
 
 void LoginLayer::onLoginError() {
     showOverlay(false);
+    // The answer to this screen's own request (AutoRegister or Login).
     GameGlobal* g = GameGlobal::getInstance();
-    if (g->serverCode == 200) {
+    const HttpNet::Outcome o = g->net->outcome(sentTag);
+    if (o.code == HttpNet::kLost) {
         g->serverCode = 0;
         PlatformDialogs::messageBox(LoginAssets::kNetworkUnstable, PlatformDialogs::kTitleNotice);
-    } else {
+    } else if (sentTag == Endpoint::kLogin && o.code == kWrongLoginCode) {
         PlatformDialogs::messageBox(LoginAssets::kWrongPassword, PlatformDialogs::kTitleNotice);
+    } else {
+        // Any other refusal (name taken, too many tries, server busy): its own words.
+        RequestMessages::showFailure(sentTag);
     }
 }

@@ -23,6 +23,7 @@
 #include "game/net/NetNames.h"
 #include "game/net/NetRequests.h"
 #include "game/platform/PlatformDialogs.h"
+#include "game/platform/RequestMessages.h"
 
 namespace {
 
@@ -225,16 +226,23 @@ void RegisterLayer::confirm() {
 }
 
 void RegisterLayer::sendRegister(float /*dt*/) {
+    sentTag = Endpoint::kRegister;
     GameGlobal::getInstance()->net->request(
         NetRequests::registerAccount(accountBox->getText(), passwordBox->getText()),
         Endpoint::kRegister);
 }
 
 void RegisterLayer::login(float /*dt*/) {
-    GameGlobal::getInstance()->net->request(
-        NetRequests::loginAfterRegister(UserUtils::getStringKeyForValue(StorageKeys::kUser),
-                                        UserUtils::getStringKeyForValue(StorageKeys::kPassword)),
-        Endpoint::kLogin);
+    const std::string user = UserUtils::getStringKeyForValue(StorageKeys::kUser);
+    const std::string password = UserUtils::getStringKeyForValue(StorageKeys::kPassword);
+    if (user.empty() || password.empty()) {
+        // Nothing saved to log in with: say so instead of asking the server.
+        PlatformDialogs::messageBox(kNoSavedAccount, PlatformDialogs::kTitleServer);
+        return;
+    }
+    sentTag = Endpoint::kLogin;
+    GameGlobal::getInstance()->net->request(NetRequests::loginAfterRegister(user, password),
+                                            Endpoint::kLogin);
 }
 
 void RegisterLayer::editBoxReturn(eng::EditBox* /*box*/) {}
@@ -251,6 +259,8 @@ void RegisterLayer::onLoginSuccess() {
 }
 
 void RegisterLayer::onLoginError() {
-    if (GameGlobal::getInstance()->serverCode == 200)
-        PlatformDialogs::messageBox(LoginAssets::kNetworkUnstable, PlatformDialogs::kTitleNotice);
+    // The answer to this screen's own Register or Login: lost, or its refusal
+    // in the server's words; the screen stays usable.
+    if (*sentTag == '\0') return;
+    RequestMessages::showFailure(sentTag);
 }

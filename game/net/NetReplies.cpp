@@ -10,10 +10,12 @@
 #include "game/core/GameGlobal.h"
 #include "game/data/DayShopInfo.h"
 #include "game/data/GkInfo.h"
+#include "game/data/LiBaoInfo.h"
 #include "game/data/StorageKeys.h"
 #include "game/data/User.h"
 #include "game/net/NetNames.h"
 #include "game/net/PurchaseSenders.h"
+#include "game/net/RunTicket.h"
 
 namespace NetReplies {
 
@@ -49,6 +51,36 @@ bool nonEmptyArray(const Value& v) {
 void goldAndDiamonds(const Value& data) {
     user()->setMoney(Json::getInt(data, "money"));
     user()->setCoin(Json::getInt(data, "coin"));
+}
+
+bool has(const Value& data, const char* key) {
+    return data.is_object() && Json::isInt(Json::get(data, key));
+}
+
+// The server's meat and its refill countdown, where the reply carries them:
+// the server keeps the meat, so its value replaces the local one.
+void serverMeat(const Value& data) {
+    User* u = user();
+    if (has(data, "meat")) u->setMeat(Json::getInt(data, "meat"));
+    if (has(data, "countdown")) u->setNextTime(Json::getInt(data, "countdown"));
+    if (has(data, "cooling_time")) u->setInitTime(Json::getInt(data, "cooling_time"));
+}
+
+void balancesIfPresent(const Value& data) {
+    if (has(data, "money")) user()->setMoney(Json::getInt(data, "money"));
+    if (has(data, "coin")) user()->setCoin(Json::getInt(data, "coin"));
+}
+
+// Confirmed payments the server has not delivered yet (Login and HeartBeat
+// report them): one delivery request per product and reply.
+void deliverPending(const Value& data) {
+    namespace BackgroundWork = eng::BackgroundWork;
+    if (Json::getInt(data, "giftpacks") != 0)
+        std::thread([t = BackgroundWork::Token::started()] { sendBuyGoosLibao1(); }).detach();
+    if (Json::getInt(data, "bucket") != 0)
+        std::thread([t = BackgroundWork::Token::started()] { sendBuyGoosShuiTong1(); }).detach();
+    if (Json::getInt(data, "coinpacks") != 0)
+        std::thread([t = BackgroundWork::Token::started()] { sendBuyCoin1(); }).detach();
 }
 
 void goodsCounts(const Value& data) {
@@ -256,10 +288,20 @@ void login(const Value& data) {
         u->sortPet();
     }
 
+    const Value& pack = Json::get(data, "giftpack");
+    if (nonEmptyArray(Json::get(pack, "items"))) {
+        LiBaoInfo::infos.clear();
+        for (const Value& e : Json::get(pack, "items"))
+            LiBaoInfo::infos.emplace_back(Json::getInt(e, "good_id"), Json::getInt(e, "number"));
+        g->liBaoInfos = LiBaoInfo::infos;
+    }
+    if (has(pack, "price")) LiBaoInfo::price = Json::getInt(pack, "price");
+
     post(NetNotify::kLoginSuccess);
     g->startBeat();
     g->startTime();
     g->startRank();
+    deliverPending(data);
 }
 
 void exchangeGoods(const Value& data) {
@@ -268,7 +310,8 @@ void exchangeGoods(const Value& data) {
     const Value& meat = Json::get(data, "meat");
     if (Json::isInt(meat)) u->setMeat(Json::asInt(meat));
     const int goodId = Json::getInt(data, "good_id");
-    if (goodId <= kLastExchangeableGood && goodId != 1 && goodId >= 1) {
+    // Good 1 too: its count is the lottery tickets left.
+    if (goodId <= kLastExchangeableGood && goodId >= 1) {
         if (static_cast<size_t>(goodId) <= u->goodsList.size()) {
             u->goodsList[static_cast<size_t>(goodId - 1)].setNumber(Json::getInt(data, "number"));
         } else {
@@ -305,7 +348,10 @@ void loginReward(const Value& data) {
 void gameOver(const Value& data) {
     user()->setLsSroce(Json::getInt(data, "fraction_history_high"));
     user()->setMoney(Json::getInt(data, "money"));
+    if (has(data, "coin")) user()->setCoin(Json::getInt(data, "coin"));
+    serverMeat(data);
     taskProgress(data);
+    post(NetNotify::kRunReported);
 }
 
 void taskReward(const Value& data) {
@@ -325,11 +371,28 @@ void taskReward(const Value& data) {
 
 void checkpointOver(const Value& data) {
     goldAndDiamonds(data);
+    serverMeat(data);
     user()->setPrizeGkCoin(Json::getInt(data, "reward"));
     taskProgress(data);
     stages(data);
     roles(data);
     post(NetNotify::kChangeToPlayer);
+    post(NetNotify::kRunReported);
+}
+
+void startRun(const Value& data) {
+    balancesIfPresent(data);
+    serverMeat(data);
+    post(NetNotify::kChangeToPlayer);
+    RunTicket::current().issued(Json::getInt(data, "run_id"));
+    post(NetNotify::kRunStart);
+}
+
+void revive(const Value& data) {
+    balancesIfPresent(data);
+    RunTicket::current().setRevives(Json::getInt(data, "resurrection"));
+    post(NetNotify::kChangeToPlayer);
+    post(NetNotify::kRevive);
 }
 
 void buyPet(const Value& data) {
@@ -379,12 +442,9 @@ void rank(const Value& data) {
 
 void heartBeat(const Value& data) {
     goldAndDiamonds(data);
-    if (Json::getInt(data, "giftpacks") != 0)
-        std::thread([t = eng::BackgroundWork::Token::started()] { sendBuyGoosLibao1(); }).detach();
-    if (Json::getInt(data, "bucket") != 0)
-        std::thread([t = eng::BackgroundWork::Token::started()] {
-            sendBuyGoosShuiTong1();
-        }).detach();
+    serverMeat(data);
+    if (has(data, "rankcd")) GameGlobal::getInstance()->setRankcd(Json::getInt(data, "rankcd"));
+    deliverPending(data);
     post(NetNotify::kChangeToPlayer);
 }
 
@@ -407,6 +467,18 @@ void goodsAndCurrencies(const Value& data) {
 }
 
 }  // namespace
+
+void applyRenewedSession(const Value& data) {
+    User* u = user();
+    u->setSkey(Json::getString(data, "skey"));
+    u->setUid(Json::getInt(data, "uid"));
+    goldAndDiamonds(data);
+    serverMeat(data);
+    GameGlobal* g = GameGlobal::getInstance();
+    if (has(data, "rankcd")) g->setRankcd(Json::getInt(data, "rankcd"));
+    deliverPending(data);
+    post(NetNotify::kChangeToPlayer);
+}
 
 int priceOf(int goodId, const Value& price) {
     if (goodId == kPricedInHundredthsGood && price.is_string()) {
@@ -448,7 +520,13 @@ void apply(const std::string& tag, const Value& data) {
         {Endpoint::kHeartBeat, heartBeat},
         {Endpoint::kGiftPacks, goodsAndCurrencies},
         {Endpoint::kCountdown, countdown},
-        {Endpoint::kBuyCoin, [](const Value&) { post(NetNotify::kChangeToPlayer); }},
+        {Endpoint::kBuyCoin,
+         [](const Value& reply) {
+             balancesIfPresent(reply);
+             post(NetNotify::kChangeToPlayer);
+         }},
+        {Endpoint::kStartRun, startRun},
+        {Endpoint::kRevive, revive},
     };
     for (const Route& r : kRoutes) {
         if (tag == r.tag) {

@@ -26,6 +26,7 @@
 #include "game/data/GkInfo.h"
 #include "game/data/RunState.h"
 #include "game/data/User.h"
+#include "game/net/RunTicket.h"
 #include "game/run/BgLayer.h"
 #include "game/run/GameOver.h"
 #include "game/run/InfiniteLayer.h"
@@ -102,6 +103,8 @@ bool GameScene::init() {
         u->setisWin(false);
         u->setFH_Count(0);
     }
+    // The run's id from the server (asked for by the ready screen, or now).
+    RunTicket::current().begin(GkInfo::currentDGk, GkInfo::currentXGK);
     RunState::instance.forgetRun();
 
     bgLayer = BgLayer::create();

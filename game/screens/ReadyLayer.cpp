@@ -23,6 +23,7 @@
 #include "game/net/HttpNet.h"
 #include "game/net/NetNames.h"
 #include "game/net/NetRequests.h"
+#include "game/net/RunTicket.h"
 #include "game/platform/PlatformNames.h"
 #include "game/screens/PendingScreens.h"
 #include "game/screens/PetPopups.h"
@@ -171,6 +172,7 @@ bool ReadyLayer::init() {
         if (table) table->reloadData();
     });
     observers.add(ScreenNotifications::kChangePet, [this](eng::Ref* o) { changePet(o); });
+    observers.add(NetNotify::kRunStart, [this](eng::Ref*) { onRunStart(); });
     // No purchase ever waits on this screen for currency or goods.
     observers.add(PlatformNotify::kCallbackAddMoney, [](eng::Ref*) {});
     observers.add(ScreenNotifications::kCallbackAddShop, [](eng::Ref*) {});
@@ -367,6 +369,7 @@ void ReadyLayer::ReadyMenu(eng::Ref* sender) {
             unZhuangBei(sender, tag - kSlot0Tag);
             break;
         case kStartTag: {
+            if (startingRun) return;
             User* u = profile();
             if (GkInfo::currentDGk < 0) {
                 if (!u || u->getMeat() < kEndlessMeat) {
@@ -376,6 +379,14 @@ void ReadyLayer::ReadyMenu(eng::Ref* sender) {
                 u->setMeat(u->getMeat() - kEndlessMeat);
             }
             eng::NotificationCenter::getInstance()->postNotification(NetNotify::kChangeToPlayer);
+            // With a session the server hands out the run's id (and charges
+            // the endless run's meat) before the run loads.
+            RunTicket& ticket = RunTicket::current();
+            ticket.request(GkInfo::currentDGk, GkInfo::currentXGK);
+            if (ticket.pending()) {
+                startingRun = true;
+                return;
+            }
             ScreenExits::openRunLoading();
             break;
         }
@@ -410,7 +421,13 @@ void ReadyLayer::menuGouMai(eng::Ref* sender) {
         return;
     }
     const int price = entry.getPrice();
-    if (entry.getCurrency() == 1) {
+    const bool ticket = index == 0 && !u->goodsList.empty() && u->goodsList[0].getNumber() > 0;
+    if (ticket) {
+        // An owned lottery ticket (from the gift pack) pays for the draw.
+        ShopInfo& tickets = u->goodsList[0];
+        tickets.setNumber(tickets.getNumber() - 1);
+        if (table) table->updateCellAtIndex(0);
+    } else if (entry.getCurrency() == 1) {
         if (u->getMoney() < price) {
             openToast(ToastLayer::kGold);
             return;
@@ -436,6 +453,29 @@ void ReadyLayer::menuGouMai(eng::Ref* sender) {
     eng::NotificationCenter::getInstance()->postNotification(NetNotify::kChangeToPlayer);
     const int goodId = entry.getGood_id() > 0 ? entry.getGood_id() : index + 1;
     ScreenWorker::start([goodId] { buyPorps(goodId); });
+}
+
+void ReadyLayer::onRunStart() {
+    if (!startingRun) return;
+    startingRun = false;
+    HttpNet* net = G()->net;
+    const HttpNet::Outcome o = net ? net->outcome(Endpoint::kStartRun) : HttpNet::Outcome{};
+    if (o.code == 0) {
+        ScreenExits::openRunLoading();
+        return;
+    }
+    User* u = profile();
+    if (o.code == kNoMeatCode) {
+        // The server's meat does not cover the run: the screen's own prompt.
+        if (u) u->setMeat(0);
+        eng::NotificationCenter::getInstance()->postNotification(NetNotify::kChangeToPlayer);
+        openToast(ToastLayer::kMeat);
+        return;
+    }
+    // Nothing was charged: the meat taken locally comes back.
+    if (u && GkInfo::currentDGk < 0) u->setMeat(u->getMeat() + kEndlessMeat);
+    eng::NotificationCenter::getInstance()->postNotification(NetNotify::kChangeToPlayer);
+    ScreenDialogs::requestFailed(Endpoint::kStartRun);
 }
 
 void ReadyLayer::buyPorps(int good_id) {

@@ -136,6 +136,10 @@ private:
     /// The prop shop entry for `index` (a default entry when missing).
     ShopInfo shopEntry(int index) const;
     void openToast(int style);
+    /// "runstart": the server answered the run's StartRun.
+    void onRunStart();
+    /// The server's refusal of an endless run for want of meat.
+    static constexpr int kNoMeatCode = 5;
 
     eng::Menu* menu = nullptr;
     eng::MenuItemSprite* stand = nullptr;
@@ -154,6 +158,7 @@ private:
     std::string lotteryText;
     bool lotteryDrawn = false;
     bool inputClosed = false;
+    bool startingRun = false;  ///< waiting for the run's id before leaving
     int idleStep = 0;
     ScreenListener backKey;
     ScreenObservers observers;
