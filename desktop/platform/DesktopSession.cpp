@@ -8,7 +8,7 @@
 #include "desktop/platform/InstallValues.h"
 #include "desktop/platform/PaymentSandbox.h"
 #include "engine/base/Log.h"
-#include "game/app/GameGlobal.h"
+#include "game/core/GameGlobal.h"
 #include "game/net/HttpNet.h"
 #include "game/platform/Platform.h"
 #include "server/embedded/EmbeddedServer.h"

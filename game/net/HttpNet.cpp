@@ -5,7 +5,7 @@
 #include "engine/base/Log.h"
 #include "engine/services/HttpClient.h"
 #include "engine/services/NotificationCenter.h"
-#include "game/app/GameGlobal.h"
+#include "game/core/GameGlobal.h"
 #include "game/data/PetInfo.h"
 #include "game/data/RoleInfo.h"
 #include "game/data/StorageKeys.h"

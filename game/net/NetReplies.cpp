@@ -7,7 +7,7 @@
 #include "engine/base/Log.h"
 #include "engine/services/NotificationCenter.h"
 #include "engine/services/UserDefault.h"
-#include "game/app/GameGlobal.h"
+#include "game/core/GameGlobal.h"
 #include "game/data/DayShopInfo.h"
 #include "game/data/GkInfo.h"
 #include "game/data/LiBaoInfo.h"

@@ -5,7 +5,7 @@
 #include "engine/scene/Sprite.h"
 #include "engine/services/NotificationCenter.h"
 #include "engine/ui/Menu.h"
-#include "game/app/ScreenNames.h"
+#include "game/core/ScreenNames.h"
 #include "game/screens/ScreenAssets.h"
 #include "game/screens/ScreenNotifications.h"
 #include "game/screens/ScreenSound.h"

@@ -8,12 +8,12 @@
 #include "engine/input/EventListener.h"
 #include "engine/scene/Sprite.h"
 #include "engine/ui/ProgressTimer.h"
-#include "game/app/GameGlobal.h"
+#include "game/core/GameGlobal.h"
 #include "game/data/StorageKeys.h"
 #include "game/data/UserUtils.h"
-#include "game/services/LoadMainLayer.h"
-#include "game/services/LoginLayer.h"
-#include "game/services/RegisterLayer.h"
+#include "game/entry/LoadMainLayer.h"
+#include "game/entry/LoginLayer.h"
+#include "game/entry/RegisterLayer.h"
 #include "tests/game/entry/EntryFixture.h"
 
 namespace {
