@@ -3,7 +3,7 @@
 #include <fstream>
 
 #include "engine/base/Log.h"
-#include "game/app/ScreenNames.h"
+#include "game/core/ScreenNames.h"
 
 namespace desktop {
 

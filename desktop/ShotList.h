@@ -4,7 +4,7 @@
 //   PICTURE<TAB>SCREEN
 //
 // PICTURE is the file as the script or --screenshot names it; SCREEN is the
-// screen the player sees in that frame (game/app/ScreenNames.h), empty when
+// screen the player sees in that frame (game/core/ScreenNames.h), empty when
 // no screen is up. Lines are appended, so several runs can share one list;
 // each is flushed as it is written, so a program that stops half-way leaves
 // the lines of the pictures it took.
