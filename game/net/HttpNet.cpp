@@ -1,7 +1,5 @@
 #include "game/net/HttpNet.h"
 
-#include <regex>
-
 #include "engine/base/Log.h"
 #include "engine/services/HttpClient.h"
 #include "engine/services/NotificationCenter.h"
@@ -10,6 +8,7 @@
 #include "game/data/UserUtils.h"
 #include "game/net/NetNames.h"
 #include "game/net/NetReplies.h"
+#include "game/net/SecretMask.h"
 
 namespace {
 
@@ -30,12 +29,8 @@ std::string HttpNet::getURL(const std::string& path) const {
 }
 
 std::string HttpNet::redact(const std::string& text) {
-    // Query values (skey=...&) and JSON string members ("skey":"..."). The
-    // device id identifies the install: it is kept out of the log as well.
-    static const std::regex query("((?:^|[?&])(?:skey|password|imei)=)[^&]*");
-    static const std::regex json("(\"(?:skey|password)\"\\s*:\\s*)\"(?:[^\"\\\\]|\\\\.)*\"");
-    std::string out = std::regex_replace(text, query, "$1***");
-    return std::regex_replace(out, json, "$1\"***\"");
+    // The device id identifies the install: it is kept out of the log as well.
+    return SecretMask::mask(text);
 }
 
 void HttpNet::request(const std::string& path, const std::string& tag) {
@@ -74,7 +69,9 @@ void HttpNet::handleReply(const std::string& tag, long status, const std::string
         return;
     }
     eng::Json::Value root;
-    const bool parsed = eng::Json::parse(body, root, "HttpNet::response " + tag);
+    std::string parseError;
+    const bool parsed = eng::Json::tryParse(body, root, parseError);
+    if (!parsed) eng::log("HttpNet::response %s: %s", tag.c_str(), parseError.c_str());
     eng::log("%s", redact(body).c_str());
     if (!parsed || !root.is_object() || !eng::Json::isInt(eng::Json::get(root, "ret"))) {
         // Not a reply of ours: handled like a failed request of the same tag.
