@@ -1,5 +1,8 @@
 #include "game/net/HttpNet.h"
 
+#include <climits>
+#include <cstdint>
+
 #include "engine/base/Log.h"
 #include "engine/services/HttpClient.h"
 #include "engine/services/NotificationCenter.h"
@@ -73,14 +76,18 @@ void HttpNet::handleReply(const std::string& tag, long status, const std::string
     const bool parsed = eng::Json::tryParse(body, root, parseError);
     if (!parsed) eng::log("HttpNet::response %s: %s", tag.c_str(), parseError.c_str());
     eng::log("%s", redact(body).c_str());
-    if (!parsed || !root.is_object() || !eng::Json::isInt(eng::Json::get(root, "ret"))) {
+    const eng::Json::Value& retValue = eng::Json::get(root, "ret");
+    const int64_t ret64 = eng::Json::asInt64(retValue, INT64_MAX);
+    if (!parsed || !root.is_object() || !eng::Json::isInt(retValue) || ret64 < INT_MIN ||
+        ret64 > INT_MAX) {
         // Not a reply of ours: handled like a failed request of the same tag.
+        // (A ret beyond int would otherwise read as 0, a success.)
         eng::log("HttpNet::response(): %s reply is not a JSON object with an integer ret",
                  tag.c_str());
         onTransportFailure(tag);
         return;
     }
-    const int ret = eng::Json::getInt(root, "ret");
+    const int ret = static_cast<int>(ret64);
     if (ret != 0) {
         eng::log("HttpNet::response(). error ret=%d", ret);
         onError(tag, ret, eng::Json::getString(root, "desc"));
