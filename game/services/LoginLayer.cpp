@@ -12,6 +12,7 @@
 #include "engine/services/NotificationCenter.h"
 #include "engine/ui/ProgressTimer.h"
 #include "game/app/GameGlobal.h"
+#include "game/data/SecretStore.h"
 #include "game/data/StorageKeys.h"
 #include "game/data/User.h"
 #include "game/data/UserUtils.h"
@@ -124,6 +125,16 @@ void LoginLayer::onEnter() {
         this, [this](eng::Ref*) { onLoginSuccess(); }, NetNotify::kLoginSuccess);
     nc->addObserver(
         this, [this](eng::Ref*) { onLoginError(); }, NetNotify::kLoginError);
+    if (accountFileLost()) {
+        scheduleOnce(
+            [](float) {
+                PlatformDialogs::messageBox(std::string(LoginAssets::kAccountFileDamaged) +
+                                                SecretStore::getInstance()->damagedCopy() +
+                                                LoginAssets::kAccountFileDamagedHint,
+                                            PlatformDialogs::kTitleNotice);
+            },
+            kSendDelay, "LoginLayer::accountFileNotice");
+    }
 }
 
 void LoginLayer::onExit() {
@@ -141,6 +152,12 @@ eng::Node* LoginLayer::getOverlay() const {
 bool LoginLayer::platformAccountMode() const {
     User* u = GameGlobal::getInstance()->user;
     return u && u->getIsShowMore() == Platform::kPlatformAccountMode;
+}
+
+bool LoginLayer::accountFileLost() const {
+    return !platformAccountMode() && !SecretStore::getInstance()->damagedCopy().empty() &&
+           (UserUtils::getStringKeyForValue(StorageKeys::kUser).empty() ||
+            UserUtils::getStringKeyForValue(StorageKeys::kPassword).empty());
 }
 
 void LoginLayer::showOverlay(bool on) {
@@ -168,6 +185,11 @@ bool LoginLayer::onTouchBegan(eng::Touch* touch) {
 void LoginLayer::onTouchEnded(eng::Touch* /*touch*/) {
     pressButton(startButton, 1.f);
     pressButton(registerButton, 1.f);
+    if (hits(startButton, touchBegan) && accountFileLost()) {
+        // A new automatic account would leave the player's real one behind.
+        openRegistration();
+        return;
+    }
     if (hits(startButton, touchBegan)) {
         showOverlay(true);
         GameGlobal* g = GameGlobal::getInstance();
@@ -186,12 +208,14 @@ void LoginLayer::onTouchEnded(eng::Touch* /*touch*/) {
             scheduleOnce([this](float dt) { login(dt); }, kSendDelay, "LoginLayer::login");
         return;
     }
-    if (registerButton->isVisible() && hits(registerButton, touchBegan)) {
-        if (eng::Scene* reg = RegisterLayer::createScene())
-            eng::Director::getInstance()->replaceScene(reg);
-        else
-            eng::log("LoginLayer: the registration screen could not be built");
-    }
+    if (registerButton->isVisible() && hits(registerButton, touchBegan)) openRegistration();
+}
+
+void LoginLayer::openRegistration() {
+    if (eng::Scene* reg = RegisterLayer::createScene())
+        eng::Director::getInstance()->replaceScene(reg);
+    else
+        eng::log("LoginLayer: the registration screen could not be built");
 }
 
 void LoginLayer::regUser(float /*dt*/) {

@@ -185,7 +185,11 @@ void RegisterLayer::onTouchEnded(eng::Touch* /*touch*/) {
     for (eng::Sprite* b : {savedLoginButton, newAccountButton, confirmButton})
         b->runAction(eng::ScaleTo::create(kPressSeconds, 1.f));
     if (hitsVisible(savedLoginButton, savedLoginRect, touchBegan)) {
-        scheduleOnce([this](float dt) { login(dt); }, kSendDelay, "RegisterLayer::login");
+        if (accountBox->getText().empty() || passwordBox->getText().empty()) {
+            PlatformDialogs::messageBox(LoginAssets::kEmpty, PlatformDialogs::kTitleNotice);
+            return;
+        }
+        scheduleOnce([this](float dt) { loginTyped(dt); }, kSendDelay, "RegisterLayer::login");
         return;
     }
     if (hitsVisible(newAccountButton, newAccountRect, touchBegan)) {
@@ -235,6 +239,13 @@ void RegisterLayer::login(float /*dt*/) {
         Endpoint::kLogin);
 }
 
+void RegisterLayer::loginTyped(float /*dt*/) {
+    typedUser = accountBox->getText();
+    typedPassword = passwordBox->getText();
+    GameGlobal::getInstance()->net->request(
+        NetRequests::loginAfterRegister(typedUser, typedPassword), Endpoint::kLogin);
+}
+
 void RegisterLayer::editBoxReturn(eng::EditBox* /*box*/) {}
 
 void RegisterLayer::onRegister() {
@@ -245,10 +256,23 @@ void RegisterLayer::onRegister() {
 
 void RegisterLayer::onLoginSuccess() {
     eng::log("login success");
+    if (!typedUser.empty() && (UserUtils::getStringKeyForValue(StorageKeys::kUser).empty() ||
+                               UserUtils::getStringKeyForValue(StorageKeys::kPassword).empty())) {
+        // Nothing saved on this device: keep the account that just worked.
+        UserUtils::setStringKeyForValue(StorageKeys::kUser, typedUser);
+        UserUtils::setStringKeyForValue(StorageKeys::kPassword, typedPassword);
+    }
+    typedUser.clear();
+    typedPassword.clear();
     LoadTargets::goToMainLoading();
 }
 
 void RegisterLayer::onLoginError() {
+    const bool typed = !typedUser.empty();
+    typedUser.clear();
+    typedPassword.clear();
     if (GameGlobal::getInstance()->serverCode == 200)
         PlatformDialogs::messageBox(LoginAssets::kNetworkUnstable, PlatformDialogs::kTitleNotice);
+    else if (typed)
+        PlatformDialogs::messageBox(LoginAssets::kWrongPassword, PlatformDialogs::kTitleNotice);
 }
