@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "desktop/GameEntry.h"
+#include "desktop/StartFailureDelegate.h"
 #include "desktop/platform/DesktopSession.h"
 #include "engine/app/Application.h"
 #include "engine/app/Director.h"
@@ -77,6 +78,11 @@ int runProgram(const LaunchOptions& o) {
     std::string error;
     if (!session.start(config.dataDir, o.serverUrl, error)) {
         std::fprintf(stderr, "lumba: %s\n", error.c_str());
+        if (o.headless) return 1;
+        // In the window too: a player who started the game from a menu
+        // never sees the terminal.
+        std::unique_ptr<eng::AppDelegate> failure = createStartFailureDelegate(error);
+        runWindowed(*failure, config, o);
         return 1;
     }
     std::unique_ptr<eng::AppDelegate> delegate = session.wrap(createAppDelegate(o));
