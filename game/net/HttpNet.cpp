@@ -7,17 +7,23 @@
 #include "engine/services/HttpClient.h"
 #include "engine/services/NotificationCenter.h"
 #include "game/app/GameGlobal.h"
+#include "game/data/SecretStore.h"
 #include "game/data/StorageKeys.h"
 #include "game/data/UserUtils.h"
 #include "game/net/NetNames.h"
 #include "game/net/NetReplies.h"
 #include "game/net/SecretMask.h"
+#include "game/platform/PlatformDialogs.h"
 
 namespace {
 
 void post(const char* name) {
     eng::NotificationCenter::getInstance()->postNotification(name);
 }
+
+constexpr const char* kAccountNotSaved = "新账号未能保存到本机(";
+constexpr const char* kAccountNotSavedHint =
+    "),下次启动将无法自动登录。请检查磁盘空间和数据文件夹。";
 
 }  // namespace
 
@@ -123,6 +129,15 @@ void HttpNet::onError(const std::string& tag, int ret, const std::string& desc) 
         {Endpoint::kBuyPet, true, NetNotify::kReloadPet},
         {Endpoint::kUnlockCheckpoint, false, NetNotify::kUnlockErrMessage},
     };
+    if (ret == ServerCode::kDiskFull &&
+        (tag == Endpoint::kAutoRegister || tag == Endpoint::kRegister)) {
+        // Nothing could be stored: the login screens say so instead of waiting.
+        GameGlobal* g = GameGlobal::getInstance();
+        g->serverCode = ret;
+        g->serverMessage = desc;
+        post(NetNotify::kLoginError);
+        return;
+    }
     for (const ErrorRoute& route : kRoutes) {
         if (tag != route.tag) continue;
         if (route.keepsCode) {
@@ -138,6 +153,12 @@ void HttpNet::onError(const std::string& tag, int ret, const std::string& desc) 
 void HttpNet::onSuccess(const std::string& tag, const eng::Json::Value& data) {
     if (tag == Endpoint::kAutoRegister || tag == Endpoint::kRegister) {
         saveRegisterInfo(data);
+        const std::string& unsaved = SecretStore::getInstance()->lastError();
+        if (!unsaved.empty()) {
+            PlatformDialogs::messageBox(
+                std::string(kAccountNotSaved) + unsaved + kAccountNotSavedHint,
+                PlatformDialogs::kTitleNotice);
+        }
         post(tag == Endpoint::kAutoRegister ? NetNotify::kAutoRegister : NetNotify::kRegister);
         return;
     }

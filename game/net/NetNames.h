@@ -25,6 +25,13 @@ inline constexpr const char* kGameOver = "GameOver";
 inline constexpr const char* kCheckpointOver = "CheckpointOver";
 }  // namespace Endpoint
 
+/// Reply codes the client words itself.
+namespace ServerCode {
+/// The server's (for the embedded one: this computer's) disk is full; its
+/// text says so and is shown as it stands.
+inline constexpr int kDiskFull = 507;
+}  // namespace ServerCode
+
 namespace NetNotify {
 inline constexpr const char* kLoginSuccess = "loginsuccess";
 inline constexpr const char* kLoginError = "loginerror";

@@ -12,6 +12,7 @@
 #include "engine/services/NotificationCenter.h"
 #include "engine/ui/ProgressTimer.h"
 #include "game/app/GameGlobal.h"
+#include "game/app/StartNotices.h"
 #include "game/data/SecretStore.h"
 #include "game/data/StorageKeys.h"
 #include "game/data/User.h"
@@ -125,6 +126,11 @@ void LoginLayer::onEnter() {
         this, [this](eng::Ref*) { onLoginSuccess(); }, NetNotify::kLoginSuccess);
     nc->addObserver(
         this, [this](eng::Ref*) { onLoginError(); }, NetNotify::kLoginError);
+    for (const std::string& notice : StartNotices::take()) {
+        scheduleOnce(
+            [notice](float) { PlatformDialogs::messageBox(notice, PlatformDialogs::kTitleNotice); },
+            kSendDelay, "LoginLayer::startNotice " + notice);
+    }
     if (accountFileLost()) {
         scheduleOnce(
             [](float) {
@@ -251,6 +257,8 @@ void LoginLayer::onLoginError() {
     if (g->serverCode == 200) {
         g->serverCode = 0;
         PlatformDialogs::messageBox(LoginAssets::kNetworkUnstable, PlatformDialogs::kTitleNotice);
+    } else if (g->serverCode == ServerCode::kDiskFull) {
+        PlatformDialogs::messageBox(g->serverMessage, PlatformDialogs::kTitleServer);
     } else {
         PlatformDialogs::messageBox(LoginAssets::kWrongPassword, PlatformDialogs::kTitleNotice);
     }

@@ -271,8 +271,11 @@ void RegisterLayer::onLoginError() {
     const bool typed = !typedUser.empty();
     typedUser.clear();
     typedPassword.clear();
-    if (GameGlobal::getInstance()->serverCode == 200)
+    GameGlobal* g = GameGlobal::getInstance();
+    if (g->serverCode == 200)
         PlatformDialogs::messageBox(LoginAssets::kNetworkUnstable, PlatformDialogs::kTitleNotice);
+    else if (g->serverCode == ServerCode::kDiskFull)
+        PlatformDialogs::messageBox(g->serverMessage, PlatformDialogs::kTitleServer);
     else if (typed)
         PlatformDialogs::messageBox(LoginAssets::kWrongPassword, PlatformDialogs::kTitleNotice);
 }

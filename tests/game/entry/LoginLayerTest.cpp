@@ -11,6 +11,7 @@
 #include "engine/ui/EditBox.h"
 #include "engine/ui/ProgressTimer.h"
 #include "game/app/GameGlobal.h"
+#include "game/app/StartNotices.h"
 #include "game/data/SecretStore.h"
 #include "game/data/StorageKeys.h"
 #include "game/data/UserUtils.h"
@@ -198,6 +199,23 @@ TEST_F(LoginLayerTest, DamagedAccountFileIsReportedAndTheAccountIsTypedNotReplac
     std::string kept;
     ASSERT_TRUE(eng::readWholeFile(accountFile + ".damaged", kept));
     EXPECT_EQ(kept, damaged);
+}
+
+TEST_F(LoginLayerTest, StartNoticesAndAFullDiskAreShownOnTheScreen) {
+    StartNotices::add("存档数据库已损坏");
+    saveAccount("player1", "secret9");
+    LoginLayer* login = start();
+    ASSERT_NE(login, nullptr);
+    step(2);
+    EXPECT_EQ(platform.calls, std::vector<std::string>{"messageBox 温馨提示 存档数据库已损坏"});
+    EXPECT_TRUE(StartNotices::take().empty());  // shown once
+
+    platform.calls.clear();
+    pressStart(login);
+    reply("Login", R"({"ret":507,"desc":"存储空间已满,数据无法保存,请清理磁盘后再试"})");
+    step();
+    EXPECT_EQ(platform.calls, std::vector<std::string>{
+                                  "messageBox 提示 存储空间已满,数据无法保存,请清理磁盘后再试"});
 }
 
 TEST_F(LoginLayerTest, ATypedLoginNeverReplacesTheSavedAccount) {
