@@ -36,7 +36,8 @@ const char* usageText() {
            "  --sequence T-N         endless theme and sequence, from 1\n"
            "  --seed N               seed of the run's randomness\n"
            "  --autoplay             the bot plays\n"
-           "  --report FILE          write a JSON summary of the run\n";
+           "  --report FILE          write a JSON summary at exit (scene, profile, runs)\n"
+           "  --script FILE          play a file of timed inputs (format in the README)\n";
 }
 
 ParseResult parseOptions(int argc, const char* const* argv) {
@@ -97,6 +98,8 @@ ParseResult parseOptions(const std::vector<std::string>& args) {
             if (!value(o.serverUrl)) return fail("--server needs a URL");
         } else if (a == "--report") {
             if (!value(o.report)) return fail("--report needs a file name");
+        } else if (a == "--script") {
+            if (!value(o.script)) return fail("--script needs a file name");
         } else if (a == "--window") {
             size_t x = std::string::npos;
             int w = 0, h = 0;

@@ -32,7 +32,8 @@ struct LaunchOptions {
     int sequence = 0;
     std::optional<uint64_t> seed;
     bool autoplay = false;
-    std::string report;  ///< JSON summary file
+    std::string report;  ///< JSON summary file, written at exit
+    std::string script;  ///< file of timed inputs (engine/input/InputScript.h)
 };
 
 constexpr uint64_t kDefaultHeadlessFrames = 3600;

@@ -93,7 +93,8 @@ void HttpClient::send(const HttpRequest& request, Callback callback) {
     {
         std::lock_guard<std::mutex> lock(shared_->mutex);
         if (shared_->stopping) return;
-        shared_->queue.push_back(Job{request, std::move(callback)});
+        shared_->queue.push_back(
+            Job{request, std::move(callback), BackgroundWork::Token::started()});
     }
     shared_->wake.notify_one();
 }
@@ -131,6 +132,7 @@ void HttpClient::run() {
             [shared, cb = std::move(cb), response = std::move(response)] {
                 if (shared->alive && cb) cb(response);
             });
+        job.work.release();
     }
 }
 

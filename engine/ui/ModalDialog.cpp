@@ -60,6 +60,7 @@ bool ModalDialog::initWithTexts(const std::string& title, const std::string& tex
                                 const std::string& okText, const std::string& cancelText,
                                 Callback callback) {
     if (!Node::init()) return false;
+    setScreenName(kScreenName);
     title_ = title;
     text_ = text;
     okText_ = okText.empty() ? "确定" : okText;

@@ -4,9 +4,11 @@
 #include "engine/resources/FileUtils.h"
 #include "engine/scene/Scene.h"
 #include "engine/services/UserDefault.h"
+#include "game/app/GameReport.h"
 #include "game/data/StorageKeys.h"
 #include "game/platform/ShareKit.h"
 #include "game/run/AnimationLayer.h"
+#include "game/run/RunKeys.h"
 #include "game/services/Music.h"
 
 const std::vector<std::string>& AppDelegate::searchPaths() {
@@ -45,6 +47,9 @@ bool AppDelegate::applicationDidFinishLaunching() {
     if (firstScene) scene = firstScene();
     if (!scene) scene = eng::Scene::create();
     director->runWithScene(scene);
+    // The run's keys and the report's record of runs, whichever road leads to a run.
+    RunKeys::install();
+    GameReport::install();
     if (afterLaunch) afterLaunch();
     return true;
 }

@@ -2,6 +2,7 @@
 
 #include <thread>
 
+#include "engine/base/BackgroundWork.h"
 #include "engine/base/Log.h"
 #include "engine/services/NotificationCenter.h"
 #include "engine/services/UserDefault.h"
@@ -380,8 +381,12 @@ void rank(const Value& data) {
 
 void heartBeat(const Value& data) {
     goldAndDiamonds(data);
-    if (Json::getInt(data, "giftpacks") != 0) std::thread(sendBuyGoosLibao1).detach();
-    if (Json::getInt(data, "bucket") != 0) std::thread(sendBuyGoosShuiTong1).detach();
+    if (Json::getInt(data, "giftpacks") != 0)
+        std::thread([t = eng::BackgroundWork::Token::started()] { sendBuyGoosLibao1(); }).detach();
+    if (Json::getInt(data, "bucket") != 0)
+        std::thread([t = eng::BackgroundWork::Token::started()] {
+            sendBuyGoosShuiTong1();
+        }).detach();
     post(NetNotify::kChangeToPlayer);
 }
 

@@ -5,6 +5,7 @@
 
 #include "engine/app/Director.h"
 #include "engine/app/Scheduler.h"
+#include "engine/base/BackgroundWork.h"
 #include "engine/base/Log.h"
 #include "engine/services/NotificationCenter.h"
 #include "game/app/GameGlobal.h"
@@ -53,7 +54,7 @@ void creditDiamonds(int amount) {
     const DiamondPack* pack = packByDiamonds(amount);
     if (pack && pack->notice) post(pack->notice);
     const int code = pack ? pack->code : 0;
-    std::thread([code] { sendBuyCoin(code); }).detach();
+    std::thread([code, t = eng::BackgroundWork::Token::started()] { sendBuyCoin(code); }).detach();
     User* user = GameGlobal::getInstance()->user;
     user->setCoin(user->getCoin() + amount);
     user->setBuyCoin(amount);
@@ -88,11 +89,17 @@ void getUID(const std::string& uid) {
 }
 
 void BuyShuiTong() {
-    onMainThread([] { std::thread(sendBuyGoosShuiTong).detach(); });
+    onMainThread([] {
+        std::thread([t = eng::BackgroundWork::Token::started()] {
+            sendBuyGoosShuiTong();
+        }).detach();
+    });
 }
 
 void BuyLiBao() {
-    onMainThread([] { std::thread(sendBuyGoosLibao).detach(); });
+    onMainThread([] {
+        std::thread([t = eng::BackgroundWork::Token::started()] { sendBuyGoosLibao(); }).detach();
+    });
 }
 
 void BuyZs(int type) {

@@ -10,6 +10,7 @@
 #include "engine/scene/Sprite.h"
 #include "engine/services/UserDefault.h"
 #include "game/app/GameGlobal.h"
+#include "game/app/ScreenNames.h"
 #include "game/data/StorageKeys.h"
 #include "game/run/IntroAssets.h"
 #include "game/services/LoginLayer.h"
@@ -29,6 +30,7 @@ eng::Scene* AnimationLayer::createScene() {
 }
 
 bool AnimationLayer::init() {
+    setScreenName(ScreenNames::kIntro);
     if (!eng::Layer::init()) return false;
     GameGlobal::getInstance()->IsShowMoreGame();
     Music::getInstance()->PreLoadMusic();

@@ -6,6 +6,7 @@
 #include "engine/services/NotificationCenter.h"
 #include "engine/ui/Menu.h"
 #include "game/app/GameGlobal.h"
+#include "game/app/ScreenNames.h"
 #include "game/data/User.h"
 #include "game/platform/PlatformDialogs.h"
 #include "game/platform/PlatformNames.h"
@@ -48,6 +49,7 @@ GameOver::~GameOver() {
 }
 
 bool GameOver::init() {
+    setScreenName(ScreenNames::kRevive);
     if (!eng::Layer::init()) return false;
     if (User* u = profile()) reviveDiamonds = u->getCoin();
     initUI();

@@ -18,6 +18,7 @@
 #include "game/actors/PetFactory.h"
 #include "game/actors/PropFactory.h"
 #include "game/app/GameGlobal.h"
+#include "game/app/ScreenNames.h"
 #include "game/data/GkInfo.h"
 #include "game/data/User.h"
 #include "game/run/BgLayer.h"
@@ -86,12 +87,14 @@ GameScene* GameScene::create() {
 }
 
 GameScene::~GameScene() {
+    if (MyThis == this) MyThis = nullptr;  // nothing may reach a run that is gone
     eng::NotificationCenter::getInstance()->removeAllObservers(this);
 }
 
 // --- building -----------------------------------------------------------------
 
 bool GameScene::init() {
+    setScreenName(ScreenNames::kRun);
     if (!eng::Layer::init()) return false;
     MyThis = this;
     GameGlobal* g = G();

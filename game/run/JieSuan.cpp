@@ -18,6 +18,7 @@
 #include "game/actors/PetFactory.h"
 #include "game/app/GameGlobal.h"
 #include "game/app/GameRandom.h"
+#include "game/app/ScreenNames.h"
 #include "game/data/User.h"
 #include "game/run/ResultsAssets.h"
 #include "game/run/ResultsWidgets.h"
@@ -81,6 +82,7 @@ JieSuan::~JieSuan() {
 }
 
 bool JieSuan::initWithKinds(int heroKind, int petKind) {
+    setScreenName(ScreenNames::kEndlessResults);
     if (!eng::Layer::init()) return false;
     MyThis = this;
     ResultsWidgets::loadAtlas(ResultsAssets::kAtlasEndless);

@@ -13,6 +13,7 @@
 #include "engine/ui/Menu.h"
 #include "game/app/GameGlobal.h"
 #include "game/app/GameRandom.h"
+#include "game/app/ScreenNames.h"
 #include "game/data/GkInfo.h"
 #include "game/data/User.h"
 #include "game/net/NetNames.h"
@@ -86,6 +87,7 @@ JieSuanGk::~JieSuanGk() {
 }
 
 bool JieSuanGk::init() {
+    setScreenName(ScreenNames::kStageResults);
     if (!eng::Layer::init()) return false;
     MyThis = this;
     ResultsWidgets::loadAtlas(ResultsAssets::kAtlasStage);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <thread>
 
+#include "engine/base/BackgroundWork.h"
 #include "engine/base/Log.h"
 #include "engine/scene/Scene.h"
 #include "game/app/GameGlobal.h"
@@ -145,7 +146,9 @@ void sendGameOver(const NetRequests::RunReport& report) {
     const std::string path = NetRequests::gameOver(s.uid, s.skey, report);
     GameGlobal::getInstance()->MyLog("JieSuan::sendReques=%s", HttpNet::redact(path));
     HttpNet* net = s.net;
-    std::thread([net, path] { net->request(path, Endpoint::kGameOver); }).detach();
+    std::thread([net, path, t = eng::BackgroundWork::Token::started()] {
+        net->request(path, Endpoint::kGameOver);
+    }).detach();
 }
 
 void sendCheckpointOver(const NetRequests::RunReport& report) {
@@ -156,7 +159,9 @@ void sendCheckpointOver(const NetRequests::RunReport& report) {
     }
     const std::string path = NetRequests::checkpointOver(s.uid, s.skey, report);
     HttpNet* net = s.net;
-    std::thread([net, path] { net->request(path, Endpoint::kCheckpointOver); }).detach();
+    std::thread([net, path, t = eng::BackgroundWork::Token::started()] {
+        net->request(path, Endpoint::kCheckpointOver);
+    }).detach();
 }
 
 eng::Scene* createResultsScene(int heroKind, int petKind) {

@@ -6,6 +6,7 @@
 #include "engine/scene/Sprite.h"
 #include "engine/ui/Menu.h"
 #include "game/app/GameGlobal.h"
+#include "game/app/ScreenNames.h"
 #include "game/screens/PopupAssets.h"
 #include "game/screens/ScreenAssets.h"
 #include "game/screens/ScreenSound.h"
@@ -16,6 +17,7 @@ DaLiBaoLayer* DaLiBaoLayer::create() {
 }
 
 bool DaLiBaoLayer::init() {
+    setScreenName(ScreenNames::kGiftPack);
     if (!eng::Layer::init()) return false;
     ScreenWidgets::loadAtlas(PopupAssets::kGiftAtlas);
     ScreenWidgets::loadAtlas(ScreenAssets::kPublicAtlas);

@@ -6,6 +6,7 @@
 #include "engine/services/NotificationCenter.h"
 #include "engine/ui/Menu.h"
 #include "game/app/GameGlobal.h"
+#include "game/app/ScreenNames.h"
 #include "game/data/DayShopInfo.h"
 #include "game/data/User.h"
 #include "game/net/HttpNet.h"
@@ -40,6 +41,7 @@ eng::Vec2 DayShopLayer::cardPosition(int day, const eng::Size& card, float panel
 }
 
 bool DayShopLayer::init() {
+    setScreenName(ScreenNames::kDailyReward);
     if (!eng::Layer::init()) return false;
     ScreenWidgets::loadAtlas(PopupAssets::kDayAtlas);
     ScreenWidgets::loadAtlas(ScreenAssets::kPublicAtlas);

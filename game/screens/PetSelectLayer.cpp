@@ -9,6 +9,7 @@
 #include "game/actors/BasePet.h"
 #include "game/actors/PetFactory.h"
 #include "game/app/GameGlobal.h"
+#include "game/app/ScreenNames.h"
 #include "game/data/PetInfo.h"
 #include "game/data/User.h"
 #include "game/net/HttpNet.h"
@@ -92,6 +93,7 @@ PetSelectLayer::~PetSelectLayer() {
 }
 
 bool PetSelectLayer::init() {
+    setScreenName(ScreenNames::kPets);
     if (!eng::Layer::init()) return false;
     MyThis = this;
     for (const char* plist : {ScreenAssets::kPublicAtlas, PetAssets::kUpgradeAtlas,

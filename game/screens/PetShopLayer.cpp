@@ -5,6 +5,7 @@
 #include "engine/services/NotificationCenter.h"
 #include "engine/ui/Menu.h"
 #include "game/app/GameGlobal.h"
+#include "game/app/ScreenNames.h"
 #include "game/data/User.h"
 #include "game/net/HttpNet.h"
 #include "game/net/NetNames.h"
@@ -37,6 +38,7 @@ PetShopLayer::~PetShopLayer() {
 }
 
 bool PetShopLayer::init() {
+    setScreenName(ScreenNames::kPetShop);
     if (!eng::Layer::init()) return false;
     MyThis = this;
     for (const char* plist : {ScreenAssets::kPublicAtlas, PetAssets::kUpgradeAtlas})

@@ -15,6 +15,7 @@
 #include "game/actors/BasePet.h"
 #include "game/actors/PetFactory.h"
 #include "game/app/GameGlobal.h"
+#include "game/app/ScreenNames.h"
 #include "game/data/GkInfo.h"
 #include "game/data/PetInfo.h"
 #include "game/data/RoleInfo.h"
@@ -112,6 +113,7 @@ ReadyLayer::~ReadyLayer() {
 }
 
 bool ReadyLayer::init() {
+    setScreenName(ScreenNames::kReady);
     if (!eng::Layer::init()) return false;
     MyThis = this;
     ScreenExits::loadReadyAtlases();

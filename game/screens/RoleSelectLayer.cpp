@@ -12,6 +12,7 @@
 #include "engine/ui/Menu.h"
 #include "game/actors/ActorArmature.h"
 #include "game/app/GameGlobal.h"
+#include "game/app/ScreenNames.h"
 #include "game/data/RoleInfo.h"
 #include "game/data/User.h"
 #include "game/screens/LevelRoleAssets.h"
@@ -52,6 +53,7 @@ RoleSelectLayer* RoleSelectLayer::create() {
 }
 
 bool RoleSelectLayer::init() {
+    setScreenName(ScreenNames::kRoles);
     if (!eng::Layer::init()) return false;
     using namespace LevelRoleAssets;
     ScreenWidgets::loadAtlas(kRoleAtlas);

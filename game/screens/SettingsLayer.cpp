@@ -13,6 +13,7 @@
 #include "engine/ui/Menu.h"
 #include "game/app/GameGlobal.h"
 #include "game/app/GameRandom.h"
+#include "game/app/ScreenNames.h"
 #include "game/data/StorageKeys.h"
 #include "game/data/User.h"
 #include "game/net/HttpNet.h"
@@ -52,6 +53,7 @@ SettingsLayer::~SettingsLayer() {
 }
 
 bool SettingsLayer::init() {
+    setScreenName(ScreenNames::kSettings);
     if (!eng::Layer::init()) return false;
     MyThis = this;
     User* user = GameGlobal::getInstance()->user;

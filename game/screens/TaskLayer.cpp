@@ -9,6 +9,7 @@
 #include "engine/ui/ControlSlider.h"
 #include "engine/ui/Menu.h"
 #include "game/app/GameGlobal.h"
+#include "game/app/ScreenNames.h"
 #include "game/data/TaskInfo.h"
 #include "game/data/User.h"
 #include "game/net/HttpNet.h"
@@ -83,6 +84,7 @@ int TaskLayer::percentOf(float value, float maximum) {
 }
 
 bool TaskLayer::init() {
+    setScreenName(ScreenNames::kTasks);
     if (!eng::Layer::init()) return false;
     MyThis = this;
     ScreenWidgets::loadAtlas(PopupAssets::kTaskAtlas);

@@ -7,6 +7,7 @@
 #include "engine/scene/Sprite.h"
 #include "engine/ui/Menu.h"
 #include "game/app/GameGlobal.h"
+#include "game/app/ScreenNames.h"
 #include "game/data/User.h"
 #include "game/net/HttpNet.h"
 #include "game/net/NetNames.h"
@@ -22,6 +23,7 @@ UnLockLayer* UnLockLayer::create() {
 }
 
 bool UnLockLayer::init() {
+    setScreenName(ScreenNames::kUnlock);
     if (!eng::Layer::init()) return false;
     using namespace LevelRoleAssets;
     ScreenWidgets::loadAtlas(kPublicAtlas);

@@ -2,6 +2,7 @@
 
 #include "engine/armature/ArmatureDataManager.h"
 #include "engine/base/Log.h"
+#include "game/app/ScreenNames.h"
 #include "game/data/GkInfo.h"
 #include "game/services/LoadTargets.h"
 
@@ -26,6 +27,7 @@ int LoadResourceLayer::itemCountFor(int chapter) {
 }
 
 bool LoadResourceLayer::init() {
+    setScreenName(ScreenNames::kRunLoading);
     if (!initLoading(itemCountFor(GkInfo::currentDGk))) return false;
     for (const char* file : LoadAssets::kRunArmatures)
         eng::ArmatureDataManager::getInstance()->addArmatureFileInfo(file);

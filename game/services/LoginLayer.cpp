@@ -12,6 +12,7 @@
 #include "engine/services/NotificationCenter.h"
 #include "engine/ui/ProgressTimer.h"
 #include "game/app/GameGlobal.h"
+#include "game/app/ScreenNames.h"
 #include "game/app/StartNotices.h"
 #include "game/data/SecretStore.h"
 #include "game/data/StorageKeys.h"
@@ -55,6 +56,7 @@ eng::Scene* LoginLayer::createScene() {
 }
 
 bool LoginLayer::init() {
+    setScreenName(ScreenNames::kLogin);
     if (!eng::Layer::init()) return false;
     const eng::Size win = eng::Director::getInstance()->getVisibleSize();
     const eng::Vec2 centre(win.width / 2, win.height / 2);

@@ -12,6 +12,7 @@
 #include "engine/ui/Menu.h"
 #include "engine/ui/MenuItem.h"
 #include "game/app/GameGlobal.h"
+#include "game/app/ScreenNames.h"
 #include "game/data/StorageKeys.h"
 #include "game/data/UserUtils.h"
 #include "game/net/HttpNet.h"
@@ -67,6 +68,7 @@ eng::Scene* RegisterLayer::createScene() {
 }
 
 bool RegisterLayer::init() {
+    setScreenName(ScreenNames::kRegister);
     if (!eng::Layer::init()) return false;
     const eng::Size win = eng::Director::getInstance()->getVisibleSize();
     const eng::Vec2 centre(win.width / 2, win.height / 2);

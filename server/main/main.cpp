@@ -29,6 +29,8 @@ const char* kHelp = R"(usage: lumba-server [options]
   --account-rate N          AutoRegister/Register/Login per minute and IP (default 30, 0 = off)
   --hash-cost default|minimum   argon2id cost (minimum is for tests only)
   --threads N               I/O threads (default: 16 per core, at most 64)
+  --connections-per-ip N    open connections one address may hold (default 256, 0 = no cap;
+                            behind a proxy every player has the proxy's address)
   --log access|errors|quiet     what to log on stderr (default errors)
   --port-file FILE          write the bound port to FILE once listening
   --help                    this text
@@ -106,6 +108,10 @@ int main(int argc, char** argv) {
             } else if (a == "--threads") {
                 if (!needValue(i, argc, a)) return 2;
                 o.limits.ioThreads = std::stoi(argv[++i]);
+            } else if (a == "--connections-per-ip") {
+                if (!needValue(i, argc, a)) return 2;
+                o.limits.connectionsPerIp = std::stoi(argv[++i]);
+                if (o.limits.connectionsPerIp < 0) throw std::invalid_argument("negative");
             } else if (a == "--log") {
                 if (!needValue(i, argc, a)) return 2;
                 std::string v = argv[++i];

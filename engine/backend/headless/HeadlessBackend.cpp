@@ -2,9 +2,13 @@
 
 #include <SDL_image.h>
 
+#include <chrono>
+
 #include "engine/app/Director.h"
+#include "engine/app/ScriptPlayer.h"
+#include "engine/backend/sdl/SdlRenderer.h"
+#include "engine/base/BackgroundWork.h"
 #include "engine/base/Log.h"
-#include "engine/render/SdlRenderer.h"
 
 namespace eng {
 namespace {
@@ -14,6 +18,8 @@ AppConfig headlessConfig(AppConfig c) {
     return c;
 }
 constexpr int kWidth = 1280, kHeight = 720;
+/// How long a frame waits for background work before it goes on without it.
+constexpr std::chrono::seconds kBackgroundWorkWait{20};
 }  // namespace
 
 HeadlessBackend::HeadlessBackend(AppDelegate& delegate, AppConfig config)
@@ -29,7 +35,29 @@ HeadlessBackend::~HeadlessBackend() {
 
 void HeadlessBackend::stepFrames(int n) {
     Director* d = Director::getInstance();
-    for (int i = 0; i < n && !d->isEnded(); ++i) d->stepFrame();
+    for (int i = 0; i < n && !d->isEnded(); ++i) {
+        d->stepFrame();
+        ++stepped_;
+    }
+}
+
+int HeadlessBackend::run(const RunOptions& options) {
+    if (!launch()) return 1;
+    Director* d = Director::getInstance();
+    int code = 0;
+    while (!d->isEnded()) {
+        if (options.waitForBackgroundWork && !BackgroundWork::waitUntilIdle(kBackgroundWorkWait))
+            log("HeadlessBackend: background work still busy after %d s; going on",
+                static_cast<int>(kBackgroundWorkWait.count()));
+        const uint64_t frame = stepped_ + 1;
+        if (options.script) options.script->deliverInputs(frame, *this);
+        stepFrames(1);
+        if (!options.script) continue;
+        for (const std::string& path : options.script->shotsOf(frame))
+            if (!renderToPng(path)) code = 1;
+        if (options.script->quitsAfter(frame)) break;
+    }
+    return code;
 }
 
 bool HeadlessBackend::ensureRenderer() {

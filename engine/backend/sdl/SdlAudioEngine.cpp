@@ -1,4 +1,4 @@
-#include "engine/audio/SdlAudioEngine.h"
+#include "engine/backend/sdl/SdlAudioEngine.h"
 
 #include <SDL.h>
 #include <SDL_mixer.h>

@@ -1,4 +1,4 @@
-#include "engine/render/SdlRenderer.h"
+#include "engine/backend/sdl/SdlRenderer.h"
 
 #include <SDL_image.h>
 
