@@ -39,6 +39,7 @@ bool exists(const std::string& path) {
 Check check(const std::string& path) {
     std::error_code ec;
     if (!exists(path)) return {};
+    if (!fs::is_regular_file(path, ec)) return {State::NotAFile, ""};
     const auto size = fs::file_size(path, ec);
     if (ec) return {State::Damaged, "cannot be read: " + ec.message()};
     if (size == 0) return {State::Damaged, "the file is empty"};

@@ -3,7 +3,8 @@
 // it is sound, moving a damaged one aside with its journal files, and a consistent copy of a
 // sound one to fall back on.
 //
-//   check(path):        Absent; Sound (opens read-only and passes SQLite's quick check); or
+//   check(path):        Absent; NotAFile (a folder or device at the name: left for the server
+//                       to refuse); Sound (opens read-only and passes SQLite's quick check); or
 //                       Damaged with the reason (0 bytes, not a database, fails the check).
 //                       Nothing is written.
 //   moveAside(path):    renames path and its "-wal" and "-shm" files to "<path>.damaged"
@@ -17,7 +18,7 @@
 
 namespace lumba::server::storage::sqlite_file {
 
-enum class State { Absent, Sound, Damaged };
+enum class State { Absent, NotAFile, Sound, Damaged };
 struct Check {
     State state = State::Absent;
     std::string problem;  // when Damaged
