@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <thread>
@@ -23,12 +24,12 @@
 namespace {
 
 constexpr const char* kTags[] = {
-    Endpoint::kAutoRegister, Endpoint::kLogin,          Endpoint::kRegister,
-    Endpoint::kModifyInfo,   Endpoint::kBuyPet,         Endpoint::kPetUpgrade,
-    Endpoint::kRoleUpgrade,  Endpoint::kExchangeGoods,  Endpoint::kGiftPacks,
-    Endpoint::kBuyCoin,      Endpoint::kLoginReward,    Endpoint::kRank,
-    Endpoint::kRankReward,   Endpoint::kTaskReward,     Endpoint::kUnlockCheckpoint,
-    Endpoint::kCountdown,    Endpoint::kHeartBeat,      Endpoint::kGameOver,
+    Endpoint::kAutoRegister,  Endpoint::kLogin,         Endpoint::kRegister,
+    Endpoint::kModifyInfo,    Endpoint::kBuyPet,        Endpoint::kPetUpgrade,
+    Endpoint::kRoleUpgrade,   Endpoint::kExchangeGoods, Endpoint::kGiftPacks,
+    Endpoint::kBuyCoin,       Endpoint::kLoginReward,   Endpoint::kRank,
+    Endpoint::kRankReward,    Endpoint::kTaskReward,    Endpoint::kUnlockCheckpoint,
+    Endpoint::kCountdown,     Endpoint::kHeartBeat,     Endpoint::kGameOver,
     Endpoint::kCheckpointOver};
 constexpr size_t kTagCount = sizeof kTags / sizeof kTags[0];
 
@@ -44,6 +45,11 @@ GameGlobal* setUp() {
                                         : std::filesystem::temp_directory_path();
         dir /= "lumba-fuzz-replies-" + std::to_string(::getpid());
         std::filesystem::create_directories(dir);
+        static const std::filesystem::path folder = dir;
+        std::atexit([] {
+            std::error_code ec;
+            std::filesystem::remove_all(folder, ec);
+        });
         eng::UserDefault::getInstance()->setPath((dir / "kv.json").string());
         SecretStore::getInstance()->setPath((dir / "account.json").string());
         GameGlobal* global = GameGlobal::getInstance();
