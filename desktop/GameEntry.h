@@ -1,6 +1,7 @@
 #pragma once
 // Where the game plugs into the desktop program: the delegate the program
-// launches and the report it writes at exit.
+// launches (the game's AppDelegate, or a run started from the command line)
+// and the report it writes at exit.
 
 #include <memory>
 #include <string>

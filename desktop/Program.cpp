@@ -75,6 +75,8 @@ int runWindowed(eng::AppDelegate& delegate, const eng::AppConfig& config, const 
         } else {
             eng::SdlBackend::RunOptions run;
             run.script = &script;
+            // A scripted window plays frame for frame what the script plays headless.
+            run.waitForBackgroundWork = !o.script.empty();
             code = app.run(run);
             if (app.isLaunched() && !writeReport(o)) code = 1;
         }

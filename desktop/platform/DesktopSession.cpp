@@ -100,6 +100,7 @@ bool DesktopSession::start(const std::string& dataDir, const std::string& server
         return false;
     }
     device = *id;
+    eng::logNotice("lumba: player data in %s", dataDir.c_str());
 
     if (serverUrl.empty()) {
         lumba::server::ServerOptions options;
@@ -125,8 +126,8 @@ bool DesktopSession::start(const std::string& dataDir, const std::string& server
         // The database opened and migrated: it is sound, so it is the copy to
         // fall back on next time.
         if (!lumba::server::storage::sqlite_file::backUp(dbPath, dbPath + kBackupSuffix, why))
-            eng::log("lumba: no backup of the database: %s", why.c_str());
-        eng::log("lumba: game server at %s", baseUrl.c_str());
+            eng::logWarning("lumba: no backup of the database: %s", why.c_str());
+        eng::logNotice("lumba: game server at %s", baseUrl.c_str());
     } else {
         baseUrl = serverUrl.back() == '/' ? serverUrl : serverUrl + "/";
     }
@@ -139,7 +140,7 @@ bool DesktopSession::repairDatabase(const std::string& dbPath, std::string& erro
     namespace sf = lumba::server::storage::sqlite_file;
     const sf::Check found = sf::check(dbPath);
     if (found.state != sf::State::Damaged) return true;
-    eng::log("lumba: the database %s is damaged: %s", dbPath.c_str(), found.problem.c_str());
+    eng::logWarning("lumba: the database %s is damaged: %s", dbPath.c_str(), found.problem.c_str());
     std::string why;
     const std::string kept = sf::moveAside(dbPath, why);
     if (kept.empty()) {
@@ -152,10 +153,10 @@ bool DesktopSession::repairDatabase(const std::string& dbPath, std::string& erro
     if (sf::check(backup).state == sf::State::Sound && sf::restore(backup, dbPath, why)) {
         notice += "已从上次成功启动时的备份恢复,之后的进度未能保留。";
     } else {
-        if (!why.empty()) eng::log("lumba: %s", why.c_str());
+        if (!why.empty()) eng::logWarning("lumba: %s", why.c_str());
         notice += "没有可用的备份,已新建存档,原来的账号无法登录。";
     }
-    eng::log("lumba: %s", notice.c_str());
+    eng::logWarning("lumba: %s", notice.c_str());
     notices.push_back(notice);
     return true;
 }

@@ -21,7 +21,7 @@ Application* Application::getInstance() {
 
 Application::Application(AppDelegate& delegate, AppConfig config)
     : delegate_(delegate), config_(std::move(config)) {
-    if (s_application) log("Application: a second application replaces the first");
+    if (s_application) logWarning("Application: a second application replaces the first");
     s_application = this;
 }
 
@@ -34,7 +34,7 @@ bool Application::launch() {
     if (!config_.assetDir.empty()) fu->setResourceRoot(config_.assetDir);
     if (!config_.dataDir.empty()) fu->setWritablePath(config_.dataDir);
     launched_ = delegate_.applicationDidFinishLaunching();
-    if (!launched_) log("Application: the game did not finish launching");
+    if (!launched_) logError("Application: the game did not finish launching");
     return launched_;
 }
 

@@ -49,7 +49,7 @@ void ArmatureDataManager::install(const std::string& path, ArmatureFileData data
     for (const std::string& atlas : data.atlases) {
         if (!SpriteFrameCache::getInstance()->isSpriteFramesWithFileLoaded(atlas) &&
             SpriteFrameCache::getInstance()->addSpriteFramesWithFile(atlas) <= 0)
-            log("Armature: %s: atlas %s gave no frames", path.c_str(), atlas.c_str());
+            logWarning("Armature: %s: atlas %s gave no frames", path.c_str(), atlas.c_str());
     }
     std::vector<std::string>& names = files_[path];
     for (ArmatureData& a : data.armatures) {

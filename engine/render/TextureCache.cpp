@@ -119,7 +119,7 @@ void TextureCache::finishAsync(const std::string& key, ImageData image, bool dec
             tex = Texture2D::createWithImage(std::move(image), key);
             if (tex) textures_.emplace(key, RefPtr<Texture2D>(tex));
         } else if (!error.empty()) {
-            log("TextureCache: cannot load \"%s\": %s", key.c_str(), error.c_str());
+            logWarning("TextureCache: cannot load \"%s\": %s", key.c_str(), error.c_str());
         } else {
             tex = addImage(key);  // was cached at request time and removed since
         }

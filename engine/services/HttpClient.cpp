@@ -183,8 +183,8 @@ HttpResponse HttpClient::perform(const HttpRequest& request) {
         // The query holds the session key: never log it.
         const std::string& url = request.getUrl();
         const std::string where = url.substr(0, url.find('?'));
-        log("HttpClient: %s (tag %s): %s", where.c_str(), request.getTag().c_str(),
-            r.error_.c_str());
+        logWarning("HttpClient: %s (tag %s): %s", where.c_str(), request.getTag().c_str(),
+                   r.error_.c_str());
     }
     curl_easy_cleanup(curl);
     return r;

@@ -4,8 +4,10 @@
 #include "engine/resources/FileUtils.h"
 #include "engine/scene/Scene.h"
 #include "engine/services/UserDefault.h"
+#include "game/app/GameGlobal.h"
 #include "game/app/GameReport.h"
 #include "game/data/StorageKeys.h"
+#include "game/net/HttpNet.h"
 #include "game/platform/ShareKit.h"
 #include "game/run/AnimationLayer.h"
 #include "game/run/RunKeys.h"
@@ -62,4 +64,6 @@ void AppDelegate::applicationDidEnterBackground() {
 void AppDelegate::applicationWillEnterForeground() {
     eng::Director::getInstance()->resume();
     Music::getInstance()->resumeMusic();
+    // No heartbeat went out while away: renew the session and resynchronise now.
+    if (HttpNet* net = GameGlobal::getInstance()->net) net->resumeSession();
 }

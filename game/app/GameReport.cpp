@@ -156,7 +156,7 @@ bool write(const std::string& file, bool withLastRun) {
     for (const RunReport& r : all) j["runs"].push_back(toJson(r));
     std::ofstream out(file, std::ios::binary | std::ios::trunc);
     if (!out) {
-        eng::log("GameReport: cannot write the report %s", file.c_str());
+        eng::logError("GameReport: cannot write the report %s", file.c_str());
         return false;
     }
     out << j.dump(2) << '\n';

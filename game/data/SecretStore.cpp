@@ -48,7 +48,7 @@ void SecretStore::load() {
     std::string text;
     if (!eng::readWholeFile(path_, text)) {
         // Unreadable where it is (permissions): nothing may be written over it.
-        eng::log("SecretStore: %s cannot be read; it is left as it is", path_.c_str());
+        eng::logWarning("SecretStore: %s cannot be read; it is left as it is", path_.c_str());
         damagedCopy_ = path_;
         return;
     }
@@ -78,13 +78,13 @@ void SecretStore::keepAside(const std::string& problem) {
     if (ec) {
         // Left in place, it still blocks every write over it (damagedCopy_ is
         // the file itself), so the secret it may hold survives.
-        eng::log("SecretStore: %s is damaged (%s) and cannot be moved aside: %s", path_.c_str(),
-                 problem.c_str(), ec.message().c_str());
+        eng::logError("SecretStore: %s is damaged (%s) and cannot be moved aside: %s",
+                      path_.c_str(), problem.c_str(), ec.message().c_str());
         damagedCopy_ = path_;
         return;
     }
-    eng::log("SecretStore: %s is damaged (%s); kept as %s", path_.c_str(), problem.c_str(),
-             target.c_str());
+    eng::logWarning("SecretStore: %s is damaged (%s); kept as %s", path_.c_str(), problem.c_str(),
+                    target.c_str());
     damagedCopy_ = target;
 }
 
@@ -104,7 +104,7 @@ bool SecretStore::setString(const std::string& key, const std::string& value) {
     values_[key] = value;
     if (damagedCopy_ == path_) {
         lastError_ = "the damaged file " + path_ + " is still in its place";
-        eng::log("SecretStore: not writing %s: %s", path_.c_str(), lastError_.c_str());
+        eng::logError("SecretStore: not writing %s: %s", path_.c_str(), lastError_.c_str());
         return false;
     }
     eng::Json::Value root = eng::Json::Value::object();
@@ -112,7 +112,7 @@ bool SecretStore::setString(const std::string& key, const std::string& value) {
     std::string error;
     if (!eng::writeFileAtomically(path_, root.dump(), &error, kOwnerOnly)) {
         lastError_ = error;
-        eng::log("SecretStore: cannot write %s: %s", path_.c_str(), error.c_str());
+        eng::logError("SecretStore: cannot write %s: %s", path_.c_str(), error.c_str());
         return false;
     }
     lastError_.clear();

@@ -10,7 +10,8 @@ namespace ReplyNumbers {
 namespace {
 
 void logOutOfRange(const char* key, const eng::Json::Value& v, int used) {
-    eng::log("HttpNet::response(): %s %s is out of range, read as %d", key, v.dump().c_str(), used);
+    eng::logWarning("HttpNet::response(): %s %s is out of range, read as %d", key, v.dump().c_str(),
+                    used);
 }
 
 }  // namespace
@@ -60,15 +61,16 @@ int hundredthsOf(const std::string& text) {
     char* end = nullptr;
     const double units = std::strtod(text.c_str(), &end);
     if (end == text.c_str()) {
-        eng::log("HttpNet::response(): price \"%s\" of good 3 is not a number", text.c_str());
+        eng::logWarning("HttpNet::response(): price \"%s\" of good 3 is not a number",
+                        text.c_str());
         return 0;
     }
     // The tiny nudge keeps decimal texts whose binary value falls just short
     // ("19.99" is 19.98999...) from losing a hundredth.
     const double hundredths = units * 100.0 + 1e-6;
     if (!std::isfinite(hundredths) || hundredths < 0 || hundredths >= 2147483648.0) {
-        eng::log("HttpNet::response(): price \"%s\" of good 3 is out of range, read as 0",
-                 text.c_str());
+        eng::logWarning("HttpNet::response(): price \"%s\" of good 3 is out of range, read as 0",
+                        text.c_str());
         return 0;
     }
     return static_cast<int>(hundredths);

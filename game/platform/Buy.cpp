@@ -120,7 +120,7 @@ void Java_com_vuq_lumba_Buy_getUID(const char* uid) noexcept {
     try {
         Buy::getUID(uid ? uid : "");
     } catch (const std::exception& e) {
-        eng::log("Buy_getUID: %s", e.what());
+        eng::logWarning("Buy_getUID: %s", e.what());
     }
 }
 
@@ -128,7 +128,7 @@ void Java_com_vuq_lumba_Buy_BuyShuiTong() noexcept {
     try {
         Buy::BuyShuiTong();
     } catch (const std::exception& e) {
-        eng::log("Buy_BuyShuiTong: %s", e.what());
+        eng::logWarning("Buy_BuyShuiTong: %s", e.what());
     }
 }
 
@@ -136,7 +136,7 @@ void Java_com_vuq_lumba_Buy_BuyLiBao() noexcept {
     try {
         Buy::BuyLiBao();
     } catch (const std::exception& e) {
-        eng::log("Buy_BuyLiBao: %s", e.what());
+        eng::logWarning("Buy_BuyLiBao: %s", e.what());
     }
 }
 
@@ -144,7 +144,7 @@ void Java_com_vuq_lumba_Buy_BuyZs(int type) noexcept {
     try {
         Buy::BuyZs(type);
     } catch (const std::exception& e) {
-        eng::log("Buy_BuyZs: %s", e.what());
+        eng::logWarning("Buy_BuyZs: %s", e.what());
     }
 }
 

@@ -36,7 +36,7 @@ bool AnimationLayer::init() {
     Music::getInstance()->PreLoadMusic();
 
     if (eng::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(IntroAssets::kAtlas) == 0) {
-        eng::log("AnimationLayer: the comic atlas %s did not load", IntroAssets::kAtlas);
+        eng::logWarning("AnimationLayer: the comic atlas %s did not load", IntroAssets::kAtlas);
         return false;
     }
     const eng::Size win = eng::Director::getInstance()->getVisibleSize();
@@ -116,7 +116,7 @@ bool AnimationLayer::onTouchBegan() {
         if (eng::Scene* login = LoginLayer::createScene())
             eng::Director::getInstance()->replaceScene(login);
         else
-            eng::log("AnimationLayer: the login screen could not be built");
+            eng::logWarning("AnimationLayer: the login screen could not be built");
         return true;
     }
     showAll();

@@ -21,6 +21,7 @@
 #include "game/app/ScreenNames.h"
 #include "game/data/GkInfo.h"
 #include "game/data/User.h"
+#include "game/net/RunTicket.h"
 #include "game/run/BgLayer.h"
 #include "game/run/GameOver.h"
 #include "game/run/InfiniteLayer.h"
@@ -102,6 +103,8 @@ bool GameScene::init() {
         u->setisWin(false);
         u->setFH_Count(0);
     }
+    // The run's id from the server (asked for by the ready screen, or now).
+    RunTicket::current().begin(GkInfo::currentDGk, GkInfo::currentXGK);
     MyTiledMap::winCell = nullptr;
 
     bgLayer = BgLayer::create();
@@ -153,8 +156,8 @@ bool GameScene::init() {
         if (interval > 0.f)
             schedule([this](float dt) { chongwuJineng(dt); }, interval, kPetSkillKey);
         else
-            eng::log("GameScene: pet %d has no skill interval (%.2f s)", kind + 1,
-                     double(interval));
+            eng::logWarning("GameScene: pet %d has no skill interval (%.2f s)", kind + 1,
+                            double(interval));
     }
 
     // The revive layer (shown at death).

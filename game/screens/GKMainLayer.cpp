@@ -350,7 +350,7 @@ void GKMainLayer::GKMain_menu(eng::Ref* sender) {
     ScreenSound::press();
     auto* item = dynamic_cast<eng::Node*>(sender);
     if (!item) return;
-    eng::log("GKMainLayer::GKMain_menu item->tag=%d", item->getTag());
+    eng::logDebug("GKMainLayer::GKMain_menu item->tag=%d", item->getTag());
     if (item->getTag() == kBackTag) {
         if (mode == 1) {
             LoadTargets::goToMainLoading();

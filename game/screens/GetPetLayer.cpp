@@ -88,7 +88,7 @@ void GetPetLayer::start(int id) {
 void GetPetLayer::setStyle(int id) {
     const std::string name = animationFor(id);
     if (name.empty()) {
-        eng::log("GetPetLayer::setStyle(): no pet %d", id);
+        eng::logWarning("GetPetLayer::setStyle(): no pet %d", id);
         return;
     }
     auto* pet = dynamic_cast<eng::Armature*>(armature);

@@ -205,6 +205,7 @@ void RankLayer::fillCell(eng::TableViewCell* cell, int r) {
     const std::string name =
         (u && info.getDayly_rank() == ownPlace) ? u->getNick() : info.getName();
     eng::Node* label = ScreenWidgets::systemLabel(name, kNameSize);
+    label->setColor(ScreenWidgets::kInkOnLight);
     label->setScale(kNameScale);
     label->setAnchorPoint(eng::Vec2(0.f, 0.5f));
     label->setPosition(avatar->getPositionX() + avatarW / 2 + 15, mid);
@@ -241,7 +242,7 @@ void RankLayer::fillCell(eng::TableViewCell* cell, int r) {
 }
 
 void RankLayer::tableCellTouched(eng::TableView* /*table*/, eng::TableViewCell* cell) {
-    eng::log("RankLayer::tableCellTouched=%d", cell ? cell->getIdx() : -1);
+    eng::logDebug("RankLayer::tableCellTouched=%d", cell ? cell->getIdx() : -1);
 }
 
 void RankLayer::onEnter() {

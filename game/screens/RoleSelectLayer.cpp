@@ -154,7 +154,7 @@ void RoleSelectLayer::RoleSelect_tableView_Menu(eng::Ref* sender) {
     ScreenSound::press();
     auto* item = dynamic_cast<eng::Node*>(sender);
     if (!item) return;
-    eng::log("====%d=", item->getTag());
+    eng::logDebug("====%d=", item->getTag());
     if (User* u = profile()) u->setNow_use_role(item->getTag() + 1);
     eng::NotificationCenter::getInstance()->postNotification(ScreenNotifications::kOpenShengJI,
                                                              sender);

@@ -110,7 +110,7 @@ void ToastLayer::setStyle(int s) {
             initRou();
             break;
         default:
-            eng::log("ToastLayer::setStyle(): unknown style %d", s);
+            eng::logWarning("ToastLayer::setStyle(): unknown style %d", s);
             break;
     }
 }

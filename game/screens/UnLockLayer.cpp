@@ -14,6 +14,7 @@
 #include "game/net/NetRequests.h"
 #include "game/screens/LevelRoleAssets.h"
 #include "game/screens/LevelSelectRules.h"
+#include "game/screens/ScreenDialogs.h"
 #include "game/screens/ScreenSound.h"
 #include "game/screens/ScreenWidgets.h"
 #include "game/screens/ScreenWorker.h"
@@ -121,7 +122,9 @@ void UnLockLayer::unLock_menu(eng::Ref* sender) {
 }
 
 void UnLockLayer::err_message(eng::Ref* /*sender*/) {
-    eng::log("UnLockLayer: the unlock of chapter %d was refused", currentGK);
+    // The card stays locked; the player hears why (e.g. too few diamonds).
+    eng::logInfo("UnLockLayer: the unlock of chapter %d was refused", currentGK);
+    ScreenDialogs::requestFailed(Endpoint::kUnlockCheckpoint);
 }
 
 void UnLockLayer::onEnter() {

@@ -10,6 +10,7 @@
 #include "game/app/GameGlobal.h"
 #include "game/app/ScreenNames.h"
 #include "game/data/StorageKeys.h"
+#include "game/net/HttpNet.h"
 #include "game/net/NetNames.h"
 #include "game/services/LoadTargets.h"
 #include "game/services/Music.h"
@@ -48,8 +49,9 @@ void LoadMainLayer::onExit() {
 }
 
 void LoadMainLayer::onGetRank() {
+    // This screen's own Rank decides, not a code another request left behind.
     GameGlobal* g = GameGlobal::getInstance();
-    if (g->serverCode == 0) g->setIsRank(true);
+    if (g->net && g->net->outcome(Endpoint::kRank).code == 0) g->setIsRank(true);
 }
 
 const char* LoadMainLayer::getPath(int width, int height) const {

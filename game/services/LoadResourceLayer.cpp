@@ -35,7 +35,7 @@ bool LoadResourceLayer::init() {
     // skipped it still gets them (a loaded file is not read again).
     for (const char* file : LoadAssets::kMainSyncArmatures)
         eng::ArmatureDataManager::getInstance()->addArmatureFileInfo(file);
-    eng::log("LoadResourceLayer init:=%d", GkInfo::currentDGk);
+    eng::logDebug("LoadResourceLayer init:=%d", GkInfo::currentDGk);
     switch (GkInfo::currentDGk) {
         case 0:
         case -1:

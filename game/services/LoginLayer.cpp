@@ -28,6 +28,7 @@
 #include "game/services/LoginAssets.h"
 #include "game/services/Music.h"
 #include "game/services/RegisterLayer.h"
+#include "game/services/RequestMessages.h"
 #include "game/services/SoundNames.h"
 
 namespace {
@@ -86,7 +87,7 @@ bool LoginLayer::init() {
 
     if (eng::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(LoginAssets::kLoginAtlas) ==
         0)
-        eng::log("LoginLayer: the atlas %s did not load", LoginAssets::kLoginAtlas);
+        eng::logWarning("LoginLayer: the atlas %s did not load", LoginAssets::kLoginAtlas);
     if (eng::Sprite* bg = eng::Sprite::create(LoginAssets::kBackground)) {
         bg->setPosition(centre);
         addChild(bg, LoginAssets::kBackgroundOrder);
@@ -223,10 +224,11 @@ void LoginLayer::openRegistration() {
     if (eng::Scene* reg = RegisterLayer::createScene())
         eng::Director::getInstance()->replaceScene(reg);
     else
-        eng::log("LoginLayer: the registration screen could not be built");
+        eng::logWarning("LoginLayer: the registration screen could not be built");
 }
 
 void LoginLayer::regUser(float /*dt*/) {
+    sentTag = Endpoint::kAutoRegister;
     GameGlobal::getInstance()->net->request(NetRequests::autoRegister(), Endpoint::kAutoRegister);
 }
 
@@ -239,29 +241,33 @@ void LoginLayer::login(float /*dt*/) {
         path = NetRequests::login(UserUtils::getStringKeyForValue(StorageKeys::kUser),
                                   UserUtils::getStringKeyForValue(StorageKeys::kPassword), g->imei);
     }
+    sentTag = Endpoint::kLogin;
     g->net->request(path, Endpoint::kLogin);
 }
 
 void LoginLayer::onAutoRegister() {
-    eng::log("LoginLayer: registered %s",
-             UserUtils::getStringKeyForValue(StorageKeys::kUser).c_str());
+    eng::logInfo("LoginLayer: registered %s",
+                 UserUtils::getStringKeyForValue(StorageKeys::kUser).c_str());
     scheduleOnce([this](float dt) { login(dt); }, kSendDelay, "LoginLayer::login");
 }
 
 void LoginLayer::onLoginSuccess() {
-    eng::log("login success");
+    eng::logInfo("login success");
     LoadTargets::goToMainLoading();
 }
 
 void LoginLayer::onLoginError() {
     showOverlay(false);
+    // The answer to this screen's own request (AutoRegister or Login).
     GameGlobal* g = GameGlobal::getInstance();
-    if (g->serverCode == 200) {
+    const HttpNet::Outcome o = g->net->outcome(sentTag);
+    if (o.code == HttpNet::kLost) {
         g->serverCode = 0;
         PlatformDialogs::messageBox(LoginAssets::kNetworkUnstable, PlatformDialogs::kTitleNotice);
-    } else if (g->serverCode == ServerCode::kDiskFull) {
-        PlatformDialogs::messageBox(g->serverMessage, PlatformDialogs::kTitleServer);
-    } else {
+    } else if (sentTag == Endpoint::kLogin && o.code == kWrongLoginCode) {
         PlatformDialogs::messageBox(LoginAssets::kWrongPassword, PlatformDialogs::kTitleNotice);
+    } else {
+        // Any other refusal (name taken, too many tries, server busy): its own words.
+        RequestMessages::showFailure(sentTag);
     }
 }

@@ -61,6 +61,9 @@ public:
     eng::Node* getOverlay() const;
     eng::EventListenerTouchOneByOne* getTouchListener() const { return listener; }
 
+    /// The server's refusal of a login for a wrong name or password.
+    static constexpr int kWrongLoginCode = 101;
+
 private:
     bool platformAccountMode() const;
     /// The saved account file was damaged and nothing has been saved since.
@@ -68,6 +71,8 @@ private:
     void showOverlay(bool on);
     void openRegistration();
     void onAutoRegister();
+    /// The endpoint of the request this screen sent last.
+    const char* sentTag = "";
     void onLoginSuccess();
     void onLoginError();
 

@@ -23,6 +23,7 @@
 #include "game/services/LoadTargets.h"
 #include "game/services/LoginAssets.h"
 #include "game/services/LoginLayer.h"
+#include "game/services/RequestMessages.h"
 
 namespace {
 
@@ -75,7 +76,7 @@ bool RegisterLayer::init() {
 
     if (eng::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(LoginAssets::kPublicAtlas) ==
         0)
-        eng::log("RegisterLayer: the atlas %s did not load", LoginAssets::kPublicAtlas);
+        eng::logWarning("RegisterLayer: the atlas %s did not load", LoginAssets::kPublicAtlas);
     if (eng::Sprite* bg = eng::Sprite::create(LoginAssets::kBackground)) {
         bg->setPosition(centre);
         addChild(bg, -2);
@@ -98,6 +99,9 @@ bool RegisterLayer::init() {
         box->setMaxLength(kMaxLength);
         box->setDelegate(this);
         box->setText(text);
+        // The boxes are white: typed text dark, the hint greyed.
+        box->setFontColor({80, 44, 20});
+        box->setPlaceholderFontColor({130, 110, 95});
         return box;
     };
     accountBox =
@@ -187,11 +191,12 @@ void RegisterLayer::onTouchEnded(eng::Touch* /*touch*/) {
     for (eng::Sprite* b : {savedLoginButton, newAccountButton, confirmButton})
         b->runAction(eng::ScaleTo::create(kPressSeconds, 1.f));
     if (hitsVisible(savedLoginButton, savedLoginRect, touchBegan)) {
-        if (accountBox->getText().empty() || passwordBox->getText().empty()) {
-            PlatformDialogs::messageBox(LoginAssets::kEmpty, PlatformDialogs::kTitleNotice);
-            return;
-        }
-        scheduleOnce([this](float dt) { loginTyped(dt); }, kSendDelay, "RegisterLayer::login");
+        // The typed account when both boxes are filled, else the saved one.
+        const bool typed = !accountBox->getText().empty() && !passwordBox->getText().empty();
+        if (typed)
+            scheduleOnce([this](float dt) { loginTyped(dt); }, kSendDelay, "RegisterLayer::login");
+        else
+            scheduleOnce([this](float dt) { login(dt); }, kSendDelay, "RegisterLayer::login");
         return;
     }
     if (hitsVisible(newAccountButton, newAccountRect, touchBegan)) {
@@ -229,19 +234,27 @@ void RegisterLayer::confirm() {
 }
 
 void RegisterLayer::sendRegister(float /*dt*/) {
+    sentTag = Endpoint::kRegister;
     GameGlobal::getInstance()->net->request(
         NetRequests::registerAccount(accountBox->getText(), passwordBox->getText()),
         Endpoint::kRegister);
 }
 
 void RegisterLayer::login(float /*dt*/) {
-    GameGlobal::getInstance()->net->request(
-        NetRequests::loginAfterRegister(UserUtils::getStringKeyForValue(StorageKeys::kUser),
-                                        UserUtils::getStringKeyForValue(StorageKeys::kPassword)),
-        Endpoint::kLogin);
+    const std::string user = UserUtils::getStringKeyForValue(StorageKeys::kUser);
+    const std::string password = UserUtils::getStringKeyForValue(StorageKeys::kPassword);
+    if (user.empty() || password.empty()) {
+        // Nothing saved to log in with: say so instead of asking the server.
+        PlatformDialogs::messageBox(kNoSavedAccount, PlatformDialogs::kTitleServer);
+        return;
+    }
+    sentTag = Endpoint::kLogin;
+    GameGlobal::getInstance()->net->request(NetRequests::loginAfterRegister(user, password),
+                                            Endpoint::kLogin);
 }
 
 void RegisterLayer::loginTyped(float /*dt*/) {
+    sentTag = Endpoint::kLogin;
     typedUser = accountBox->getText();
     typedPassword = passwordBox->getText();
     GameGlobal::getInstance()->net->request(
@@ -251,13 +264,13 @@ void RegisterLayer::loginTyped(float /*dt*/) {
 void RegisterLayer::editBoxReturn(eng::EditBox* /*box*/) {}
 
 void RegisterLayer::onRegister() {
-    eng::log("RegisterLayer: registered %s",
-             UserUtils::getStringKeyForValue(StorageKeys::kUser).c_str());
+    eng::logInfo("RegisterLayer: registered %s",
+                 UserUtils::getStringKeyForValue(StorageKeys::kUser).c_str());
     scheduleOnce([this](float dt) { login(dt); }, kSendDelay, "RegisterLayer::login");
 }
 
 void RegisterLayer::onLoginSuccess() {
-    eng::log("login success");
+    eng::logInfo("login success");
     if (!typedUser.empty() && (UserUtils::getStringKeyForValue(StorageKeys::kUser).empty() ||
                                UserUtils::getStringKeyForValue(StorageKeys::kPassword).empty())) {
         // Nothing saved on this device: keep the account that just worked.
@@ -270,14 +283,10 @@ void RegisterLayer::onLoginSuccess() {
 }
 
 void RegisterLayer::onLoginError() {
-    const bool typed = !typedUser.empty();
     typedUser.clear();
     typedPassword.clear();
-    GameGlobal* g = GameGlobal::getInstance();
-    if (g->serverCode == 200)
-        PlatformDialogs::messageBox(LoginAssets::kNetworkUnstable, PlatformDialogs::kTitleNotice);
-    else if (g->serverCode == ServerCode::kDiskFull)
-        PlatformDialogs::messageBox(g->serverMessage, PlatformDialogs::kTitleServer);
-    else if (typed)
-        PlatformDialogs::messageBox(LoginAssets::kWrongPassword, PlatformDialogs::kTitleNotice);
+    // The answer to this screen's own Register or Login: lost, or its refusal
+    // in the server's words; the screen stays usable.
+    if (*sentTag == '\0') return;
+    RequestMessages::showFailure(sentTag);
 }

@@ -8,12 +8,11 @@
 // messages; later ones show "帐号或密码的长度小于6位" (both filled, one too
 // short) or "帐号或密码不能为空" (one empty) under "温馨提示".
 //
-// The log-in button sends the two boxes' texts (they start as the saved
-// account); with one empty it shows "帐号或密码不能为空". When that login
+// The log-in button sends the two boxes' texts when both are filled (they
+// start as the saved account), else logs in with the saved account. When that login
 // succeeds while no account is saved on the device (a new device, or a
 // damaged account file kept aside), the typed account is saved; a saved
-// account is never replaced this way. A refused typed login says
-// "账号密码错误".
+// account is never replaced this way.
 //
 // "register" (the server created the account, already saved) → Login with
 // the saved account; "loginsuccess" → the main-menu loading screen;
@@ -72,10 +71,15 @@ public:
     eng::Sprite* getConfirmButton() const { return confirmButton; }
     bool getMessagesArmed() const { return messagesArmed; }
 
+    /// Shown when the player logs in with the saved account and none is saved.
+    static constexpr const char* kNoSavedAccount = "没有保存的账号,请先注册";
+
 private:
     void startNewAccount();
     void confirm();
     void onRegister();
+    /// The endpoint of the request this screen sent last ("" before any).
+    const char* sentTag = "";
     void onLoginSuccess();
     void onLoginError();
 

@@ -68,7 +68,7 @@ void RunLoginLayer::finish(bool loggedIn) {
     if (finished) return;
     finished = true;
     if (!loggedIn)
-        eng::log(
+        eng::logWarning(
             "lumba: the game server did not log the player in; this run is played "
             "offline and nothing it earns is kept");
     eng::Scene* run = next ? next(loggedIn) : nullptr;

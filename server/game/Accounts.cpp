@@ -20,6 +20,14 @@ nlohmann::json accountJson(int64_t uid, const std::string& user, const std::stri
     return {{"uid", uid}, {"user", user}, {"password", password}};
 }
 
+// What the gift pack panel shows: its price in yuan and what it grants.
+nlohmann::json giftPackJson(const Economy& eco) {
+    nlohmann::json items = nlohmann::json::array();
+    for (const RewardItem& item : eco.giftPackItems)
+        items.push_back({{"good_id", item.goodId}, {"number", item.number}});
+    return {{"price", eco.giftPackPrice}, {"items", std::move(items)}};
+}
+
 }  // namespace
 
 Reply GameService::autoRegister(const Request& req) {
@@ -175,7 +183,9 @@ Reply GameService::login(const Request& req) {
             {"checkpoint", player::checkpointJson(tx, economy_, uid)},
             {"role", player::rolesJson(tx, uid)},
             {"pet", player::petsJson(tx, economy_, uid)},
+            {"giftpack", giftPackJson(economy_)},
         };
+        data.update(player::pendingPayments(tx, economy_, uid));
     });
     return Reply::ok(std::move(data));
 }

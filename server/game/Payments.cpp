@@ -65,6 +65,7 @@ Reply GameService::buyCoin(const Request& req) {
     } else {
         return Reply::error(ret::kBadRequest, desc::kBadRequest);
     }
+    nlohmann::json data;
     db_.transact(Database::Mode::Write, [&](Tx& tx) {
         const int64_t now = clock_.now();
         int64_t uid = player::authenticate(tx, req, settings_, now, true);
@@ -72,8 +73,10 @@ Reply GameService::buyCoin(const Request& req) {
         if (!payment) throw GameError(ret::kNoPayment, desc::kNoPayment);
         const Offer* pack = economy_.diamondPack(payment->goodId);
         player::adjust(tx, uid, "coin", pack->number, "BuyCoin:" + payment->txn, now);
+        player::UserRow u = player::loadUser(tx, uid);
+        data = {{"money", u.money}, {"coin", u.coin}};
     });
-    return Reply::ok(nlohmann::json::object());
+    return Reply::ok(std::move(data));
 }
 
 Reply GameService::giftPacks(const Request& req) {

@@ -30,6 +30,9 @@ Reply GameService::exchangeGoods(const Request& req) {
             if (!payment) throw GameError(ret::kNoPayment, desc::kNoPayment);
             player::adjustGood(tx, uid, id, std::max<int64_t>(1, payment->number),
                                reason + ":" + payment->txn, now);
+        } else if (id == 1 && player::adjustGood(tx, uid, 1, 0, "", now) > 0) {
+            // A lottery ticket the player owns (the gift pack grants them) pays for the draw.
+            player::adjustGood(tx, uid, 1, -1, reason + ":ticket", now);
         } else if (good) {
             player::pay(tx, uid, good->currency, good->price, reason, now);
             if (id != 1) player::adjustGood(tx, uid, id, 1, reason, now);  // 1 is the lottery

@@ -84,14 +84,15 @@ protected:
         fs::create_directories(dir);
     }
     void TearDown() override {
-        if (!HasFailure()) fs::remove_all(dir);
+        if (!HasFailure() && !std::getenv("KEEP")) fs::remove_all(dir);
     }
 
     fs::path dataDir() const { return dir / "data"; }
     fs::path databaseFile() const { return dataDir() / "lumba.db"; }
 
+    /// Plays headless, or in a window (SDL's dummy video driver in the tests) when `windowed`.
     Played play(const std::vector<std::string>& scripts, int frames,
-                const std::vector<std::string>& extra = {}) {
+                const std::vector<std::string>& extra = {}, bool windowed = false) {
         const int n = ++plays;
         const fs::path script = dir / ("script-" + std::to_string(n) + ".txt");
         {
@@ -101,10 +102,12 @@ protected:
         }
         const fs::path report = dir / ("report-" + std::to_string(n) + ".json");
         const fs::path log = dir / ("log-" + std::to_string(n) + ".txt");
-        std::vector<std::string> args = {
-            LUMBA_PROGRAM, "--headless",           "--assets", assetDir(),
-            "--data-dir",  dataDir().string(),     "--script", script.string(),
-            "--frames",    std::to_string(frames), "--report", report.string()};
+        std::vector<std::string> args = {LUMBA_PROGRAM, windowed ? "--mute" : "--headless",
+                                         "--assets",    assetDir(),
+                                         "--data-dir",  dataDir().string(),
+                                         "--script",    script.string(),
+                                         "--frames",    std::to_string(frames),
+                                         "--report",    report.string()};
         args.insert(args.end(), extra.begin(), extra.end());
         Played p;
         p.exitCode = run(args, log);
@@ -209,18 +212,26 @@ TEST_F(JourneyTest, ASandboxPurchaseIsCreditedOnceAndACancelledOneNotAtAll) {
     EXPECT_EQ(profile(p, "diamonds"), 40 + 66);
 }
 
-TEST_F(JourneyTest, EscapePausesTheRunAndResumesIt) {
+TEST_F(JourneyTest, EscapePausesARunAndResumesItWhicheverRoadLedThere) {
     struct Case {
-        const char* script;
+        std::vector<std::string> scripts;
         int frames;
+        std::vector<std::string> options;
         const char* scene;
     };
-    for (const Case& c : {Case{"pause.txt", 80, "pause"}, Case{"pause-resume.txt", 400, "run"}}) {
+    const std::vector<std::string> endless = {"--mode", "endless"};
+    const Case cases[] = {
+        {{"pause.txt"}, 80, endless, "pause"},
+        {{"pause-resume.txt"}, 400, endless, "run"},
+        {{"first-start.txt", "menu-run-pause.txt"}, 900, {}, "pause"},
+    };
+    for (const Case& c : cases) {
+        const std::string& script = c.scripts.back();
         fs::remove_all(dataDir());
-        const Played p = play({c.script}, c.frames, {"--mode", "endless"});
-        EXPECT_EQ(p.report["scene"], c.scene) << c.script;
-        ASSERT_EQ(p.report["runs"].size(), 1u) << c.script;
-        EXPECT_FALSE(p.report["runs"][0]["ended"].get<bool>()) << c.script;
+        const Played p = play(c.scripts, c.frames, c.options);
+        EXPECT_EQ(p.report["scene"], c.scene) << script;
+        ASSERT_EQ(p.report["runs"].size(), 1u) << script;
+        EXPECT_FALSE(p.report["runs"][0]["ended"].get<bool>()) << script;
     }
 }
 
@@ -249,6 +260,15 @@ TEST_F(JourneyTest, ARelaunchLogsInWithTheSavedAccountAndFindsTheProfileIntact) 
     EXPECT_EQ(profile(again, "diamonds"), profile(first, "diamonds"));
     const Database db(databaseFile());
     EXPECT_EQ(db.number("SELECT COUNT(*) FROM users"), 1) << "no second account";
+}
+
+TEST_F(JourneyTest, AScriptPlaysTheSameRunInTheWindowAsHeadless) {
+    const std::vector<std::string> run = {"--mode", "endless", "--seed", "7"};
+    const Played headless = play({"pause-resume.txt"}, 400, run);
+    fs::remove_all(dataDir());
+    const Played window = play({"pause-resume.txt"}, 400, run, true);
+    EXPECT_EQ(window.report, headless.report);
+    EXPECT_GT(headless.report["distance"].get<double>(), 0.0);
 }
 
 }  // namespace

@@ -47,8 +47,8 @@ int HeadlessBackend::run(const RunOptions& options) {
     int code = 0;
     while (!d->isEnded()) {
         if (options.waitForBackgroundWork && !BackgroundWork::waitUntilIdle(kBackgroundWorkWait))
-            log("HeadlessBackend: background work still busy after %d s; going on",
-                static_cast<int>(kBackgroundWorkWait.count()));
+            logWarning("HeadlessBackend: background work still busy after %d s; going on",
+                       static_cast<int>(kBackgroundWorkWait.count()));
         const uint64_t frame = stepped_ + 1;
         if (options.script) options.script->deliverInputs(frame, *this);
         stepFrames(1);
@@ -64,13 +64,13 @@ bool HeadlessBackend::ensureRenderer() {
     if (renderer_) return true;
     surface_ = SDL_CreateRGBSurfaceWithFormat(0, kWidth, kHeight, 32, SDL_PIXELFORMAT_RGBA32);
     if (!surface_) {
-        log("HeadlessBackend: cannot make the frame surface: %s", SDL_GetError());
+        logError("HeadlessBackend: cannot make the frame surface: %s", SDL_GetError());
         return false;
     }
     SdlRenderer::configureHints();
     sdlRenderer_ = SDL_CreateSoftwareRenderer(surface_);
     if (!sdlRenderer_) {
-        log("HeadlessBackend: cannot make the software renderer: %s", SDL_GetError());
+        logError("HeadlessBackend: cannot make the software renderer: %s", SDL_GetError());
         return false;
     }
     SdlRenderer::logRendererInfo(sdlRenderer_);
@@ -79,7 +79,7 @@ bool HeadlessBackend::ensureRenderer() {
     return true;
 }
 
-bool HeadlessBackend::drawFrame() {
+bool HeadlessBackend::renderFrame() {
     if (!ensureRenderer()) return false;
     Director* d = Director::getInstance();
     renderer_->setDesignSize(d->getDesignResolutionSize());
@@ -91,9 +91,9 @@ bool HeadlessBackend::drawFrame() {
 }
 
 bool HeadlessBackend::renderToPng(const std::string& path) {
-    if (!drawFrame()) return false;
+    if (!renderFrame()) return false;
     if (IMG_SavePNG(surface_, path.c_str()) != 0) {
-        log("HeadlessBackend: cannot write \"%s\": %s", path.c_str(), IMG_GetError());
+        logError("HeadlessBackend: cannot write \"%s\": %s", path.c_str(), IMG_GetError());
         return false;
     }
     return true;

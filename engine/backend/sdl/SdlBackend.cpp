@@ -1,10 +1,13 @@
 #include "engine/backend/sdl/SdlBackend.h"
 
+#include <chrono>
+
 #include "engine/app/Director.h"
 #include "engine/app/ScriptPlayer.h"
 #include "engine/backend/sdl/SdlAudioEngine.h"
 #include "engine/backend/sdl/SdlKeys.h"
 #include "engine/backend/sdl/SdlRenderer.h"
+#include "engine/base/BackgroundWork.h"
 #include "engine/base/Log.h"
 #include "engine/input/EventDispatcher.h"
 #include "engine/input/TextInput.h"
@@ -24,7 +27,7 @@ SdlBackend::~SdlBackend() {
 
 bool SdlBackend::init() {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-        log("SdlBackend: cannot start SDL video: %s", SDL_GetError());
+        logError("SdlBackend: cannot start SDL video: %s", SDL_GetError());
         return false;
     }
     sdlStarted_ = true;
@@ -34,15 +37,15 @@ bool SdlBackend::init() {
         SDL_CreateWindow(config_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                          config_.windowWidth, config_.windowHeight, flags);
     if (!window_) {
-        log("SdlBackend: cannot open a %dx%d window: %s", config_.windowWidth, config_.windowHeight,
-            SDL_GetError());
+        logError("SdlBackend: cannot open a %dx%d window: %s", config_.windowWidth,
+                 config_.windowHeight, SDL_GetError());
         return false;
     }
     SdlRenderer::configureHints();
     sdlRenderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
     if (!sdlRenderer_) sdlRenderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
     if (!sdlRenderer_) {
-        log("SdlBackend: cannot create a renderer: %s", SDL_GetError());
+        logError("SdlBackend: cannot create a renderer: %s", SDL_GetError());
         return false;
     }
     SdlRenderer::logRendererInfo(sdlRenderer_);
@@ -55,7 +58,7 @@ bool SdlBackend::init() {
             AudioEngine::setInstance(std::move(audio));
             ownsAudio_ = true;
         } else {
-            log("SdlBackend: no sound (the audio device did not open)");
+            logWarning("SdlBackend: no sound (the audio device did not open)");
         }
     }
     return true;
@@ -155,7 +158,7 @@ bool SdlBackend::saveScreenshot(const std::string& path) {
         SDL_SetRenderTarget(sdlRenderer_, nullptr);
         SDL_DestroyTexture(target);
     } else {
-        log("SdlBackend: no offscreen target; the screenshot has the window's size");
+        logWarning("SdlBackend: no offscreen target; the screenshot has the window's size");
     }
     return ok;
 }
@@ -165,7 +168,7 @@ void SdlBackend::drawFrame() {
     renderer_->setDesignSize(d->getDesignResolutionSize());
     for (const std::string& shot : pendingShots_) {
         if (!saveScreenshot(shot)) {
-            log("SdlBackend: screenshot \"%s\" not written", shot.c_str());
+            logError("SdlBackend: screenshot \"%s\" not written", shot.c_str());
             shotFailed_ = true;
         }
     }
@@ -202,6 +205,9 @@ int SdlBackend::run(const RunOptions& options) {
             d->getAnimationInterval() > 0 ? d->getAnimationInterval() : 1.0 / 60;
         int steps = 0;
         while (backlog >= interval && steps < options.maxCatchUpSteps) {
+            if (options.waitForBackgroundWork &&
+                !BackgroundWork::waitUntilIdle(std::chrono::seconds(20)))
+                logWarning("SdlBackend: background work still busy after 20 s; going on");
             const uint64_t frame = stepped_ + 1;
             if (script) script->deliverInputs(frame, *this);
             d->stepFrame();

@@ -36,6 +36,9 @@ public:
     struct RunOptions {
         ScriptPlayer* script = nullptr;  ///< inputs, pictures and the quit step (may be null)
         int maxCatchUpSteps = 5;
+        /// Each step first waits (up to a bound) for the engine's background work,
+        /// as a headless program does, so a script gives the same frames here.
+        bool waitForBackgroundWork = false;
     };
 
     SdlBackend(AppDelegate& delegate, AppConfig config);

@@ -74,17 +74,18 @@ TEST_P(RequestEdges, OnlyABucketPaymentCarriesACount) {
 
 TEST_P(RequestEdges, ARunReportNamingAKeyTwiceIsRefusedWhole) {
     Player p = server->newPlayer();
+    server->sql("UPDATE users SET meat = 99 WHERE uid = ?", {p.uid});  // one run per report
     const int64_t moneyBefore = money(p);
     const std::string goods = "\"user_goods\":[{\"good_id\":2,\"number\":0}]";
     const std::string tasks = "\"user_task\":[]";
     auto endless = [&](const std::string& goodsPart, const std::string& middle,
                        const std::string& tasksPart) {
-        return "GameOver?" + p.auth() + "&param=" +
+        return "GameOver?" + p.auth() + server->startRun(p) + "&param=" +
                urlEncode("{" + goodsPart + ",\"fraction\":2000,\"distance\":10," + middle +
                          "\"meat\":5,\"resurrection\":0," + tasksPart + "}");
     };
     auto stage = [&](const std::string& levels) {
-        return "CheckpointOver?" + p.auth() + "&param=" +
+        return "CheckpointOver?" + p.auth() + server->startRun(p, "one", 1) + "&param=" +
                urlEncode("{" + goods + ",\"money\":0,\"meat\":5,\"resurrection\":0," + tasks +
                          ",\"bigCheck\":\"one\",\"smallCheck\":1," + levels + "}");
     };
