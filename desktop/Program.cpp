@@ -5,6 +5,7 @@
 
 #include "desktop/GameEntry.h"
 #include "desktop/ShotList.h"
+#include "desktop/StartFailureDelegate.h"
 #include "desktop/platform/DesktopSession.h"
 #include "engine/app/Application.h"
 #include "engine/app/Director.h"
@@ -120,6 +121,11 @@ int runProgram(const LaunchOptions& o) {
     DesktopSession session;
     if (!session.start(config.dataDir, o.serverUrl, error)) {
         std::fprintf(stderr, "lumba: %s\n", error.c_str());
+        if (o.headless) return 1;
+        // In the window too: a player who started the game from a menu
+        // never sees the terminal.
+        std::unique_ptr<eng::AppDelegate> failure = createStartFailureDelegate(error);
+        runWindowed(*failure, config, o, script);
         return 1;
     }
     std::unique_ptr<eng::AppDelegate> delegate = session.wrap(createAppDelegate(o));

@@ -36,5 +36,10 @@ inline constexpr const char* kWrongPassword = "账号密码错误";
 inline constexpr const char* kTooShort = "帐号或密码的长度小于6位";
 inline constexpr const char* kEmpty = "帐号或密码不能为空";
 inline constexpr const char* kQuitQuestion = "你确定要退出吗?";
+/// The saved account file was damaged and moved aside: the text around the
+/// kept file's path.
+inline constexpr const char* kAccountFileDamaged = "保存的账号文件已损坏,原文件已另存为 ";
+inline constexpr const char* kAccountFileDamagedHint =
+    "。请点“注册”用帐号和密码登录,或注册新帐号。";
 
 }  // namespace LoginAssets

@@ -15,9 +15,12 @@
 #include "game/audio/SoundNames.h"
 #include "game/core/GameGlobal.h"
 #include "game/core/ScreenNames.h"
+#include "game/core/StartNotices.h"
+#include "game/data/SecretStore.h"
 #include "game/data/StorageKeys.h"
 #include "game/data/User.h"
 #include "game/data/UserUtils.h"
+#include "game/entry/AccountSaveNotice.h"
 #include "game/entry/BackKey.h"
 #include "game/entry/LoadTargets.h"
 #include "game/entry/LoginAssets.h"
@@ -127,6 +130,21 @@ void LoginLayer::onEnter() {
         this, [this](eng::Ref*) { onLoginSuccess(); }, NetNotify::kLoginSuccess);
     nc->addObserver(
         this, [this](eng::Ref*) { onLoginError(); }, NetNotify::kLoginError);
+    for (const std::string& notice : StartNotices::take()) {
+        scheduleOnce(
+            [notice](float) { PlatformDialogs::messageBox(notice, PlatformDialogs::kTitleNotice); },
+            kSendDelay, "LoginLayer::startNotice " + notice);
+    }
+    if (accountFileLost()) {
+        scheduleOnce(
+            [](float) {
+                PlatformDialogs::messageBox(std::string(LoginAssets::kAccountFileDamaged) +
+                                                SecretStore::getInstance()->damagedCopy() +
+                                                LoginAssets::kAccountFileDamagedHint,
+                                            PlatformDialogs::kTitleNotice);
+            },
+            kSendDelay, "LoginLayer::accountFileNotice");
+    }
 }
 
 void LoginLayer::onExit() {
@@ -144,6 +162,12 @@ eng::Node* LoginLayer::getOverlay() const {
 bool LoginLayer::platformAccountMode() const {
     User* u = GameGlobal::getInstance()->user;
     return u && u->getIsShowMore() == Platform::kPlatformAccountMode;
+}
+
+bool LoginLayer::accountFileLost() const {
+    return !platformAccountMode() && !SecretStore::getInstance()->damagedCopy().empty() &&
+           (UserUtils::getStringKeyForValue(StorageKeys::kUser).empty() ||
+            UserUtils::getStringKeyForValue(StorageKeys::kPassword).empty());
 }
 
 void LoginLayer::showOverlay(bool on) {
@@ -171,6 +195,11 @@ bool LoginLayer::onTouchBegan(eng::Touch* touch) {
 void LoginLayer::onTouchEnded(eng::Touch* /*touch*/) {
     pressButton(startButton, 1.f);
     pressButton(registerButton, 1.f);
+    if (hits(startButton, touchBegan) && accountFileLost()) {
+        // A new automatic account would leave the player's real one behind.
+        openRegistration();
+        return;
+    }
     if (hits(startButton, touchBegan)) {
         showOverlay(true);
         GameGlobal* g = GameGlobal::getInstance();
@@ -189,12 +218,14 @@ void LoginLayer::onTouchEnded(eng::Touch* /*touch*/) {
             scheduleOnce([this](float dt) { login(dt); }, kSendDelay, "LoginLayer::login");
         return;
     }
-    if (registerButton->isVisible() && hits(registerButton, touchBegan)) {
-        if (eng::Scene* reg = RegisterLayer::createScene())
-            eng::Director::getInstance()->replaceScene(reg);
-        else
-            eng::logWarning("LoginLayer: the registration screen could not be built");
-    }
+    if (registerButton->isVisible() && hits(registerButton, touchBegan)) openRegistration();
+}
+
+void LoginLayer::openRegistration() {
+    if (eng::Scene* reg = RegisterLayer::createScene())
+        eng::Director::getInstance()->replaceScene(reg);
+    else
+        eng::logWarning("LoginLayer: the registration screen could not be built");
 }
 
 void LoginLayer::regUser(float /*dt*/) {
@@ -216,6 +247,7 @@ void LoginLayer::login(float /*dt*/) {
 }
 
 void LoginLayer::onAutoRegister() {
+    AccountSaveNotice::showIfNotSaved();
     eng::logInfo("LoginLayer: registered %s",
                  UserUtils::getStringKeyForValue(StorageKeys::kUser).c_str());
     scheduleOnce([this](float dt) { login(dt); }, kSendDelay, "LoginLayer::login");

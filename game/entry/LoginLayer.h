@@ -14,6 +14,11 @@
 // code 200, which is then cleared) or "账号密码错误" under "温馨提示". A refused
 // AutoRegister posts nothing: the overlay stays.
 //
+// When the saved account file was found damaged (kept aside, SecretStore.h)
+// and no account is saved since, the screen says so on entering, and the
+// start button opens the registration screen instead of creating a new
+// account: the player logs in there by name and password, or registers.
+//
 // Observes "autoregister", "loginsuccess" and "loginerror" while on the stage.
 
 #include "engine/base/Types.h"
@@ -61,7 +66,10 @@ public:
 
 private:
     bool platformAccountMode() const;
+    /// The saved account file was damaged and nothing has been saved since.
+    bool accountFileLost() const;
     void showOverlay(bool on);
+    void openRegistration();
     void onAutoRegister();
     /// The endpoint of the request this screen sent last.
     const char* sentTag = "";

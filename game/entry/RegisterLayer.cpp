@@ -15,6 +15,7 @@
 #include "game/core/ScreenNames.h"
 #include "game/data/StorageKeys.h"
 #include "game/data/UserUtils.h"
+#include "game/entry/AccountSaveNotice.h"
 #include "game/entry/BackKey.h"
 #include "game/entry/LoadTargets.h"
 #include "game/entry/LoginAssets.h"
@@ -191,7 +192,12 @@ void RegisterLayer::onTouchEnded(eng::Touch* /*touch*/) {
     for (eng::Sprite* b : {savedLoginButton, newAccountButton, confirmButton})
         b->runAction(eng::ScaleTo::create(kPressSeconds, 1.f));
     if (hitsVisible(savedLoginButton, savedLoginRect, touchBegan)) {
-        scheduleOnce([this](float dt) { login(dt); }, kSendDelay, "RegisterLayer::login");
+        // The typed account when both boxes are filled, else the saved one.
+        const bool typed = !accountBox->getText().empty() && !passwordBox->getText().empty();
+        if (typed)
+            scheduleOnce([this](float dt) { loginTyped(dt); }, kSendDelay, "RegisterLayer::login");
+        else
+            scheduleOnce([this](float dt) { login(dt); }, kSendDelay, "RegisterLayer::login");
         return;
     }
     if (hitsVisible(newAccountButton, newAccountRect, touchBegan)) {
@@ -248,9 +254,18 @@ void RegisterLayer::login(float /*dt*/) {
                                             Endpoint::kLogin);
 }
 
+void RegisterLayer::loginTyped(float /*dt*/) {
+    sentTag = Endpoint::kLogin;
+    typedUser = accountBox->getText();
+    typedPassword = passwordBox->getText();
+    GameGlobal::getInstance()->net->request(
+        NetRequests::loginAfterRegister(typedUser, typedPassword), Endpoint::kLogin);
+}
+
 void RegisterLayer::editBoxReturn(eng::EditBox* /*box*/) {}
 
 void RegisterLayer::onRegister() {
+    AccountSaveNotice::showIfNotSaved();
     eng::logInfo("RegisterLayer: registered %s",
                  UserUtils::getStringKeyForValue(StorageKeys::kUser).c_str());
     scheduleOnce([this](float dt) { login(dt); }, kSendDelay, "RegisterLayer::login");
@@ -258,10 +273,20 @@ void RegisterLayer::onRegister() {
 
 void RegisterLayer::onLoginSuccess() {
     eng::logInfo("login success");
+    if (!typedUser.empty() && (UserUtils::getStringKeyForValue(StorageKeys::kUser).empty() ||
+                               UserUtils::getStringKeyForValue(StorageKeys::kPassword).empty())) {
+        // Nothing saved on this device: keep the account that just worked.
+        UserUtils::setStringKeyForValue(StorageKeys::kUser, typedUser);
+        UserUtils::setStringKeyForValue(StorageKeys::kPassword, typedPassword);
+    }
+    typedUser.clear();
+    typedPassword.clear();
     LoadTargets::goToMainLoading();
 }
 
 void RegisterLayer::onLoginError() {
+    typedUser.clear();
+    typedPassword.clear();
     // The answer to this screen's own Register or Login: lost, or its refusal
     // in the server's words; the screen stays usable.
     if (*sentTag == '\0') return;

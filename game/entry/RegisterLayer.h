@@ -8,6 +8,12 @@
 // messages; later ones show "帐号或密码的长度小于6位" (both filled, one too
 // short) or "帐号或密码不能为空" (one empty) under "温馨提示".
 //
+// The log-in button sends the two boxes' texts when both are filled (they
+// start as the saved account), else logs in with the saved account. When that login
+// succeeds while no account is saved on the device (a new device, or a
+// damaged account file kept aside), the typed account is saved; a saved
+// account is never replaced this way.
+//
 // "register" (the server created the account, already saved) → Login with
 // the saved account; "loginsuccess" → the main-menu loading screen;
 // "loginerror" with server code 200 → "网络不稳定". The close button goes back
@@ -49,6 +55,8 @@ public:
     void sendRegister(float dt);
     /// Sends Login with the saved account (no device id).
     void login(float dt);
+    /// Sends Login with the two boxes' texts (no device id).
+    void loginTyped(float dt);
 
     bool onTouchBegan(eng::Touch* touch);
     void onTouchEnded(eng::Touch* touch);
@@ -83,4 +91,6 @@ private:
     eng::EditBox* passwordBox = nullptr;
     eng::Vec2 touchBegan;
     bool messagesArmed = false;
+    /// The account of a typed login waiting for its reply (empty: none).
+    std::string typedUser, typedPassword;
 };
