@@ -4,16 +4,14 @@
 #include "engine/scene/Sprite.h"
 #include "engine/services/NotificationCenter.h"
 #include "engine/ui/Menu.h"
-#include "game/app/GameGlobal.h"
-#include "game/app/ScreenNames.h"
+#include "game/core/GameGlobal.h"
+#include "game/core/ScreenNames.h"
 #include "game/data/User.h"
 #include "game/screens/PopupAssets.h"
 #include "game/screens/ScreenAssets.h"
 #include "game/screens/ScreenNotifications.h"
 #include "game/screens/ScreenSound.h"
 #include "game/screens/ScreenWidgets.h"
-
-IconLayer* IconLayer::MyThis = nullptr;
 
 namespace {
 constexpr float kSideMargin = 22.f;  ///< the panel's rim, which faces keep inside
@@ -24,14 +22,11 @@ IconLayer* IconLayer::create() {
     return eng::createWith<IconLayer>();
 }
 
-IconLayer::~IconLayer() {
-    if (MyThis == this) MyThis = nullptr;
-}
+IconLayer::~IconLayer() = default;
 
 bool IconLayer::init() {
     setScreenName(ScreenNames::kAvatar);
     if (!eng::Layer::init()) return false;
-    MyThis = this;
     ScreenWidgets::loadAtlas(PopupAssets::kSettingsAtlas);
     ScreenWidgets::loadAtlas(ScreenAssets::kReadyAtlas1);
     const eng::Size w = eng::Director::getInstance()->getWinSize();

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "engine/ui/EditBox.h"
+#include "game/core/LiveInstance.h"
 #include "game/screens/PopupLayer.h"
 #include "game/screens/ScreenObservers.h"
 
@@ -24,7 +25,9 @@ class Touch;
 }  // namespace eng
 class IconLayer;
 
-class SettingsLayer : public PopupLayer, public eng::EditBoxDelegate {
+class SettingsLayer : public PopupLayer,
+                      public eng::EditBoxDelegate,
+                      public LiveInstance<SettingsLayer> {
 public:
     static constexpr int kPanelTag = 0;
     static constexpr int kPanelZ = 10;
@@ -51,8 +54,6 @@ public:
     static constexpr const char* kMusicOnText = "音乐:开";
     static constexpr const char* kMusicOffText = "音乐:关";
     static constexpr float kStateSize = 24.f;
-
-    static SettingsLayer* MyThis;
 
     static SettingsLayer* create();
     bool init() override;
