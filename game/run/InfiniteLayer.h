@@ -27,6 +27,7 @@ class HudBar;
 namespace eng {
 class LabelBMFont;
 class Touch;
+class RangeControl;
 }  // namespace eng
 
 class InfiniteLayer : public eng::Layer, public LiveInstance<InfiniteLayer> {
@@ -119,6 +120,8 @@ public:
     int getCountdown() const { return countdown; }
     eng::Node* getPauseLayer() const { return pauseLayer; }
     HudBar* getBar(int tag) const;
+    /// The skill dial (tag kDial): fills up to its maximum, then the skill is ready.
+    eng::RangeControl* getDial() const;
 
     InfiniteLayer() = default;
 

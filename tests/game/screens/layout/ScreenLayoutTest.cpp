@@ -15,6 +15,7 @@
 #include "engine/text/LabelTTF.h"
 #include "engine/ui/Menu.h"
 #include "engine/ui/MenuItem.h"
+#include "engine/ui/RangeControl.h"
 #include "game/actors/RunNotifications.h"
 #include "game/bot/AutoPlayer.h"
 #include "game/core/GameGlobal.h"
@@ -23,6 +24,7 @@
 #include "game/entry/LoginLayer.h"
 #include "game/run/GameOver.h"
 #include "game/run/GameScene.h"
+#include "game/run/InfiniteLayer.h"
 #include "game/run/JieSuan.h"
 #include "game/run/JieSuanGk.h"
 #include "game/screens/DaLiBaoLayer.h"
@@ -107,6 +109,9 @@ protected:
         expectTidy("run-" + name);
         // A long run's score: five digits and more beside the stage label.
         GameGlobal::getInstance()->setScore(987654);
+        // ... and a skill dial half way to ready, its ring about the button.
+        if (InfiniteLayer* hud = find<InfiniteLayer>(); hud && hud->getDial())
+            hud->getDial()->setValue(hud->getDial()->getMaximumValue() / 2);
         eng::NotificationCenter::getInstance()->postNotification(RunNotifications::kAddScore);
         step(1);
         expectTidy("run-" + name + "-long-score");
