@@ -74,8 +74,9 @@ void GameScene::chase_collider(MyTiledMap* map) {
 namespace {
 /// The finish-line rule shared by the landing and block scans: in level
 /// mode a hero past a finish-line cell wins the stage. True when it fired.
-bool finishLine(GameScene* scene, BaseHero* hero, const Cell* c, const eng::Vec2& mapPos) {
-    if (c->getType() != Cell::kShengLi || GkInfo::currentDGk < 0) return false;
+bool finishLine(GameScene* scene, bool applies, BaseHero* hero, const Cell* c,
+                const eng::Vec2& mapPos) {
+    if (!applies || c->getType() != Cell::kShengLi) return false;
     if (!(hero->getPositionX() > c->getCurrentPoint(mapPos).x)) return false;
     G()->setPause(true);
     if (User* u = G()->user) u->setisWin(true);
@@ -83,6 +84,10 @@ bool finishLine(GameScene* scene, BaseHero* hero, const Cell* c, const eng::Vec2
     return true;
 }
 }  // namespace
+
+bool GameScene::levelFinishLine() const {
+    return GkInfo::currentDGk >= 0;
+}
 
 void GameScene::colliderCell(MyTiledMap* map) {
     if (!hero || !map) return;
@@ -93,7 +98,7 @@ void GameScene::colliderCell(MyTiledMap* map) {
     const bool airborne = hero->isJump1_jump2_jump3();
     for (auto& ref : map->cells) {
         const Cell* c = ref.get();
-        if (finishLine(this, hero, c, mapPos)) return;
+        if (finishLine(this, levelFinishLine(), hero, c, mapPos)) return;
         if (hero->getAddSpeed()) {
             hero->setCurrentState(BaseHero::kFly);
             return;
@@ -127,7 +132,7 @@ void GameScene::collderCellRight(MyTiledMap* map) {
     const eng::Rect body = hero->getRect();
     for (auto& ref : map->cells) {
         const Cell* c = ref.get();
-        if (finishLine(this, hero, c, mapPos)) return;
+        if (finishLine(this, levelFinishLine(), hero, c, mapPos)) return;
         const int t = c->getType();
         if (t != Cell::kJump1 && t != Cell::kEnemyBlock) continue;
         if (c->getRect(mapPos).intersectsRect(body)) {
