@@ -82,6 +82,12 @@ void BaseHero::update(float dt) {
     GameGlobal* g = G();
     if (g->getPause()) return;
     testState();
+    // The top of the screen is a ceiling for every climb (jumps, bounces, flight).
+    const float ceiling = eng::Director::getInstance()->getWinSize().height - getSize().height / 2;
+    if (getPositionY() > ceiling) {
+        setPositionY(ceiling);
+        if (g->getHeroFallSpeed() > 0.f && currentState != kFly) g->setHeroFallSpeed(0.f);
+    }
     if (currentState == kFly) g->setHeroFallSpeed(rightColliderCell ? kFlyWallSpeed : kFlySpeed);
     if (rightColliderCell) {
         setPositionX(getPositionX() - g->getSpeed() * dt);

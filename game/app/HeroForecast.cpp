@@ -25,6 +25,8 @@ constexpr float kSwoop = 2.f * 1280.f / 240.f;  ///< px per tick a swooping bird
 constexpr float kFlyEnergy = 5.f;
 constexpr float kFlyStart = 2.f;
 constexpr float kFlyTick = 0.256f;
+constexpr float kLandingSlack = 20.f;  ///< the run's landing depth (GameSceneCollisions)
+constexpr int kFaceLater = 45;         ///< ticks: more than a jump takes
 
 eng::Rect grow(const eng::Rect& r, float m) {
     return eng::Rect(r.origin.x - m, r.origin.y - m, r.size.width + 2 * m, r.size.height + 2 * m);
@@ -63,6 +65,12 @@ bool HeroForecast::snapshot(GameScene* run) {
     throwing_ = hero->getIsDiuDaoJu();
     level_ = GkInfo::currentDGk >= 0;
     energy_ = run->infiniteLayer ? run->infiniteLayer->get_tl() : 0.f;
+    if (InfiniteLayer* hud = run->infiniteLayer) {
+        const eng::Sprite* jump = hud->getButton(InfiniteLayer::kJump);
+        const eng::Sprite* fly = hud->getButton(InfiniteLayer::kFly);
+        canJump_ = jump && jump->isVisible();
+        canFly_ = fly && fly->isVisible();
+    }
 
     const float from = x_ - kLookBack, to = x_ + kLookAhead;
     for (auto& ref : run->runMaps) {
@@ -234,10 +242,36 @@ int HeroForecast::survive(const Plan& plan) const {
             }
         }
         if (state == BaseHero::kFly) vy = 6.5f;
+        // The top of the screen ends every climb.
+        if (y > ceiling_ - h_ / 2) {
+            y = ceiling_ - h_ / 2;
+            if (vy > 0 && state != BaseHero::kFly) vy = 0;
+        }
         x += drift - g;
 
         // The map scrolls; the tests of the segment under the hero.
         offset += scroll;
+        const float slack =
+            state == BaseHero::kJiangLuo ? std::max(kLandingSlack, -vy + 1.f) : kLandingSlack;
+        // Ground and platforms are solid: a face stops him, an underside ends a climb.
+        for (const Segment& seg : segments_) {
+            const float sx = seg.x - offset;
+            if (sx > x + w_ || sx + seg.width < x - w_) continue;
+            for (const Platform& p : seg.platforms) {
+                const float px = p.x - offset;
+                if (px + p.w <= x - w_ / 2 || px >= x + w_ / 2) continue;
+                const float feet = y - h_ / 2, head = y + h_ / 2;
+                if (sprint_) continue;
+                if (x < px && feet < p.y + p.h - slack && head > p.y) wall = true;
+                if (feet < p.y && head > p.y && vy > 0) {
+                    y = p.y - h_ / 2;
+                    vy = 0;
+                }
+            }
+        }
+        // Running into a face far ahead is the next obstacle, not this plan's
+        // end: there is time for another jump before it.
+        if (wall) return state == BaseHero::kRun && t >= kFaceLater ? kHorizon : t;
         const eng::Rect body(x - w_ / 2, y - h_ / 2, w_, h_);
         const float bottom = y - h_ / 2;
         for (const Segment& seg : segments_) {
@@ -260,8 +294,10 @@ int HeroForecast::survive(const Plan& plan) const {
                         break;
                     }
                     if (bottom >= p.y) {
+                        if (bottom < top - slack) continue;  // at its face, not on it
                         if (!air) {
                             state = BaseHero::kRun;
+                            y = top + h_ / 2;
                             scroll = scroll_;  // landing ends a mushroom's speed-up
                         }
                         break;

@@ -86,6 +86,8 @@ GameScene* GameScene::create() {
 }
 
 GameScene::~GameScene() {
+    // The bot and the launcher read it after a scene change (the tutorial leads on).
+    if (MyThis == this) MyThis = nullptr;
     eng::NotificationCenter::getInstance()->removeAllObservers(this);
 }
 

@@ -112,6 +112,12 @@ public:
     void colliderCell(MyTiledMap* map);
     virtual void collderCellRight(MyTiledMap* map);
     void collderCellTop(MyTiledMap* map);
+    /// Keeps the hero out of platforms from below (his head bumps an
+    /// underside and ends the climb) and lifts a sprinting hero over them.
+    void keepOutOfPlatforms(MyTiledMap* map);
+    /// Whether the hero is pressed against the left face of a platform he
+    /// is below the top of (he is moved back to touch it).
+    bool platformFace(MyTiledMap* map);
     void colliderProps(MyTiledMap* map);
     void collderEnemy(MyTiledMap* map);
     virtual void chase_colliderProp(MyTiledMap* map);

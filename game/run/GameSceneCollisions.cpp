@@ -9,6 +9,8 @@
 // says stop; the order of cells, enemies and props in a segment is the
 // order of its file and matters.
 
+#include <algorithm>
+
 #include "engine/actions/Actions.h"
 #include "engine/app/Director.h"
 #include "game/actors/BaseChase.h"
@@ -55,6 +57,23 @@ bool isPlatform(const Cell* c, const MyTiledMap* map) {
     const int t = c->getType();
     return t == Cell::kDiMian || t == Cell::kJump1 || (t == Cell::kQiao && map->getFQiao());
 }
+
+/// How far below a platform's top the hero's feet may be and still land on
+/// it: what one tick of his fall can sink him, at least kLandingSlack.
+/// Deeper, he is beside the platform's face, not on it.
+constexpr float kLandingSlack = 20.f;
+float landingSlack(const BaseHero* hero) {
+    const float fall = -G()->getHeroFallSpeed();
+    return hero->getCurrentState() == BaseHero::kJiangLuo ? std::max(kLandingSlack, fall + 1.f)
+                                                          : kLandingSlack;
+}
+
+/// The platform's box in the run scene (cells are stored by their
+/// bottom-left corner).
+eng::Rect platformBox(const Cell* c, const eng::Vec2& mapPos) {
+    const eng::Vec2 p = c->getCurrentPoint(mapPos);
+    return eng::Rect(p.x, p.y, c->getSize().width, c->getSize().height);
+}
 }  // namespace
 
 void GameScene::collider(MyTiledMap* map) {
@@ -89,13 +108,40 @@ bool GameScene::levelFinishLine() const {
     return GkInfo::currentDGk >= 0;
 }
 
+void GameScene::keepOutOfPlatforms(MyTiledMap* map) {
+    const eng::Vec2 mapPos = map->getPosition();
+    const eng::Size hs = hero->getSize();
+    for (auto& ref : map->cells) {
+        const Cell* c = ref.get();
+        if (!isPlatform(c, map)) continue;
+        const eng::Rect box = platformBox(c, mapPos);
+        const eng::Rect body = hero->getRect();
+        if (body.getMaxX() <= box.getMinX() || body.getMinX() >= box.getMaxX()) continue;
+        const float bottom = body.getMinY();
+        if (hero->getAddSpeed()) {
+            // A sprint flies over whatever stands in its way.
+            if (bottom < box.getMaxY() && body.getMaxY() > box.getMinY())
+                hero->setPositionY(box.getMaxY() + hs.height / 2);
+            continue;
+        }
+        // Rising into a platform's underside: the head bumps, the climb ends.
+        if (bottom < box.getMinY() && body.getMaxY() > box.getMinY() &&
+            G()->getHeroFallSpeed() > 0.f) {
+            hero->setPositionY(box.getMinY() - hs.height / 2);
+            G()->setHeroFallSpeed(0.f);
+        }
+    }
+}
+
 void GameScene::colliderCell(MyTiledMap* map) {
     if (!hero || !map) return;
+    keepOutOfPlatforms(map);
     const eng::Vec2 mapPos = map->getPosition();
     const eng::Size hs = hero->getSize();
     const float hx = hero->getPositionX();
     const float bottom = hero->getPositionY() - hs.height / 2;
     const bool airborne = hero->isJump1_jump2_jump3();
+    const float slack = landingSlack(hero);
     for (auto& ref : map->cells) {
         const Cell* c = ref.get();
         if (finishLine(this, levelFinishLine(), hero, c, mapPos)) return;
@@ -113,9 +159,13 @@ void GameScene::colliderCell(MyTiledMap* map) {
                 return;
             }
             if (bottom >= p.y) {
+                // Beside its face rather than on it: the block scan stops him.
+                if (bottom < top - slack) continue;
                 if (!airborne) {
                     hero->setCurrentState(hero->getIsJiNeng() ? BaseHero::kJiNeng : BaseHero::kRun);
                     G()->setmoguSpeed(0);
+                    // He stands on the top, not sunk into it by his last fall.
+                    hero->setPositionY(top + hs.height / 2);
                 }
                 return;
             }
@@ -143,6 +193,30 @@ void GameScene::collderCellRight(MyTiledMap* map) {
         }
         hero->setRightColliderCell(false);
     }
+    if (platformFace(map)) {
+        hero->setRightColliderCell(true);
+        G()->setmoguSpeed(0);
+    }
+}
+
+bool GameScene::platformFace(MyTiledMap* map) {
+    if (hero->getAddSpeed()) return false;
+    const eng::Vec2 mapPos = map->getPosition();
+    const eng::Size hs = hero->getSize();
+    const eng::Rect body = hero->getRect();
+    const float slack = landingSlack(hero);
+    for (auto& ref : map->cells) {
+        const Cell* c = ref.get();
+        if (!isPlatform(c, map)) continue;
+        const eng::Rect box = platformBox(c, mapPos);
+        // His body reaches past its left face while he is below its top and
+        // not under it: he stands pressed against the face.
+        if (hero->getPositionX() >= box.getMinX() || body.getMaxX() <= box.getMinX()) continue;
+        if (body.getMinY() >= box.getMaxY() - slack || body.getMaxY() <= box.getMinY()) continue;
+        hero->setPositionX(box.getMinX() - hs.width / 2);
+        return true;
+    }
+    return false;
 }
 
 // --- the hero's head under a stone -----------------------------------------------------

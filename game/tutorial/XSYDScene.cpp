@@ -233,6 +233,8 @@ void XSYDScene::moveHero(float /*dt*/) {
 
 void XSYDScene::collderCellRight(MyTiledMap* map) {
     if (!hero || !map || ended) return;
+    // Blocks do not push him here, but a wall of ground still stands.
+    hero->setRightColliderCell(platformFace(map));
     const eng::Vec2 mapPos = map->getPosition();
     const eng::Rect body = hero->getRect();
     for (auto& c : map->cells) {

@@ -8,7 +8,8 @@
 //     hero 2000 at (w/3, h/2), chaser 10001, the pet of kind 0 hidden with
 //     no timers; no start boosts; the run starts paused (the intro hint);
 //   * no laps and no bonus stretch; no ceiling or enemy tests (enemies are
-//     scenery), no pet errands; blocks do not push the hero; the block scan
+//     scenery), no pet errands; blocks do not push the hero (walls of
+//     ground do); the block scan
 //     checks the finish line (the hero's body meets it) and the hint cells;
 //   * death when he falls below y = 0 or the chaser passes him, hidden or
 //     not; no death-dash item and no death sound;

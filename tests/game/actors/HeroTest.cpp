@@ -100,11 +100,10 @@ TEST_F(HeroTest, FlightRisesFiveAndAHalfPerTickUpToTheCeiling) {
     tick();
     EXPECT_FLOAT_EQ(hero->getPositionY(), y + 5.5f + 9.f);
     hero->setRightColliderCell(false);
-    // Above 720 - 42.5 the flight holds its height.
+    // At 720 - 42.5 (his head at the top of the screen) the flight holds its height.
     for (int t = 0; t < 200; ++t) tick();
     const float top = hero->getPositionY();
-    EXPECT_GT(top, 677.5f);
-    EXPECT_LE(top, 677.5f + 10.f);
+    EXPECT_FLOAT_EQ(top, 677.5f);
     tick();
     EXPECT_FLOAT_EQ(hero->getPositionY(), top);
 }
