@@ -31,7 +31,7 @@ const char* usageText() {
            "  --fullscreen           fill the screen\n"
            "  --mute                 no sound\n"
            "  --server URL           game server (default: the embedded one)\n"
-           "  --mode endless|stage   start a run directly\n"
+           "  --mode endless|stage|tutorial   start a run (or the tutorial) directly\n"
            "  --stage C-S            chapter and stage, from 1\n"
            "  --sequence T-N         endless theme and sequence, from 1\n"
            "  --seed N               seed of the run's randomness\n"
@@ -107,8 +107,8 @@ ParseResult parseOptions(const std::vector<std::string>& args) {
             o.windowWidth = w;
             o.windowHeight = h;
         } else if (a == "--mode") {
-            if (!value(v) || (v != "endless" && v != "stage"))
-                return fail("--mode needs \"endless\" or \"stage\"");
+            if (!value(v) || (v != "endless" && v != "stage" && v != "tutorial"))
+                return fail("--mode needs \"endless\", \"stage\" or \"tutorial\"");
             o.mode = v;
         } else if (a == "--stage") {
             size_t dash = std::string::npos;

@@ -25,7 +25,7 @@ struct LaunchOptions {
     bool mute = false;
     // Game options (read by the game's delegate).
     std::string serverUrl;  ///< "" = the embedded server
-    std::string mode;       ///< "", "endless" or "stage"
+    std::string mode;       ///< "", "endless", "stage" or "tutorial"
     int chapter = 0;        ///< --stage C-S, from 1 (0 = not given)
     int stage = 0;
     int theme = 0;  ///< --sequence T-N: endless theme and sequence, from 1 (0 = drawn)

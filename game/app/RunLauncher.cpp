@@ -27,6 +27,7 @@
 #include "game/run/InfiniteLayer.h"
 #include "game/run/ParserMapXML.h"
 #include "game/run/RunNotifications.h"
+#include "game/tutorial/XSYDScene.h"
 
 namespace RunLauncher {
 namespace {
@@ -65,7 +66,7 @@ void giveUp() {
 }  // namespace
 
 std::string usage() {
-    return "  --mode endless|stage    start a run at once\n"
+    return "  --mode endless|stage|tutorial   start a run (or the tutorial) at once\n"
            "  --stage C-S             chapter (1-3) and stage (from 1) of a stage run\n"
            "  --sequence T-N          endless theme (1-3) and sequence (from 1)\n"
            "  --seed N                seeds every random draw of the run\n"
@@ -91,12 +92,13 @@ bool parse(const std::vector<std::string>& args, RunOptions& out, std::string& e
             out.autoplay = true;
         } else if (a == "--mode") {
             if (!value(i, "--mode", v)) return false;
-            if (v != "endless" && v != "stage") {
-                error = "--mode must be endless or stage";
+            if (v != "endless" && v != "stage" && v != "tutorial") {
+                error = "--mode must be endless, stage or tutorial";
                 return false;
             }
             out.runRequested = true;
             out.endless = v == "endless";
+            out.tutorial = v == "tutorial";
         } else if (a == "--stage") {
             if (!value(i, "--stage", v)) return false;
             int c = 0, s = 0;
@@ -162,8 +164,10 @@ eng::Scene* startRun(const RunOptions& options) {
         RunPreload::loadRunContent();
         contentReady = true;
     }
-    selectRun(current);
     GameGlobal::getInstance()->initShopList();
+    // The tutorial plays its own map whatever GkInfo names.
+    if (current.tutorial) return XSYDScene::createScene();
+    selectRun(current);
     // What follows a finished run is up to the results screens (RunExits).
     return GameScene::createScene();
 }
@@ -239,7 +243,7 @@ void installKeyboardControls() {
 
 RunReport makeReport(int frames) {
     RunReport r;
-    r.mode = current.endless ? "endless" : "stage";
+    r.mode = current.tutorial ? "tutorial" : current.endless ? "endless" : "stage";
     r.chapter = GkInfo::currentDGk;
     r.stage = GkInfo::currentXGK;
     r.frames = frames;
@@ -250,6 +254,7 @@ RunReport makeReport(int frames) {
         r.won = u->getisWin();
         r.revives = u->getFH_Count();
     }
+    r.finished = current.tutorial && r.won;
     GameScene* run = currentRun();
     if (!run) return r;
     r.ended = run->isEnded();
@@ -284,6 +289,7 @@ bool writeReport(const RunReport& r, const std::string& file) {
     j["kills"] = r.kills;
     j["revives"] = r.revives;
     j["seed"] = r.seed;
+    if (r.mode == "tutorial") j["finished"] = r.finished;
     std::ofstream out(file, std::ios::binary | std::ios::trunc);
     if (!out) {
         eng::log("RunLauncher: cannot write the report %s", file.c_str());

@@ -2,6 +2,7 @@
 // Runs started straight from the command line, until the menus exist:
 //
 //   lumba --mode endless | --mode stage --stage C-S   (chapter and stage from 1)
+//   lumba --mode tutorial                             (the tutorial run)
 //   lumba --headless --mode endless|stage [--stage C-S] [--sequence T-N]
 //         [--seed N] --frames N --report FILE
 //
@@ -35,10 +36,11 @@ struct RunOptions {
     bool headless = false;
     bool autoplay = false;  ///< the bot plays (--autoplay)
     bool endless = true;
-    int chapter = 1;   ///< from 1
-    int stage = 1;     ///< from 1
-    int theme = 0;     ///< --sequence T-N: theme from 1 (0 = drawn)
-    int sequence = 0;  ///< from 1
+    bool tutorial = false;  ///< --mode tutorial (wins over `endless`)
+    int chapter = 1;        ///< from 1
+    int stage = 1;          ///< from 1
+    int theme = 0;          ///< --sequence T-N: theme from 1 (0 = drawn)
+    int sequence = 0;       ///< from 1
     uint32_t seed = 0;
     bool hasSeed = false;
     int frames = 0;  ///< 0 = until the run ends
@@ -63,6 +65,7 @@ struct RunReport {
     int kills = 0;
     int revives = 0;
     uint32_t seed = 0;
+    bool finished = false;  ///< the tutorial reached its finish line (mode "tutorial" only)
 };
 
 namespace RunLauncher {
