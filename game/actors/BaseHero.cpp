@@ -331,7 +331,8 @@ void BaseHero::bocai() {
     playEffect(ActorAssets::kFxSprint);
     if (huDun) playEffect(ActorAssets::kFxSprintShield);
     const eng::Size win = eng::Director::getInstance()->getWinSize();
-    runAction(eng::MoveTo::create(0.3f, eng::Vec2(win.width / 2, win.height / 2)));
+    runAction(eng::MoveTo::create(
+        0.3f, eng::Vec2(win.width * GameGlobal::kHeroRestShare, win.height / 2)));
     eng::MoveBy* up = eng::MoveBy::create(0.4f, eng::Vec2(0, 100));
     eng::Action* bob =
         runAction(eng::RepeatForever::create(eng::Sequence::create(up, up->reverse(), nullptr)));

@@ -153,13 +153,19 @@ void AutoPlayer::step(GameScene* run) {
     // A sprinting hero ignores touches; a throwing one would waste a jump.
     if (hero->getAddSpeed() || hero->getIsDiuDaoJu()) return;
 
+    // A finger left on the fly button of a hero who no longer flies (the
+    // energy ran out, he landed) only keeps him from jumping: lift it.
+    auto* lesson = dynamic_cast<XSYDScene*>(run);
+    const bool flyLesson = lesson && lesson->getHud() && lesson->getHud()->isFlyLesson();
+    if (holding && !flyLesson && hero->getCurrentState() != BaseHero::kFly) {
+        releaseFly(run);
+        if (!f.snapshot(run)) return;
+    }
     Plan idle;
     idle.holding = holding;
     if (holding) {
         // The tutorial's flying lesson asks to hold on until it is over.
-        auto* tutorial = dynamic_cast<XSYDScene*>(run);
-        if (tutorial && tutorial->getHud() && tutorial->getHud()->isFlyLesson() && f.energy() > 0.f)
-            return;
+        if (flyLesson && f.energy() > 0.f) return;
         // Let go as soon as that is safe, else keep flying.
         Plan release = idle;
         release.releaseAt = 0;

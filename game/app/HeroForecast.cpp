@@ -47,7 +47,7 @@ bool HeroForecast::snapshot(GameScene* run) {
     if (g->getPause()) return false;
     BaseHero* hero = run->hero;
     const eng::Size win = eng::Director::getInstance()->getWinSize();
-    half_ = win.width * 0.5f;
+    half_ = win.width * GameGlobal::kHeroRestShare;
     scroll_ = g->getSpeed() * kTick;
     x_ = hero->getPositionX();
     y_ = hero->getPositionY();
@@ -259,10 +259,15 @@ int HeroForecast::survive(const Plan& plan) const {
             if (sx > x + w_ || sx + seg.width < x - w_) continue;
             for (const Platform& p : seg.platforms) {
                 const float px = p.x - offset;
-                if (px + p.w <= x - w_ / 2 || px >= x + w_ / 2) continue;
+                if (px + p.w <= x - w_ / 2 || px >= x + w_ / 2 + kMargin) continue;
                 const float feet = y - h_ / 2, head = y + h_ / 2;
                 if (sprint_) continue;
-                if (x < px && feet < p.y + p.h - slack && head > p.y) wall = true;
+                // With a margin: a landing that only just makes the top is not planned.
+                const float top = p.y + p.h;
+                if (x < px && feet < top - slack + kMargin && head > p.y)
+                    wall = true;
+                else if (x < px && feet < top && head > p.y)
+                    y = top + h_ / 2;  // lifted onto the edge
                 if (feet < p.y && head > p.y && vy > 0) {
                     y = p.y - h_ / 2;
                     vy = 0;

@@ -402,7 +402,7 @@ void GameScene::moveHero(float /*dt*/) {
     }
     if (hero->getCurrentState() == BaseHero::kRun) infiniteLayer->add_tl();
     if (hero->getRightColliderCell()) return;
-    if (hero->getPositionX() < winSize().width * 0.5f)
+    if (hero->getPositionX() < winSize().width * GameGlobal::kHeroRestShare)
         g->setHeroTransfromSpeedX(2.5f);
     else
         g->setHeroTransfromSpeedX(g->getGravity());

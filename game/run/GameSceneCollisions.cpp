@@ -210,9 +210,14 @@ bool GameScene::platformFace(MyTiledMap* map) {
         if (!isPlatform(c, map)) continue;
         const eng::Rect box = platformBox(c, mapPos);
         // His body reaches past its left face while he is below its top and
-        // not under it: he stands pressed against the face.
+        // not under it: he stands pressed against the face, or, his feet
+        // within a landing's depth of the top, he is lifted onto its edge.
         if (hero->getPositionX() >= box.getMinX() || body.getMaxX() <= box.getMinX()) continue;
-        if (body.getMinY() >= box.getMaxY() - slack || body.getMaxY() <= box.getMinY()) continue;
+        if (body.getMinY() >= box.getMaxY() || body.getMaxY() <= box.getMinY()) continue;
+        if (body.getMinY() >= box.getMaxY() - slack) {
+            hero->setPositionY(box.getMaxY() + hs.height / 2);
+            continue;
+        }
         hero->setPositionX(box.getMinX() - hs.width / 2);
         return true;
     }

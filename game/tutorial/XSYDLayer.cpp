@@ -300,7 +300,7 @@ void XSYDLayer::startFlyLesson(MyTiledMap* segment) {
     if (segment)
         for (const auto& c : segment->xsCells)
             if (c->getYuanType() == XSCell::kFei) cellX = c->getXSCellPoint().x;
-    lessonEnd = flyLessonEnd(segment, cellX, winSize().width / 2);
+    lessonEnd = flyLessonEnd(segment, cellX, winSize().width * GameGlobal::kHeroRestShare);
     // Every frame (the lesson is per tick like the run).
     schedule([this](float dt) { flyWatch(dt); }, 0.f, kWatchKey);
 }

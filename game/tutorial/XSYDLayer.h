@@ -20,7 +20,7 @@
 //
 // The fly lesson: after the "fei" hint cell the layer watches, every frame,
 // the segment holding that cell; until the segment has scrolled far enough
-// that the hero, at mid-screen, is one body width past the far side of the
+// that the hero, at his resting place, is one body width past the far side of the
 // chasm after the cell, letting go of the fly button pauses the run and
 // brings the fly hint back. Where the lesson ends comes from the segment's
 // ground cells (flyLessonEnd).

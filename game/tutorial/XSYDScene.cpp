@@ -119,12 +119,13 @@ bool XSYDScene::init() {
     bgLayer->initGK(BgLayer::kTheme2);
     placeMaps();
 
-    // The distance bar fills as the hero, at mid-screen, reaches the finish line.
+    // The distance bar fills as the hero, at his resting place, reaches the finish line.
     float offset = 0.f;
     for (auto& m : normalMaps) {
         for (auto& c : m->cells)
             if (c->getYuanType() == Cell::kShengLi)
-                courseLength = offset + c->getCellPoint().x - winSize().width / 2;
+                courseLength =
+                    offset + c->getCellPoint().x - winSize().width * GameGlobal::kHeroRestShare;
         offset += m->getWidth();
     }
     hud->setCourseLength(courseLength > 0.f ? courseLength : offset);
@@ -225,7 +226,7 @@ void XSYDScene::moveHero(float /*dt*/) {
     }
     if (hero->getCurrentState() == BaseHero::kRun) hud->add_tl();
     if (hero->getRightColliderCell()) return;
-    if (hero->getPositionX() < winSize().width * 0.5f)
+    if (hero->getPositionX() < winSize().width * GameGlobal::kHeroRestShare)
         g->setHeroTransfromSpeedX(2.5f);
     else
         g->setHeroTransfromSpeedX(g->getGravity());

@@ -108,7 +108,7 @@ TEST_F(HeroTest, FlightRisesFiveAndAHalfPerTickUpToTheCeiling) {
     EXPECT_FLOAT_EQ(hero->getPositionY(), top);
 }
 
-TEST_F(HeroTest, SprintHoldsMidScreenAndBobsAHundredEveryPointEightSeconds) {
+TEST_F(HeroTest, SprintHoldsTheRestingPlaceAndBobsAHundredEveryPointEightSeconds) {
     eng::Scene* scene = eng::Scene::create();
     scene->addChild(hero);
     runScene(scene);
@@ -126,7 +126,7 @@ TEST_F(HeroTest, SprintHoldsMidScreenAndBobsAHundredEveryPointEightSeconds) {
     }
     EXPECT_NEAR(hi - lo, 100.f, 1.f);
     EXPECT_NEAR(hero->getPositionY(), y0, 0.5f);
-    EXPECT_NEAR(hero->getPositionX(), 640.f, 0.5f);
+    EXPECT_NEAR(hero->getPositionX(), 1280.f * GameGlobal::kHeroRestShare, 0.5f);
     // Falling does not move a sprinting hero.
     hero->setCurrentState(BaseHero::kJiangLuo);
     hero->stopAllActions();
