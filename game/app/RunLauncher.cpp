@@ -316,6 +316,7 @@ void watchHeadless(float /*dt*/) {
     if (reportWritten) return;
     ++stepped;
     GameScene* run = currentRun();
+    if (current.onFrame) current.onFrame(run);
     if (run && !run->isEnded() && run->hero && run->hero->getSiWang()) {
         diedOnce = true;
         giveUp();

@@ -18,6 +18,7 @@
 // give-up button would) and write a JSON report (see writeReport).
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -45,6 +46,8 @@ struct RunOptions {
     bool hasSeed = false;
     int frames = 0;  ///< 0 = until the run ends
     std::string report;
+    /// Headless: called once a frame with the live run (or null), for tests that watch a run.
+    std::function<void(GameScene*)> onFrame;
 };
 
 /// Summary of a headless run.
