@@ -26,6 +26,7 @@
 #include "game/screens/ScreenSound.h"
 #include "game/screens/ScreenWidgets.h"
 #include "game/screens/ScreenWorker.h"
+#include "game/services/LoadTargets.h"
 #include "game/services/Music.h"
 
 namespace {
@@ -94,7 +95,13 @@ bool SettingsLayer::init() {
     confirm->setPosition(p.width / 2 + r.width / 2 + 20, r.height);
     confirm->setTag(kConfirmTag);
 
-    eng::Menu* menu = eng::Menu::create(close, avatarButton, random, confirm, nullptr);
+    eng::MenuItemSprite* tutorial = ScreenWidgets::button(kTutorialButton, kTutorialButtonPressed,
+                                                          kTutorialButtonPressed, handler);
+    const eng::Size t = tutorial->getContentSize();
+    tutorial->setPosition(t.width / 2 + 25, p.height - t.height / 2 - 25);
+    tutorial->setTag(kTutorialTag);
+
+    eng::Menu* menu = eng::Menu::create(close, avatarButton, random, confirm, tutorial, nullptr);
     if (!menu) return false;
     menu->setPosition(0, 0);
     panel->addChild(menu, kMenuZ, kMenuTag);
@@ -193,6 +200,10 @@ void SettingsLayer::settings_menu(eng::Ref* sender) {
             break;
         case kAvatarTag:
             iconLayer->setVisible(true);
+            break;
+        case kTutorialTag:
+            closeTouch();
+            LoadTargets::goToTutorial();
             break;
         case kRandomTag:
             drawRandomName();
