@@ -33,6 +33,7 @@ TEST(Options, ValidCommandLines) {
     EXPECT_FALSE(none.options.frames.has_value());
     EXPECT_EQ(none.options.windowWidth, 1280);
     EXPECT_TRUE(parseOptions({"--help"}).options.help);
+    EXPECT_EQ(parseOptions({"--mode", "tutorial"}).options.mode, "tutorial");
 }
 
 TEST(Options, BadCommandLinesAreRejectedWithAReason) {

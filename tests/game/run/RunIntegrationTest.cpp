@@ -99,3 +99,16 @@ TEST_F(RunIntegrationTest, AnEndlessRunRepeatsFromItsSeed) {
 }
 
 }  // namespace
+
+TEST_F(RunIntegrationTest, TheTutorialModeIsPlayedToItsFinishLineByTheBot) {
+    RunOptions o;
+    o.tutorial = true;
+    o.autoplay = true;
+    o.frames = 6000;
+    const nlohmann::json r = runFor(o, "tutorial");
+    ASSERT_TRUE(r.is_object());
+    EXPECT_EQ(r["mode"], "tutorial");
+    EXPECT_TRUE(r["ended"].get<bool>());
+    EXPECT_TRUE(r["finished"].get<bool>()) << "stopped after " << r["frames"] << " frames";
+    EXPECT_FALSE(r["dead"].get<bool>());
+}
