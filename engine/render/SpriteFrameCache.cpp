@@ -42,12 +42,13 @@ int SpriteFrameCache::load(const std::string& plist, const std::string& textureF
 
     PlistValue root = parsePlist(fu->getStringFromFile(path), path);
     if (!root.isDict()) {
-        if (!root.isNone()) log("SpriteFrameCache: %s: top level is not a dict", path.c_str());
+        if (!root.isNone())
+            logWarning("SpriteFrameCache: %s: top level is not a dict", path.c_str());
         return 0;
     }
     const PlistValue& frames = root["frames"];
     if (!frames.isDict()) {
-        log("SpriteFrameCache: %s: no \"frames\" dict", path.c_str());
+        logWarning("SpriteFrameCache: %s: no \"frames\" dict", path.c_str());
         return 0;
     }
 
@@ -62,7 +63,8 @@ int SpriteFrameCache::load(const std::string& plist, const std::string& textureF
     }
     Texture2D* texture = TextureCache::getInstance()->addImage(picture);
     if (!texture) {
-        log("SpriteFrameCache: %s: picture \"%s\" not loaded", path.c_str(), picture.c_str());
+        logWarning("SpriteFrameCache: %s: picture \"%s\" not loaded", path.c_str(),
+                   picture.c_str());
         return 0;
     }
     const float texW = static_cast<float>(texture->getPixelsWide());
@@ -72,8 +74,8 @@ int SpriteFrameCache::load(const std::string& plist, const std::string& textureF
     for (const auto& [name, def] : frames.entries()) {
         auto rect = parseRect(def["frame"].asString());
         if (!def.isDict() || !rect || rect->size.width <= 0 || rect->size.height <= 0) {
-            log("SpriteFrameCache: %s: frame \"%s\" has no valid \"frame\" rect; skipped",
-                path.c_str(), name.c_str());
+            logWarning("SpriteFrameCache: %s: frame \"%s\" has no valid \"frame\" rect; skipped",
+                       path.c_str(), name.c_str());
             continue;
         }
         bool rotated = def["rotated"].asBool(false);
@@ -81,8 +83,8 @@ int SpriteFrameCache::load(const std::string& plist, const std::string& textureF
         float coverH = rotated ? rect->size.width : rect->size.height;
         if (rect->origin.x < 0 || rect->origin.y < 0 || rect->origin.x + coverW > texW ||
             rect->origin.y + coverH > texH) {
-            log("SpriteFrameCache: %s: frame \"%s\" lies outside the %gx%g picture; skipped",
-                path.c_str(), name.c_str(), texW, texH);
+            logWarning("SpriteFrameCache: %s: frame \"%s\" lies outside the %gx%g picture; skipped",
+                       path.c_str(), name.c_str(), texW, texH);
             continue;
         }
         Vec2 offset = parsePoint(def["offset"].asString()).value_or(Vec2());
@@ -115,7 +117,7 @@ SpriteFrame* SpriteFrameCache::findSpriteFrame(const std::string& name) const {
 
 SpriteFrame* SpriteFrameCache::getSpriteFrameByName(const std::string& name) const {
     SpriteFrame* f = findSpriteFrame(name);
-    if (!f) log("SpriteFrameCache: no sprite frame named \"%s\"", name.c_str());
+    if (!f) logWarning("SpriteFrameCache: no sprite frame named \"%s\"", name.c_str());
     return f;
 }
 

@@ -22,7 +22,7 @@ std::map<std::pair<std::string, int>, TTF_Font*>& fonts() {
 
 TTF_Font* openFont(const std::string& path, int size) {
     if (!TTF_WasInit() && TTF_Init() != 0) {
-        log("LabelTTF: TTF_Init failed: %s", TTF_GetError());
+        logError("LabelTTF: TTF_Init failed: %s", TTF_GetError());
         return nullptr;
     }
     auto key = std::make_pair(path, size);
@@ -30,7 +30,7 @@ TTF_Font* openFont(const std::string& path, int size) {
     if (it != fonts().end()) return it->second;
     TTF_Font* f = TTF_OpenFont(path.c_str(), size);
     if (!f) {
-        log("LabelTTF: cannot open font \"%s\": %s", path.c_str(), TTF_GetError());
+        logWarning("LabelTTF: cannot open font \"%s\": %s", path.c_str(), TTF_GetError());
         return nullptr;
     }
     fonts()[key] = f;
@@ -180,7 +180,7 @@ void LabelTTF::render() {
         if (lines_[li].empty()) continue;
         SDL_Surface* rendered = TTF_RenderUTF8_Blended(font, lines_[li].c_str(), white);
         if (!rendered) {
-            log("LabelTTF: cannot render \"%s\": %s", lines_[li].c_str(), TTF_GetError());
+            logWarning("LabelTTF: cannot render \"%s\": %s", lines_[li].c_str(), TTF_GetError());
             continue;
         }
         SDL_Surface* rgba = SDL_ConvertSurfaceFormat(rendered, SDL_PIXELFORMAT_RGBA32, 0);

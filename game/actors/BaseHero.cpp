@@ -331,8 +331,9 @@ void BaseHero::bocai() {
     playEffect(ActorAssets::kFxSprint);
     if (huDun) playEffect(ActorAssets::kFxSprintShield);
     const eng::Size win = eng::Director::getInstance()->getWinSize();
-    runAction(eng::MoveTo::create(
-        0.3f, eng::Vec2(win.width * GameGlobal::kHeroRestShare, win.height / 2)));
+    // Relative, so that the run lifting him over a platform on the way up holds.
+    const eng::Vec2 to(win.width * GameGlobal::kHeroRestShare, win.height / 2);
+    runAction(eng::MoveBy::create(0.3f, to - getPosition()));
     eng::MoveBy* up = eng::MoveBy::create(0.4f, eng::Vec2(0, 100));
     eng::Action* bob =
         runAction(eng::RepeatForever::create(eng::Sequence::create(up, up->reverse(), nullptr)));

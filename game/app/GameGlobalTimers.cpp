@@ -4,6 +4,7 @@
 
 #include "engine/app/Director.h"
 #include "engine/app/Scheduler.h"
+#include "engine/base/BackgroundWork.h"
 #include "engine/services/NotificationCenter.h"
 #include "game/app/GameGlobal.h"
 #include "game/data/PetInfo.h"
@@ -39,7 +40,7 @@ void GameGlobal::stopBeat() {
 }
 
 void GameGlobal::update_beat(float dt) {
-    std::thread(thread_beat).detach();
+    std::thread([t = eng::BackgroundWork::Token::started()] { thread_beat(); }).detach();
 }
 
 void GameGlobal::startTime() {
@@ -59,7 +60,7 @@ void GameGlobal::daojishi(float dt) {
             user->setMeat(user->getMeat() + 1);
             post(NetNotify::kChangeToPlayer);
         }
-        std::thread(thread_huoqurou).detach();
+        std::thread([t = eng::BackgroundWork::Token::started()] { thread_huoqurou(); }).detach();
     }
     post(NetNotify::kChangTime);
 }
@@ -77,7 +78,7 @@ void GameGlobal::rankTime(float dt) {
     setRankcd(getRankcd() - 1);
     if (getRankcd() < 1) {
         setRankcd(getRankcountdown());
-        std::thread(rank_thread).detach();
+        std::thread([t = eng::BackgroundWork::Token::started()] { rank_thread(); }).detach();
     }
     post(NetNotify::kChangRankTime);
 }

@@ -5,6 +5,7 @@
 
 #include "engine/app/Director.h"
 #include "engine/app/Scheduler.h"
+#include "engine/base/BackgroundWork.h"
 #include "engine/base/Log.h"
 #include "engine/services/NotificationCenter.h"
 #include "game/app/GameGlobal.h"
@@ -53,7 +54,7 @@ void creditDiamonds(int amount) {
     const DiamondPack* pack = packByDiamonds(amount);
     if (pack && pack->notice) post(pack->notice);
     const int code = pack ? pack->code : 0;
-    std::thread([code] { sendBuyCoin(code); }).detach();
+    std::thread([code, t = eng::BackgroundWork::Token::started()] { sendBuyCoin(code); }).detach();
     User* user = GameGlobal::getInstance()->user;
     user->setCoin(user->getCoin() + amount);
     user->setBuyCoin(amount);
@@ -88,11 +89,17 @@ void getUID(const std::string& uid) {
 }
 
 void BuyShuiTong() {
-    onMainThread([] { std::thread(sendBuyGoosShuiTong).detach(); });
+    onMainThread([] {
+        std::thread([t = eng::BackgroundWork::Token::started()] {
+            sendBuyGoosShuiTong();
+        }).detach();
+    });
 }
 
 void BuyLiBao() {
-    onMainThread([] { std::thread(sendBuyGoosLibao).detach(); });
+    onMainThread([] {
+        std::thread([t = eng::BackgroundWork::Token::started()] { sendBuyGoosLibao(); }).detach();
+    });
 }
 
 void BuyZs(int type) {
@@ -113,7 +120,7 @@ void Java_com_vuq_lumba_Buy_getUID(const char* uid) noexcept {
     try {
         Buy::getUID(uid ? uid : "");
     } catch (const std::exception& e) {
-        eng::log("Buy_getUID: %s", e.what());
+        eng::logWarning("Buy_getUID: %s", e.what());
     }
 }
 
@@ -121,7 +128,7 @@ void Java_com_vuq_lumba_Buy_BuyShuiTong() noexcept {
     try {
         Buy::BuyShuiTong();
     } catch (const std::exception& e) {
-        eng::log("Buy_BuyShuiTong: %s", e.what());
+        eng::logWarning("Buy_BuyShuiTong: %s", e.what());
     }
 }
 
@@ -129,7 +136,7 @@ void Java_com_vuq_lumba_Buy_BuyLiBao() noexcept {
     try {
         Buy::BuyLiBao();
     } catch (const std::exception& e) {
-        eng::log("Buy_BuyLiBao: %s", e.what());
+        eng::logWarning("Buy_BuyLiBao: %s", e.what());
     }
 }
 
@@ -137,7 +144,7 @@ void Java_com_vuq_lumba_Buy_BuyZs(int type) noexcept {
     try {
         Buy::BuyZs(type);
     } catch (const std::exception& e) {
-        eng::log("Buy_BuyZs: %s", e.what());
+        eng::logWarning("Buy_BuyZs: %s", e.what());
     }
 }
 

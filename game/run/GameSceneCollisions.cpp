@@ -62,6 +62,8 @@ bool isPlatform(const Cell* c, const MyTiledMap* map) {
 /// it: what one tick of his fall can sink him, at least kLandingSlack.
 /// Deeper, he is beside the platform's face, not on it.
 constexpr float kLandingSlack = 20.f;
+/// px a sprinting hero is kept above a platform: more than his bob moves in a frame.
+constexpr float kSprintClearance = 6.f;
 float landingSlack(const BaseHero* hero) {
     const float fall = -G()->getHeroFallSpeed();
     return hero->getCurrentState() == BaseHero::kJiangLuo ? std::max(kLandingSlack, fall + 1.f)
@@ -119,9 +121,10 @@ void GameScene::keepOutOfPlatforms(MyTiledMap* map) {
         if (body.getMaxX() <= box.getMinX() || body.getMinX() >= box.getMaxX()) continue;
         const float bottom = body.getMinY();
         if (hero->getAddSpeed()) {
-            // A sprint flies over whatever stands in its way.
-            if (bottom < box.getMaxY() && body.getMaxY() > box.getMinY())
-                hero->setPositionY(box.getMaxY() + hs.height / 2);
+            // A sprint flies over whatever stands in its way, a bob's step
+            // above it: the bob (an action) moves him after this test.
+            if (bottom < box.getMaxY() + kSprintClearance && body.getMaxY() > box.getMinY())
+                hero->setPositionY(box.getMaxY() + hs.height / 2 + kSprintClearance);
             continue;
         }
         // Rising into a platform's underside: the head bumps, the climb ends.

@@ -18,6 +18,7 @@
 #include "game/actors/PetFactory.h"
 #include "game/app/GameGlobal.h"
 #include "game/app/GameRandom.h"
+#include "game/app/ScreenNames.h"
 #include "game/data/User.h"
 #include "game/run/ResultsAssets.h"
 #include "game/run/ResultsWidgets.h"
@@ -81,6 +82,7 @@ JieSuan::~JieSuan() {
 }
 
 bool JieSuan::initWithKinds(int heroKind, int petKind) {
+    setScreenName(ScreenNames::kEndlessResults);
     if (!eng::Layer::init()) return false;
     MyThis = this;
     ResultsWidgets::loadAtlas(ResultsAssets::kAtlasEndless);
@@ -260,7 +262,7 @@ void JieSuan::onExit() {
 void JieSuan::sendRequest() {
     User* u = GameGlobal::getInstance()->user;
     if (!u) {
-        eng::log("JieSuan: no profile; the run report is not sent");
+        eng::logWarning("JieSuan: no profile; the run report is not sent");
         return;
     }
     RunResults::Amounts a;
@@ -312,7 +314,7 @@ void JieSuan::openGiftPack() {
     // The gift pack (added inactive at kZGift) opens with its scale bounce.
     auto* gift = dynamic_cast<DaLiBaoLayer*>(giftLayer);
     if (!gift) {
-        eng::log("JieSuan: no gift pack to show");
+        eng::logInfo("JieSuan: no gift pack to show");
         return;
     }
     gift->startTouch();

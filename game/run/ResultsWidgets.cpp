@@ -41,7 +41,7 @@ void loadAtlas(const std::string& plist) {
     auto* cache = eng::SpriteFrameCache::getInstance();
     if (cache->isSpriteFramesWithFileLoaded(plist)) return;
     if (!eng::FileUtils::getInstance()->isFileExist(plist)) {
-        eng::log("ResultsWidgets: atlas %s is missing", plist.c_str());
+        eng::logWarning("ResultsWidgets: atlas %s is missing", plist.c_str());
         return;
     }
     cache->addSpriteFramesWithFile(plist);

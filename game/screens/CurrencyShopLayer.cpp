@@ -129,7 +129,7 @@ void CurrencyShopLayer::exchange(eng::Ref* sender) {
     ShopInfo record;
     User* u = g->user;
     if (!u || !offer(tag, record)) {
-        eng::log("CurrencyShopLayer: no offer %d in the \"%s\" list", tag, listName);
+        eng::logWarning("CurrencyShopLayer: no offer %d in the \"%s\" list", tag, listName);
         return;
     }
     if (record.getCurrency() != kDiamondCurrency) return;

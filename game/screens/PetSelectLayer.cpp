@@ -9,6 +9,7 @@
 #include "game/actors/BasePet.h"
 #include "game/actors/PetFactory.h"
 #include "game/app/GameGlobal.h"
+#include "game/app/ScreenNames.h"
 #include "game/data/PetInfo.h"
 #include "game/data/User.h"
 #include "game/net/HttpNet.h"
@@ -92,6 +93,7 @@ PetSelectLayer::~PetSelectLayer() {
 }
 
 bool PetSelectLayer::init() {
+    setScreenName(ScreenNames::kPets);
     if (!eng::Layer::init()) return false;
     MyThis = this;
     for (const char* plist : {ScreenAssets::kPublicAtlas, PetAssets::kUpgradeAtlas,
@@ -181,7 +183,7 @@ void PetSelectLayer::openToast(int style) {
 void PetSelectLayer::upgrade(int id, eng::MenuItemSprite* button) {
     User* u = profile();
     if (!u || !u->hasPetInfo(id - 1)) {
-        eng::log("PetSelectLayer::upgrade(): no pet %d", id);
+        eng::logWarning("PetSelectLayer::upgrade(): no pet %d", id);
         return;
     }
     PetInfo& pet = u->getPetInfo(id - 1);
@@ -292,7 +294,7 @@ void PetSelectLayer::fillPet(eng::TableViewCell* cell, int idx) {
     User* u = profile();
     const size_t position = static_cast<size_t>(idx - 1);
     if (!u || position >= u->petList.size()) {
-        eng::log("PetSelectLayer: no pet at sorted position %d", idx - 1);
+        eng::logWarning("PetSelectLayer: no pet at sorted position %d", idx - 1);
         return;
     }
     PetInfo& pet = u->petList[position];

@@ -5,6 +5,7 @@
 #include "engine/services/NotificationCenter.h"
 #include "engine/ui/Menu.h"
 #include "game/app/GameGlobal.h"
+#include "game/app/ScreenNames.h"
 #include "game/data/User.h"
 #include "game/net/HttpNet.h"
 #include "game/net/NetNames.h"
@@ -37,6 +38,7 @@ PetShopLayer::~PetShopLayer() {
 }
 
 bool PetShopLayer::init() {
+    setScreenName(ScreenNames::kPetShop);
     if (!eng::Layer::init()) return false;
     MyThis = this;
     for (const char* plist : {ScreenAssets::kPublicAtlas, PetAssets::kUpgradeAtlas})
@@ -110,8 +112,6 @@ void PetShopLayer::buyAge(int price) {
     }
     u->setCoin(u->getCoin() - price);
     eng::NotificationCenter::getInstance()->postNotification(NetNotify::kChangeToPlayer);
-    // The reply's outcome is read from the stored code: start from "no error".
-    GameGlobal::getInstance()->serverCode = 0;
     ScreenWorker::start([price] { sendRequest(price); });
 }
 
@@ -123,8 +123,9 @@ void PetShopLayer::sendRequest(int price) {
 }
 
 void PetShopLayer::toast(eng::Ref* /*sender*/) {
+    // The answer to this screen's own BuyPet, whatever other requests said.
     GameGlobal* g = GameGlobal::getInstance();
-    const int code = g->serverCode;
+    const int code = g->net ? g->net->outcome(Endpoint::kBuyPet).code : 0;
     if (code == kOffline) {
         g->serverCode = 0;
         ScreenDialogs::notice(PetAssets::kOffline);
@@ -139,7 +140,7 @@ void PetShopLayer::toast(eng::Ref* /*sender*/) {
     }
     if (code != 0) {
         // Any other refusal: the server's own words, never a reveal.
-        ScreenDialogs::serverError();
+        ScreenDialogs::requestFailed(Endpoint::kBuyPet);
         g->serverCode = 0;
         return;
     }

@@ -9,6 +9,7 @@
 #include "engine/services/NotificationCenter.h"
 #include "engine/ui/Menu.h"
 #include "game/app/GameGlobal.h"
+#include "game/app/ScreenNames.h"
 #include "game/data/RankInfo.h"
 #include "game/data/User.h"
 #include "game/net/NetNames.h"
@@ -61,6 +62,7 @@ std::string RankLayer::medalFor(int row, int ownPlace) {
 }
 
 bool RankLayer::init() {
+    setScreenName(ScreenNames::kRanking);
     if (!eng::Layer::init()) return false;
     MyThis = this;
     ScreenWidgets::loadAtlas(PopupAssets::kRankAtlas);
@@ -239,7 +241,7 @@ void RankLayer::fillCell(eng::TableViewCell* cell, int r) {
 }
 
 void RankLayer::tableCellTouched(eng::TableView* /*table*/, eng::TableViewCell* cell) {
-    eng::log("RankLayer::tableCellTouched=%d", cell ? cell->getIdx() : -1);
+    eng::logDebug("RankLayer::tableCellTouched=%d", cell ? cell->getIdx() : -1);
 }
 
 void RankLayer::onEnter() {

@@ -10,6 +10,7 @@
 #include "engine/ui/Menu.h"
 #include "game/actors/ActorArmature.h"
 #include "game/app/GameGlobal.h"
+#include "game/app/ScreenNames.h"
 #include "game/data/RoleInfo.h"
 #include "game/data/User.h"
 #include "game/net/HttpNet.h"
@@ -66,6 +67,7 @@ RoleInfo* RoleUpgradeLayer::currentRole() {
 }
 
 bool RoleUpgradeLayer::init() {
+    setScreenName(ScreenNames::kRoleUpgrade);
     if (!eng::Layer::init()) return false;
     using namespace LevelRoleAssets;
     ScreenWidgets::loadAtlas(kRoleUpgradeAtlas);

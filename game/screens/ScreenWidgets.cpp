@@ -18,7 +18,7 @@ namespace ScreenWidgets {
 namespace {
 void logMissingOnce(const std::string& name) {
     static std::set<std::string> logged;
-    if (logged.insert(name).second) eng::log("screens: picture %s is missing", name.c_str());
+    if (logged.insert(name).second) eng::logWarning("screens: picture %s is missing", name.c_str());
 }
 }  // namespace
 

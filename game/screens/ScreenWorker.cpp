@@ -2,11 +2,16 @@
 
 #include <thread>
 
+#include "engine/base/BackgroundWork.h"
+
 namespace ScreenWorker {
 
 void start(std::function<void()> work) {
     if (!work) return;
-    std::thread(std::move(work)).detach();
+    // Counted as background work until the request is handed to the network thread.
+    std::thread([work = std::move(work), t = eng::BackgroundWork::Token::started()] {
+        work();
+    }).detach();
 }
 
 }  // namespace ScreenWorker

@@ -13,6 +13,7 @@
 #include "engine/ui/Menu.h"
 #include "game/app/GameGlobal.h"
 #include "game/app/GameRandom.h"
+#include "game/app/ScreenNames.h"
 #include "game/data/StorageKeys.h"
 #include "game/data/User.h"
 #include "game/net/HttpNet.h"
@@ -53,6 +54,7 @@ SettingsLayer::~SettingsLayer() {
 }
 
 bool SettingsLayer::init() {
+    setScreenName(ScreenNames::kSettings);
     if (!eng::Layer::init()) return false;
     MyThis = this;
     User* user = GameGlobal::getInstance()->user;
@@ -229,7 +231,7 @@ void SettingsLayer::drawRandomName() {
     const std::string name =
         randomName(firstWords, secondWords, [] { return GameRandom::next(0, INT_MAX); });
     if (name.empty()) {
-        eng::log("SettingsLayer: no random name could be drawn");
+        eng::logWarning("SettingsLayer: no random name could be drawn");
         return;
     }
     pendingNick = name;
@@ -247,7 +249,7 @@ std::string SettingsLayer::randomName(const std::vector<std::string>& first,
         };
         const std::string& a = pick(first);
         std::string name = a + pick(second);
-        eng::log("name.size=%d", static_cast<int>(name.size()));
+        eng::logDebug("name.size=%d", static_cast<int>(name.size()));
         if (name.size() <= kMaxNameBytes) return name;
     }
     return {};
@@ -256,7 +258,7 @@ std::string SettingsLayer::randomName(const std::vector<std::string>& first,
 void SettingsLayer::readFile(const std::string& file, std::vector<std::string>& list) {
     eng::XmlDocument doc;
     if (!doc.loadFile(file) || !doc.root()) {
-        eng::log("SettingsLayer: word list %s could not be read", file.c_str());
+        eng::logWarning("SettingsLayer: word list %s could not be read", file.c_str());
         return;
     }
     for (const tinyxml2::XMLElement* e = doc.root()->FirstChildElement(); e;
@@ -301,7 +303,7 @@ void SettingsLayer::notification_changeErr(eng::Ref* /*sender*/) {
 
 void SettingsLayer::changetx(eng::Ref* /*sender*/) {
     const int icon = GameGlobal::getInstance()->user->getIcon();
-    eng::log("SettingsLayer::changetx icon=%d", icon);
+    eng::logDebug("SettingsLayer::changetx icon=%d", icon);
     showAvatar(icon);
 }
 

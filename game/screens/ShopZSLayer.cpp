@@ -4,6 +4,7 @@
 #include "engine/scene/Sprite.h"
 #include "engine/ui/MenuItem.h"
 #include "game/app/GameGlobal.h"
+#include "game/app/ScreenNames.h"
 #include "game/screens/ScreenSound.h"
 #include "game/screens/ScreenWidgets.h"
 #include "game/screens/ShopAssets.h"
@@ -32,6 +33,7 @@ ShopZSLayer::~ShopZSLayer() {
 }
 
 bool ShopZSLayer::init() {
+    setScreenName(ScreenNames::kDiamondShop);
     Mythis = this;
     return initShop(ShopAssets::kCoinList, ShopAssets::kDiamondTitle);
 }
@@ -78,7 +80,7 @@ void ShopZSLayer::ShopZs_tableView_Menu(eng::Ref* sender) {
     g->MyLog("====%d=", tag);
     ShopInfo record;
     if (!offer(tag, record)) {
-        eng::log("ShopZSLayer: no pack %d in the \"%s\" list", tag, listName);
+        eng::logWarning("ShopZSLayer: no pack %d in the \"%s\" list", tag, listName);
         return;
     }
     g->buy(record.getGood_id(), record.getNumber(), payAmount(record.getGood_id()));

@@ -3,11 +3,14 @@
 #include <thread>
 
 #include "engine/armature/ArmatureDataManager.h"
+#include "engine/base/BackgroundWork.h"
 #include "engine/render/TextureCache.h"
 #include "engine/services/NotificationCenter.h"
 #include "engine/services/UserDefault.h"
 #include "game/app/GameGlobal.h"
+#include "game/app/ScreenNames.h"
 #include "game/data/StorageKeys.h"
+#include "game/net/HttpNet.h"
 #include "game/net/NetNames.h"
 #include "game/services/LoadTargets.h"
 #include "game/services/Music.h"
@@ -18,6 +21,7 @@ LoadMainLayer* LoadMainLayer::create() {
 }
 
 bool LoadMainLayer::init() {
+    setScreenName(ScreenNames::kMainMenuLoading);
     for (const char* file : LoadAssets::kMainSyncArmatures)
         eng::ArmatureDataManager::getInstance()->addArmatureFileInfo(file);
     if (!initLoading(kItemCount)) return false;
@@ -33,7 +37,10 @@ void LoadMainLayer::onEnter() {
     eng::TextureCache::getInstance()->removeUnusedTextures();
     eng::NotificationCenter::getInstance()->addObserver(
         this, [this](eng::Ref*) { onGetRank(); }, NetNotify::kGetRank);
-    if (!GameGlobal::getInstance()->getIsRank()) std::thread(GameGlobal::rank_thread).detach();
+    if (!GameGlobal::getInstance()->getIsRank())
+        std::thread([t = eng::BackgroundWork::Token::started()] {
+            GameGlobal::rank_thread();
+        }).detach();
 }
 
 void LoadMainLayer::onExit() {
@@ -42,8 +49,9 @@ void LoadMainLayer::onExit() {
 }
 
 void LoadMainLayer::onGetRank() {
+    // This screen's own Rank decides, not a code another request left behind.
     GameGlobal* g = GameGlobal::getInstance();
-    if (g->serverCode == 0) g->setIsRank(true);
+    if (g->net && g->net->outcome(Endpoint::kRank).code == 0) g->setIsRank(true);
 }
 
 const char* LoadMainLayer::getPath(int width, int height) const {

@@ -17,6 +17,7 @@
 #include "game/actors/PetFactory.h"
 #include "game/actors/PropFactory.h"
 #include "game/app/GameGlobal.h"
+#include "game/app/ScreenNames.h"
 #include "game/data/StorageKeys.h"
 #include "game/data/User.h"
 #include "game/data/UserUtils.h"
@@ -92,6 +93,7 @@ void XSYDScene::loadContent() {
 
 bool XSYDScene::init() {
     if (!eng::Layer::init()) return false;
+    setScreenName(ScreenNames::kTutorial);
     MyThis = this;
     GameGlobal* g = G();
     g->init();

@@ -7,6 +7,7 @@
 // top of the screen.
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -23,6 +24,7 @@
 #include "game/app/RunLauncher.h"
 #include "game/run/GameScene.h"
 #include "game/run/MyTiledMap.h"
+#include "tests/support/HeadlessRun.h"
 
 namespace {
 
@@ -116,14 +118,13 @@ TEST_P(BotPlays, FinishesTheRun) {
     const char* assets = std::getenv("LUMBA_ASSET_DIR");
     ASSERT_TRUE(assets && *assets) << "the generated levels are needed";
     const std::filesystem::path dir =
-        std::filesystem::temp_directory_path() / ("lumba-bot-" + nameOf({r, 0}));
+        std::filesystem::temp_directory_path() /
+        ("lumba-bot-" + nameOf({r, 0}) + "-" + std::to_string(::getpid()));
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
     const std::string report = (dir / "report.json").string();
 
     RunOptions o;
-    o.runRequested = true;
-    o.headless = true;
     o.autoplay = true;
     o.endless = r.endless;
     if (r.endless) {
@@ -135,15 +136,14 @@ TEST_P(BotPlays, FinishesTheRun) {
     }
     o.seed = 7;
     o.hasSeed = true;
-    o.frames = r.endless ? kEndlessFrames : kStageFrames;
-    o.report = report;
     SolidGround ground;
     int frame = 0;
-    o.onFrame = [&](GameScene* run) { ground.check(run, ++frame); };
     eng::AppConfig config;
     config.assetDir = assets;
     config.dataDir = dir.string();
-    ASSERT_EQ(RunLauncher::runHeadless(o, config), 0);
+    ASSERT_EQ(testsupport::runHeadless(o, config, r.endless ? kEndlessFrames : kStageFrames, report,
+                                       [&] { ground.check(GameScene::MyThis, ++frame); }),
+              0);
 
     std::ifstream in(report);
     ASSERT_TRUE(in) << "no report written";
