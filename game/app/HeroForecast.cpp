@@ -27,6 +27,7 @@ constexpr float kFlyStart = 2.f;
 constexpr float kFlyTick = 0.256f;
 constexpr float kLandingSlack = 20.f;  ///< the run's landing depth (GameSceneCollisions)
 constexpr int kFaceLater = 45;         ///< ticks: more than a jump takes
+constexpr int kBackOnFeet = 60;        ///< ticks: a plan is judged by then when he runs again
 
 eng::Rect grow(const eng::Rect& r, float m) {
     return eng::Rect(r.origin.x - m, r.origin.y - m, r.size.width + 2 * m, r.size.height + 2 * m);
@@ -262,12 +263,9 @@ int HeroForecast::survive(const Plan& plan) const {
                 if (px + p.w <= x - w_ / 2 || px >= x + w_ / 2 + kMargin) continue;
                 const float feet = y - h_ / 2, head = y + h_ / 2;
                 if (sprint_) continue;
-                // With a margin: a landing that only just makes the top is not planned.
-                const float top = p.y + p.h;
-                if (x < px && feet < top - slack + kMargin && head > p.y)
-                    wall = true;
-                else if (x < px && feet < top && head > p.y)
-                    y = top + h_ / 2;  // lifted onto the edge
+                // A face met with his feet below its top holds him back (the
+                // margin ahead keeps the bot from only just making a top).
+                if (x < px && feet < p.y + p.h - 0.5f && head > p.y) wall = true;
                 if (feet < p.y && head > p.y && vy > 0) {
                     y = p.y - h_ / 2;
                     vy = 0;
@@ -364,6 +362,9 @@ int HeroForecast::survive(const Plan& plan) const {
             }
         }
         drift = x < half_ ? 2.5f : g;
+        // Back on his feet well after the plan's taps: what comes next is the
+        // next obstacle, with jumps of its own.
+        if (state == BaseHero::kRun && t >= kBackOnFeet) return kHorizon;
     }
     // Still in the air at the end: fine only when some platform is below him.
     if (state == BaseHero::kRun || sprint_) return kHorizon;

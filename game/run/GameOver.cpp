@@ -101,6 +101,7 @@ void GameOver::initUI() {
     giveUp->setPosition(panel->getPositionX() - b.width / 2,
                         panel->getPositionY() - p.height / 2 - b.height + 10);
     giveUp->setTag(kGiveUp);
+    ResultsWidgets::caption(giveUp, ResultsAssets::kGiveUpCaption);
     revive->setPosition(panel->getPositionX() + revive->getContentSize().width / 2,
                         giveUp->getPositionY());
     revive->setTag(kRevive);

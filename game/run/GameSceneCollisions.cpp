@@ -62,6 +62,8 @@ bool isPlatform(const Cell* c, const MyTiledMap* map) {
 /// it: what one tick of his fall can sink him, at least kLandingSlack.
 /// Deeper, he is beside the platform's face, not on it.
 constexpr float kLandingSlack = 20.f;
+/// px his feet may be below a platform's top at its face (rounding of the motion).
+constexpr float kFaceTolerance = 0.5f;
 /// px a sprinting hero is kept above a platform: more than his bob moves in a frame.
 constexpr float kSprintClearance = 6.f;
 float landingSlack(const BaseHero* hero) {
@@ -207,20 +209,16 @@ bool GameScene::platformFace(MyTiledMap* map) {
     const eng::Vec2 mapPos = map->getPosition();
     const eng::Size hs = hero->getSize();
     const eng::Rect body = hero->getRect();
-    const float slack = landingSlack(hero);
     for (auto& ref : map->cells) {
         const Cell* c = ref.get();
         if (!isPlatform(c, map)) continue;
         const eng::Rect box = platformBox(c, mapPos);
-        // His body reaches past its left face while he is below its top and
-        // not under it: he stands pressed against the face, or, his feet
-        // within a landing's depth of the top, he is lifted onto its edge.
+        // His body reaches past its left face while his feet are below its top
+        // and he is not under it: he stands pressed against the face (a landing
+        // needs his centre over the platform, see colliderCell).
         if (hero->getPositionX() >= box.getMinX() || body.getMaxX() <= box.getMinX()) continue;
-        if (body.getMinY() >= box.getMaxY() || body.getMaxY() <= box.getMinY()) continue;
-        if (body.getMinY() >= box.getMaxY() - slack) {
-            hero->setPositionY(box.getMaxY() + hs.height / 2);
+        if (body.getMinY() >= box.getMaxY() - kFaceTolerance || body.getMaxY() <= box.getMinY())
             continue;
-        }
         hero->setPositionX(box.getMinX() - hs.width / 2);
         return true;
     }

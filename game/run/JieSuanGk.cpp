@@ -201,6 +201,9 @@ void JieSuanGk::buildScreen() {
     back->setTag(kBack);
     onward->setPosition(panel->getPositionX() + p.width / 2 - b.width / 2, by);
     onward->setTag(won ? kNext : kRetry);
+    // The lost stage's button plays it again: it says so (its picture is the
+    // revive offer's plain give-up button).
+    if (!won) ResultsWidgets::caption(onward, ResultsAssets::kRetryCaption);
     eng::Menu* menu = eng::Menu::create(back, onward, nullptr);
     if (!menu) return;
     menu->setPosition(0, 0);

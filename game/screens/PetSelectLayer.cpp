@@ -277,6 +277,7 @@ void PetSelectLayer::fillBuyCard(eng::TableViewCell* cell) {
     egg->setPosition(c.width / 2, c.height / 2);
     card->addChild(egg, 1);
     eng::Node* label = ScreenWidgets::systemLabel(PetAssets::kEggLabel, kNameFontSize);
+    label->setColor(ScreenWidgets::kInkOnLight);
     label->setPosition(c.width / 2, c.height - label->getContentSize().height - kNameGap);
     card->addChild(label, kNameZ);
 
@@ -328,6 +329,7 @@ void PetSelectLayer::fillPet(eng::TableViewCell* cell, int idx) {
 
     // Name and grade badge.
     eng::Node* name = ScreenWidgets::systemLabel(pet.getName(), kNameFontSize);
+    name->setColor(ScreenWidgets::kInkOnLight);
     name->setPosition(c.width / 2, c.height - name->getContentSize().height - kNameGap);
     card->addChild(name, kNameZ);
     eng::Sprite* badge = ScreenWidgets::image(getXinji(pet.getStars_level()));
@@ -397,7 +399,6 @@ void PetSelectLayer::fillPet(eng::TableViewCell* cell, int idx) {
 }
 
 void PetSelectLayer::showPrice(eng::MenuItemSprite* button, const Price& price) {
-    const eng::Size b = button->getContentSize();
     auto* icon = dynamic_cast<eng::Sprite*>(button->getChildByTag(kPriceIconTag));
     if (!icon) {
         icon = eng::Sprite::create();
@@ -405,8 +406,6 @@ void PetSelectLayer::showPrice(eng::MenuItemSprite* button, const Price& price) 
     }
     ScreenWidgets::show(icon, price.diamonds ? PetAssets::kDiamondIcon : PetAssets::kGoldIcon);
     icon->setScale(price.diamonds ? kDiamondIconScale : 1.f);
-    const float iconW = icon->getContentSize().width * icon->getScaleX();
-    icon->setPosition(b.width * 0.3f, b.height / 2);
 
     eng::Node* label = button->getChildByTag(kPriceTag);
     if (!label) {
@@ -414,8 +413,9 @@ void PetSelectLayer::showPrice(eng::MenuItemSprite* button, const Price& price) 
         button->addChild(label, 1, kPriceTag);
     }
     ScreenWidgets::setText(label, std::to_string(price.amount));
-    label->setPosition(icon->getPositionX() + iconW / 2 + label->getContentSize().width / 2 + 4,
-                       b.height / 2);
+    label->setScale(1.f);
+    // The button's picture carries no word: the price is its whole face.
+    ScreenWidgets::centreRow(button, {icon, label}, 2.f);
 }
 
 void PetSelectLayer::tableCellTouched(eng::TableView* t, eng::TableViewCell* cell) {

@@ -187,16 +187,13 @@ eng::TableViewCell* PetShopLayer::tableCellAtIndex(eng::TableView* t, int idx) {
     buy->setPosition(c.width / 2, b.height);
     eng::Sprite* icon = ScreenWidgets::image(PetAssets::kDiamondIcon);
     icon->setScale(kIconScale);
-    const float iconW = icon->getContentSize().width;
-    icon->setPosition(b.width / 2 + iconW / 3, b.height / 2 + 5);
     buy->addChild(icon, 1);
     eng::Node* price =
         ScreenWidgets::fontLabel(std::to_string(tier.price), ScreenAssets::kNumberFont);
     price->setScale(kPriceScale);
-    price->setPosition(icon->getPositionX() + iconW * kIconScale / 2 +
-                           price->getContentSize().width * kPriceScale / 2 + 4,
-                       icon->getPositionY());
     buy->addChild(price, 1, kPriceTag);
+    // The button's picture carries no word: the price is its whole face.
+    ScreenWidgets::centreRow(buy, {icon, price}, 4.f);
     eng::Menu* menu = eng::Menu::create(buy, nullptr);
     menu->setPosition(0, 0);
     cell->addChild(menu, 5, kCellMenuTag);

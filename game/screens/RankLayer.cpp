@@ -205,6 +205,7 @@ void RankLayer::fillCell(eng::TableViewCell* cell, int r) {
     const std::string name =
         (u && info.getDayly_rank() == ownPlace) ? u->getNick() : info.getName();
     eng::Node* label = ScreenWidgets::systemLabel(name, kNameSize);
+    label->setColor(ScreenWidgets::kInkOnLight);
     label->setScale(kNameScale);
     label->setAnchorPoint(eng::Vec2(0.f, 0.5f));
     label->setPosition(avatar->getPositionX() + avatarW / 2 + 15, mid);

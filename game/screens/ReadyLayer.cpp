@@ -567,6 +567,7 @@ void ReadyLayer::fillCell(eng::TableViewCell* cell, int idx) {
         highlight->setPosition(c.width / 2, c.height / 2);
         cell->addChild(highlight, 3);
         eng::Node* text = ScreenWidgets::systemLabel(lotteryText, kLotteryFontSize);
+        text->setColor(ScreenWidgets::kInkOnLight);
         text->setPosition(c.width / 2 + 60, c.height / 3);
         cell->addChild(text, 4);
     }

@@ -118,6 +118,9 @@ bool SettingsLayer::init() {
     editBox->setInputFlag(eng::EditBox::InputFlag::InitialCapsAllCharacters);
     editBox->setInputMode(eng::EditBox::InputMode::Any);
     editBox->setFontSize(kEditFontSize);
+    // The box is white: typed text in the panels' dark ink, the hint greyed.
+    editBox->setFontColor(ScreenWidgets::kInkOnLight);
+    editBox->setPlaceholderFontColor({130, 110, 95});
     editBox->setDelegate(this);
     panel->addChild(editBox, kMenuZ);
 

@@ -118,6 +118,7 @@ void TaskLayer::addRow(int i, const TaskInfo& task) {
 
     addLeft(row, ScreenWidgets::image(PopupAssets::kTaskPlate), 20, mid + 20);
     eng::Node* title = ScreenWidgets::systemLabel(titleFor(task), kTitleSize);
+    title->setColor(ScreenWidgets::kInkOnLight);
     addLeft(row, title, 20, mid - 5);
     eng::Node* target =
         ScreenWidgets::fontLabel(std::to_string(task.getNeed_n()), ScreenAssets::kNumberFont);

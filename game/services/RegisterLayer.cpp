@@ -99,6 +99,9 @@ bool RegisterLayer::init() {
         box->setMaxLength(kMaxLength);
         box->setDelegate(this);
         box->setText(text);
+        // The boxes are white: typed text dark, the hint greyed.
+        box->setFontColor({80, 44, 20});
+        box->setPlaceholderFontColor({130, 110, 95});
         return box;
     };
     accountBox =

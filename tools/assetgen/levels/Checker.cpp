@@ -12,9 +12,9 @@ namespace {
 
 constexpr double kNone = -std::numeric_limits<double>::infinity();
 constexpr double kBucket = 100.0;
-// The run's landing depth: feet deeper than this (or than one tick's fall) below a platform's top
-// are beside its face, which holds the hero back.
-constexpr double kLandingSlack = 20.0;
+// The run's faces: a hero whose body reaches past a platform's left edge while his feet are lower
+// than its top (by more than rounding) is held back by it.
+constexpr double kFaceTolerance = 0.5;
 constexpr double kFaceMargin = 8.0;
 // How far past its tap a jump may still be landing (a late double jump at the fastest speed).
 constexpr int kMaxJumpTicks = 90;
@@ -116,7 +116,7 @@ struct World {
 
     /** Whether a hero at hx with feet at b runs into the left face of a platform: his body
      * reaches past its edge while his centre is short of it and his feet are lower than its
-     * top by more than `slack` (the run's landing depth), so the face holds him back. */
+     * top by more than `slack`, so the face holds him back. */
     bool hitsFace(double hx, double b, double slack) const {
         auto it = supportBuckets.find(bucket(hx + kHeroHalf));
         if (it == supportBuckets.end()) return false;
@@ -249,10 +249,9 @@ SimResult simulate(const World& w, double x0, const std::vector<JumpTick>& ticks
         const double b = b0 + ticks[t].feet;
         if (b + kHeroHalf < 0) return {};
         if (w.touchesHazard(hx, b)) return {};
-        const double fall = t > 0 ? ticks[t - 1].feet - ticks[t].feet : 0.0;
-        const double slack = ticks[t].falling ? std::max(kLandingSlack, fall + 1.0) : kLandingSlack;
-        // A margin as for hazards: a landing that only just makes the top is not fair.
-        if (w.hitsFace(hx + kFaceMargin, b - kFaceMargin, slack)) return {};
+        // A face met with the feet below its top holds the hero back; the margin ahead keeps a
+        // landing that only just makes the top from counting as fair.
+        if (w.hitsFace(hx + kFaceMargin, b, kFaceTolerance)) return {};
         if (ticks[t].falling) {
             const Box* s = w.firstOver(hx, b);
             if (s != nullptr && b <= s->top()) {
