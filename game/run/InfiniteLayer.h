@@ -22,6 +22,7 @@
 
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
+#include "game/core/LiveInstance.h"
 
 class BaseHero;
 class HudBar;
@@ -31,7 +32,7 @@ class LabelBMFont;
 class Touch;
 }  // namespace eng
 
-class InfiniteLayer : public eng::Layer {
+class InfiniteLayer : public eng::Layer, public LiveInstance<InfiniteLayer> {
 public:
     // Child tags.
     static constexpr int kMenu = 10;
@@ -49,14 +50,12 @@ public:
     static constexpr int kScoreLabel = 22;
     static constexpr int kDistanceBar = 23;
     static constexpr int kBonusBar = 24;
+    static constexpr int kStageLabel = 26;  ///< level mode's "关卡:%d-%d"
 
     static constexpr float kPickupMax = 420.f;
     static constexpr float kEnergyMax = 100.f;
     static constexpr float kFlyEnergy = 5.f;  ///< flight needs at least this
     static constexpr float kDialMax = 255.f;
-
-    /// The HUD being built or shown.
-    static InfiniteLayer* MyThis;
 
     static InfiniteLayer* create();
     bool init() override;

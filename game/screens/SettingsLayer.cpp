@@ -11,11 +11,13 @@
 #include "engine/services/UserDefault.h"
 #include "engine/services/Xml.h"
 #include "engine/ui/Menu.h"
-#include "game/app/GameGlobal.h"
-#include "game/app/GameRandom.h"
-#include "game/app/ScreenNames.h"
+#include "game/audio/Music.h"
+#include "game/core/GameGlobal.h"
+#include "game/core/GameRandom.h"
+#include "game/core/ScreenNames.h"
 #include "game/data/StorageKeys.h"
 #include "game/data/User.h"
+#include "game/entry/LoadTargets.h"
 #include "game/net/HttpNet.h"
 #include "game/net/NetNames.h"
 #include "game/net/NetRequests.h"
@@ -27,8 +29,6 @@
 #include "game/screens/ScreenSound.h"
 #include "game/screens/ScreenWidgets.h"
 #include "game/screens/ScreenWorker.h"
-#include "game/services/LoadTargets.h"
-#include "game/services/Music.h"
 
 namespace {
 constexpr eng::Size kEditSize{294, 52};
@@ -43,20 +43,15 @@ std::string withoutLeadingSpaces(const std::string& text) {
 }
 }  // namespace
 
-SettingsLayer* SettingsLayer::MyThis = nullptr;
-
 SettingsLayer* SettingsLayer::create() {
     return eng::createWith<SettingsLayer>();
 }
 
-SettingsLayer::~SettingsLayer() {
-    if (MyThis == this) MyThis = nullptr;
-}
+SettingsLayer::~SettingsLayer() = default;
 
 bool SettingsLayer::init() {
     setScreenName(ScreenNames::kSettings);
     if (!eng::Layer::init()) return false;
-    MyThis = this;
     User* user = GameGlobal::getInstance()->user;
     if (!user) return false;
     ScreenWidgets::loadAtlas(PopupAssets::kSettingsAtlas);

@@ -10,16 +10,16 @@
 #include "engine/render/TextureCache.h"
 #include "engine/services/NotificationCenter.h"
 #include "game/actors/BaseHero.h"
-#include "game/app/GameGlobal.h"
+#include "game/actors/MyTiledMap.h"
+#include "game/actors/RunNotifications.h"
+#include "game/audio/Music.h"
+#include "game/audio/SoundNames.h"
+#include "game/core/GameGlobal.h"
 #include "game/data/ShopInfo.h"
 #include "game/data/User.h"
 #include "game/run/HudBar.h"
-#include "game/run/MyTiledMap.h"
 #include "game/run/RunAssets.h"
-#include "game/run/RunNotifications.h"
 #include "game/run/RunSprites.h"
-#include "game/services/Music.h"
-#include "game/services/SoundNames.h"
 #include "game/tutorial/TutorialAssets.h"
 
 namespace {
@@ -62,6 +62,7 @@ void XSYDLayer::buildTutorialChildren() {
         if (eng::Sprite* b = getButton(tag)) b->setVisible(false);
     if (flyButton) flyButton->setVisible(false);
     if (HudBar* pickup = getBar(kPickupBar)) pickup->setVisible(false);
+    removeChildByTag(kStageLabel);  // the tutorial is no stage, whatever GkInfo names
 
     // The item bar: one button holding the banana.
     if (eng::Sprite* b = getButton(kProp0)) {

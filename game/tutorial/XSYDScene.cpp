@@ -16,22 +16,23 @@
 #include "game/actors/HeroFactory.h"
 #include "game/actors/PetFactory.h"
 #include "game/actors/PropFactory.h"
-#include "game/app/GameGlobal.h"
-#include "game/app/ScreenNames.h"
+#include "game/actors/RunParticles.h"
+#include "game/audio/Music.h"
+#include "game/audio/SoundNames.h"
+#include "game/core/GameGlobal.h"
+#include "game/core/ScreenNames.h"
+#include "game/data/RunState.h"
 #include "game/data/StorageKeys.h"
 #include "game/data/User.h"
 #include "game/data/UserUtils.h"
+#include "game/entry/LoadMainLayer.h"
 #include "game/run/BgLayer.h"
 #include "game/run/GameOver.h"
 #include "game/run/ParserMapXML.h"
 #include "game/run/ResultsAssets.h"
 #include "game/run/RunAssets.h"
-#include "game/run/RunParticles.h"
 #include "game/run/RunSprites.h"
 #include "game/run/RunTags.h"
-#include "game/services/LoadMainLayer.h"
-#include "game/services/Music.h"
-#include "game/services/SoundNames.h"
 #include "game/tutorial/TutorialAssets.h"
 #include "game/tutorial/XSYDLayer.h"
 
@@ -94,7 +95,6 @@ void XSYDScene::loadContent() {
 bool XSYDScene::init() {
     if (!eng::Layer::init()) return false;
     setScreenName(ScreenNames::kTutorial);
-    MyThis = this;
     GameGlobal* g = G();
     g->init();
     // No laps in the tutorial: a lap bonus left by an endless run does not count.
@@ -104,7 +104,7 @@ bool XSYDScene::init() {
         u->setisWin(false);
         u->setFH_Count(0);
     }
-    MyTiledMap::winCell = nullptr;
+    RunState::instance.forgetRun();
 
     bgLayer = BgLayer::create();
     bgLayer->setPosition(0, 0);

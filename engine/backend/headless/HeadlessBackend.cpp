@@ -53,7 +53,7 @@ int HeadlessBackend::run(const RunOptions& options) {
         if (options.script) options.script->deliverInputs(frame, *this);
         stepFrames(1);
         if (!options.script) continue;
-        for (const std::string& path : options.script->shotsOf(frame))
+        for (const std::string& path : options.script->takeShots(frame))
             if (!renderToPng(path)) code = 1;
         if (options.script->quitsAfter(frame)) break;
     }

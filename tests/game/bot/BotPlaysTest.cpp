@@ -23,7 +23,7 @@
 #include "game/actors/BaseHero.h"
 #include "game/app/RunLauncher.h"
 #include "game/run/GameScene.h"
-#include "game/run/MyTiledMap.h"
+#include "game/actors/MyTiledMap.h"
 #include "tests/support/HeadlessRun.h"
 
 namespace {
