@@ -10,7 +10,9 @@
 #include "engine/render/TextureCache.h"
 #include "engine/services/NotificationCenter.h"
 #include "game/actors/BaseHero.h"
+#include "game/actors/BaseProp.h"
 #include "game/actors/MyTiledMap.h"
+#include "game/actors/PropFactory.h"
 #include "game/actors/RunNotifications.h"
 #include "game/audio/Music.h"
 #include "game/audio/SoundNames.h"
@@ -20,6 +22,7 @@
 #include "game/run/HudBar.h"
 #include "game/run/RunAssets.h"
 #include "game/run/RunSprites.h"
+#include "game/run/RunTags.h"
 #include "game/tutorial/TutorialAssets.h"
 
 namespace {
@@ -332,11 +335,14 @@ void XSYDLayer::useItem() {
     if (!hero || hero->getSiWang()) return;
     hideHint();
     resumeRun();
-    eng::Sprite* button = getButton(kProp0);
-    auto* icon = button ? dynamic_cast<eng::Sprite*>(button->getChildByTag(kProp0)) : nullptr;
-    setControlShown(button, false);
-    if (icon) icon->setVisible(true);
-    sendDj(icon, kBanana);
+    setControlShown(getButton(kProp0), false);
+    // The tutorial hands the banana out: the player's stock of it is not touched.
+    BaseProp* banana = PropFactory::create(BaseProp::kBanana);
+    if (!banana || !getParent()) return;
+    hero->setDJC(true);
+    banana->setVisible(false);
+    getParent()->addChild(banana, RunTags::kZThrown, RunTags::kThrownBanana);
+    hero->diuDJ(banana);
 }
 
 void XSYDLayer::useSkill() {

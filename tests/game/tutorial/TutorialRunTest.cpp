@@ -176,6 +176,11 @@ TEST_F(TutorialRunTest, FallingIntoTheChasmShowsTheReviveLayerAndGivingUpEndsThe
 }
 
 TEST_F(TutorialRunTest, TheBotPlaysItThroughEveryHintToTheFinishLine) {
+    // Two bananas in stock (goods are numbered from 1: the banana is entry 3).
+    auto& goods = g()->user->goodsList;
+    if (goods.size() < 4) goods.resize(4);
+    goods[3].setNumber(2);
+    const int bananasBefore = 2;
     AutoPlayer::install();
     std::vector<std::string> hints;
     bool pausedAtEveryHint = true;
@@ -202,8 +207,10 @@ TEST_F(TutorialRunTest, TheBotPlaysItThroughEveryHintToTheFinishLine) {
     EXPECT_TRUE(pausedAtEveryHint);
     EXPECT_TRUE(g()->user->getisWin());
     EXPECT_EQ(xsyd(), StorageKeys::kXsydDone);
-    // The item lesson threw the banana; the distance bar is full at the finish line.
+    // The item lesson threw the banana, handed out without touching the stock; the distance
+    // bar is full at the finish line.
     EXPECT_TRUE(threw);
+    EXPECT_EQ(goods[3].getNumber(), bananasBefore);
     EXPECT_NEAR(hud->getLuLI() / scene->getCourseLength(), 1.0, 0.05);
     EXPECT_TRUE(stepUntil([] { return screen<LoadMainLayer>() != nullptr; }, 5.0));
 }
