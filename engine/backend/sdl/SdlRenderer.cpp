@@ -74,6 +74,7 @@ void SdlRenderer::beginFrame(Color4B clear) {
     SDL_RenderClear(renderer_);
     submissions_ = 0;
     triangles_ = 0;
+    drawCalls_ = 0;
 }
 
 void SdlRenderer::endFrame() {
@@ -115,6 +116,7 @@ void SdlRenderer::onTextureDestroyed(Texture2D* texture, void* handle) {
 void SdlRenderer::drawTriangles(const Texture2D* texture, const Vertex* vertices, int vertexCount,
                                 const uint16_t* indices, int indexCount, BlendMode blend) {
     if (clippedAway_ || vertexCount <= 0 || indexCount <= 0) return;
+    ++drawCalls_;
     if (!vertices_.empty() && (texture != batchTexture_ || blend != batchBlend_)) flush();
     batchTexture_ = texture;
     batchBlend_ = blend;

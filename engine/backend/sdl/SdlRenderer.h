@@ -54,6 +54,8 @@ public:
     /// SDL_RenderGeometry calls since beginFrame (tests and the benchmark read it).
     int getSubmissionCount() const { return submissions_; }
     int getTriangleCount() const { return triangles_; }
+    /// drawTriangles calls since beginFrame.
+    int getDrawCallCount() const { return drawCalls_; }
     SDL_Renderer* getSdlRenderer() const { return renderer_; }
 
     void onTextureDestroyed(Texture2D* texture, void* handle) override;
@@ -84,6 +86,7 @@ private:
     std::vector<const Texture2D*> uploaded_;
     int submissions_ = 0;
     int triangles_ = 0;
+    int drawCalls_ = 0;
 };
 
 }  // namespace eng
