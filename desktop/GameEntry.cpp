@@ -1,9 +1,9 @@
 #include "desktop/GameEntry.h"
 
 #include "game/app/AppDelegate.h"
-#include "game/app/AutoPlayer.h"
 #include "game/app/GameReport.h"
 #include "game/app/RunLauncher.h"
+#include "game/bot/AutoPlayer.h"
 
 namespace desktop {
 

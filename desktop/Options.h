@@ -38,6 +38,7 @@ struct LaunchOptions {
     bool autoplay = false;
     std::string report;      ///< JSON summary file, written at exit
     std::string script;      ///< file of timed inputs (engine/input/InputScript.h)
+    std::string shotList;    ///< appended with "PICTURE<TAB>screen name" for each picture
     std::string frameStats;  ///< window only: JSON drawing figures, written at exit
 };
 

@@ -9,9 +9,9 @@
 #include "engine/resources/FileUtils.h"
 #include "engine/services/UserDefault.h"
 #include "game/app/AppDelegate.h"
-#include "game/app/GameGlobal.h"
 #include "game/app/LocalProfile.h"
 #include "game/app/RunPreload.h"
+#include "game/core/GameGlobal.h"
 
 bool setUpRunBenchmark(const char* dataFolder) {
     const char* env = std::getenv("LUMBA_ASSET_DIR");

@@ -7,11 +7,11 @@
 #include "game/actors/ActorArmature.h"
 #include "game/actors/ActorAssets.h"
 #include "game/actors/BaseProp.h"
-#include "game/app/GameGlobal.h"
-#include "game/run/MyTiledMap.h"
-#include "game/run/RunNotifications.h"
-#include "game/services/Music.h"
-#include "game/services/SoundNames.h"
+#include "game/actors/MyTiledMap.h"
+#include "game/actors/RunNotifications.h"
+#include "game/audio/Music.h"
+#include "game/audio/SoundNames.h"
+#include "game/core/GameGlobal.h"
 
 namespace {
 constexpr const char* kUpdateKey = "BaseHero::update";

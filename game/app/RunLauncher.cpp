@@ -5,17 +5,17 @@
 #include "engine/scene/Scene.h"
 #include "engine/services/NotificationCenter.h"
 #include "game/actors/BaseHero.h"
+#include "game/actors/RunNotifications.h"
 #include "game/app/AppDelegate.h"
-#include "game/app/AutoPlayer.h"
-#include "game/app/GameGlobal.h"
-#include "game/app/GameRandom.h"
 #include "game/app/LocalProfile.h"
 #include "game/app/RunPreload.h"
+#include "game/bot/AutoPlayer.h"
+#include "game/core/GameGlobal.h"
+#include "game/core/GameRandom.h"
 #include "game/data/GkInfo.h"
+#include "game/entry/RunLoginLayer.h"
 #include "game/run/GameScene.h"
 #include "game/run/ParserMapXML.h"
-#include "game/run/RunNotifications.h"
-#include "game/services/RunLoginLayer.h"
 
 namespace RunLauncher {
 namespace {

@@ -17,9 +17,14 @@
 #include "game/actors/HeroFactory.h"
 #include "game/actors/PetFactory.h"
 #include "game/actors/PropFactory.h"
-#include "game/app/GameGlobal.h"
-#include "game/app/ScreenNames.h"
+#include "game/actors/RunNotifications.h"
+#include "game/actors/RunParticles.h"
+#include "game/audio/Music.h"
+#include "game/audio/SoundNames.h"
+#include "game/core/GameGlobal.h"
+#include "game/core/ScreenNames.h"
 #include "game/data/GkInfo.h"
+#include "game/data/RunState.h"
 #include "game/data/User.h"
 #include "game/net/RunTicket.h"
 #include "game/run/BgLayer.h"
@@ -27,17 +32,12 @@
 #include "game/run/InfiniteLayer.h"
 #include "game/run/ParserMapXML.h"
 #include "game/run/RunAssets.h"
-#include "game/run/RunNotifications.h"
-#include "game/run/RunParticles.h"
 #include "game/run/RunProfile.h"
 #include "game/run/RunResults.h"
 #include "game/run/RunSprites.h"
 #include "game/run/RunTags.h"
-#include "game/services/Music.h"
-#include "game/services/SoundNames.h"
 
 GameScene::NextSceneFactory GameScene::nextSceneFactory;
-GameScene* GameScene::MyThis = nullptr;
 
 namespace {
 constexpr const char* kMoveKey = "GameScene::moveContent";
@@ -88,8 +88,9 @@ GameScene* GameScene::create() {
 }
 
 GameScene::~GameScene() {
-    if (MyThis == this) MyThis = nullptr;  // nothing may reach a run that is gone
     eng::NotificationCenter::getInstance()->removeAllObservers(this);
+    // Its segments go with it; a run built since has its own finish line.
+    if (isLive()) RunState::instance.forgetRun();
 }
 
 // --- building -----------------------------------------------------------------
@@ -97,7 +98,6 @@ GameScene::~GameScene() {
 bool GameScene::init() {
     setScreenName(ScreenNames::kRun);
     if (!eng::Layer::init()) return false;
-    MyThis = this;
     GameGlobal* g = G();
     if (User* u = g->user) {
         u->setisWin(false);
@@ -105,7 +105,7 @@ bool GameScene::init() {
     }
     // The run's id from the server (asked for by the ready screen, or now).
     RunTicket::current().begin(GkInfo::currentDGk, GkInfo::currentXGK);
-    MyTiledMap::winCell = nullptr;
+    RunState::instance.forgetRun();
 
     bgLayer = BgLayer::create();
     bgLayer->setPosition(0, 0);

@@ -22,7 +22,8 @@
 #include "engine/base/Ref.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
-#include "game/run/MyTiledMap.h"
+#include "game/actors/MyTiledMap.h"
+#include "game/core/LiveInstance.h"
 
 class BaseChase;
 class BaseHero;
@@ -31,7 +32,7 @@ class BaseProp;
 class BgLayer;
 class InfiniteLayer;
 
-class GameScene : public eng::Layer {
+class GameScene : public eng::Layer, public LiveInstance<GameScene> {
 public:
     using MapList = std::vector<eng::RefPtr<MyTiledMap>>;
     /// Builds the scene that follows a finished run (the results screens).
@@ -39,9 +40,6 @@ public:
 
     static constexpr float kWinDelay = 2.0f;     ///< s from the end of a run to the next scene
     static constexpr float kFadeSeconds = 0.5f;  ///< fade to the next scene
-
-    /// The run scene built last (cleared when it is destroyed).
-    static GameScene* MyThis;
 
     static eng::Scene* createScene();
     static GameScene* create();

@@ -19,6 +19,7 @@
 
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
+#include "game/core/LiveInstance.h"
 
 class BaseHero;
 class HudBar;
@@ -28,7 +29,7 @@ class LabelBMFont;
 class Touch;
 }  // namespace eng
 
-class InfiniteLayer : public eng::Layer {
+class InfiniteLayer : public eng::Layer, public LiveInstance<InfiniteLayer> {
 public:
     // Child tags.
     static constexpr int kMenu = 10;
@@ -51,9 +52,6 @@ public:
     static constexpr float kEnergyMax = 100.f;
     static constexpr float kFlyEnergy = 5.f;  ///< flight needs at least this
     static constexpr float kDialMax = 255.f;
-
-    /// The HUD being built or shown.
-    static InfiniteLayer* MyThis;
 
     static InfiniteLayer* create();
     bool init() override;

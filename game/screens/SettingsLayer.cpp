@@ -11,9 +11,10 @@
 #include "engine/services/UserDefault.h"
 #include "engine/services/Xml.h"
 #include "engine/ui/Menu.h"
-#include "game/app/GameGlobal.h"
-#include "game/app/GameRandom.h"
-#include "game/app/ScreenNames.h"
+#include "game/audio/Music.h"
+#include "game/core/GameGlobal.h"
+#include "game/core/GameRandom.h"
+#include "game/core/ScreenNames.h"
 #include "game/data/StorageKeys.h"
 #include "game/data/User.h"
 #include "game/net/HttpNet.h"
@@ -27,7 +28,6 @@
 #include "game/screens/ScreenSound.h"
 #include "game/screens/ScreenWidgets.h"
 #include "game/screens/ScreenWorker.h"
-#include "game/services/Music.h"
 
 namespace {
 constexpr eng::Size kEditSize{294, 52};
@@ -42,20 +42,15 @@ std::string withoutLeadingSpaces(const std::string& text) {
 }
 }  // namespace
 
-SettingsLayer* SettingsLayer::MyThis = nullptr;
-
 SettingsLayer* SettingsLayer::create() {
     return eng::createWith<SettingsLayer>();
 }
 
-SettingsLayer::~SettingsLayer() {
-    if (MyThis == this) MyThis = nullptr;
-}
+SettingsLayer::~SettingsLayer() = default;
 
 bool SettingsLayer::init() {
     setScreenName(ScreenNames::kSettings);
     if (!eng::Layer::init()) return false;
-    MyThis = this;
     User* user = GameGlobal::getInstance()->user;
     if (!user) return false;
     ScreenWidgets::loadAtlas(PopupAssets::kSettingsAtlas);
@@ -111,6 +106,9 @@ bool SettingsLayer::init() {
     editBox->setInputFlag(eng::EditBox::InputFlag::InitialCapsAllCharacters);
     editBox->setInputMode(eng::EditBox::InputMode::Any);
     editBox->setFontSize(kEditFontSize);
+    // The box is white: typed text in the panels' dark ink, the hint greyed.
+    editBox->setFontColor(ScreenWidgets::kInkOnLight);
+    editBox->setPlaceholderFontColor({130, 110, 95});
     editBox->setDelegate(this);
     panel->addChild(editBox, kMenuZ);
 

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "engine/ui/EditBox.h"
+#include "game/core/LiveInstance.h"
 #include "game/screens/PopupLayer.h"
 #include "game/screens/ScreenObservers.h"
 
@@ -24,7 +25,9 @@ class Touch;
 }  // namespace eng
 class IconLayer;
 
-class SettingsLayer : public PopupLayer, public eng::EditBoxDelegate {
+class SettingsLayer : public PopupLayer,
+                      public eng::EditBoxDelegate,
+                      public LiveInstance<SettingsLayer> {
 public:
     static constexpr int kPanelTag = 0;
     static constexpr int kPanelZ = 10;
@@ -48,8 +51,6 @@ public:
     static constexpr float kKnobSeconds = 0.2f;
     static constexpr const char* kEditPlaceholder = "输入昵称";
     static constexpr const char* kMusic = "musicZJM";
-
-    static SettingsLayer* MyThis;
 
     static SettingsLayer* create();
     bool init() override;

@@ -263,7 +263,7 @@ int SdlBackend::run(const RunOptions& options) {
             ++stepped_;
             if (!script) continue;
             // A picture or the end is due: draw this step before stepping on.
-            const std::vector<std::string> shots = script->shotsOf(frame);
+            const std::vector<std::string> shots = script->takeShots(frame);
             for (const std::string& shot : shots) requestScreenshot(shot);
             if (script->quitsAfter(frame)) quit = true;
             if (!shots.empty() || quit) break;

@@ -10,7 +10,7 @@
 #include "game/actors/ActorArmature.h"
 #include "game/actors/BaseHero.h"
 #include "game/actors/HeroFactory.h"
-#include "game/app/GameGlobal.h"
+#include "game/core/GameGlobal.h"
 #include "tests/game/run/RunFixture.h"
 
 namespace {

@@ -25,16 +25,16 @@
 #include "engine/services/HttpClient.h"
 #include "engine/services/UserDefault.h"
 #include "game/app/AppDelegate.h"
-#include "game/app/GameGlobal.h"
+#include "game/core/GameGlobal.h"
 #include "game/data/SecretStore.h"
 #include "game/data/StorageKeys.h"
 #include "game/data/User.h"
 #include "game/data/UserUtils.h"
+#include "game/entry/AnimationLayer.h"
+#include "game/entry/LoadMainLayer.h"
+#include "game/entry/LoginLayer.h"
 #include "game/net/HttpNet.h"
-#include "game/run/AnimationLayer.h"
 #include "game/screens/MainLayer.h"
-#include "game/services/LoadMainLayer.h"
-#include "game/services/LoginLayer.h"
 
 namespace fs = std::filesystem;
 

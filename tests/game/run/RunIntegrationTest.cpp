@@ -10,8 +10,8 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 
-#include "game/app/GameGlobal.h"
 #include "game/app/RunLauncher.h"
+#include "game/core/GameGlobal.h"
 #include "tests/support/HeadlessRun.h"
 
 namespace {

@@ -5,9 +5,9 @@
 
 #include "game/actors/BaseEnemy.h"
 #include "game/actors/BaseProp.h"
+#include "game/actors/Cell.h"
+#include "game/actors/MyTiledMap.h"
 #include "game/data/GkInfo.h"
-#include "game/run/Cell.h"
-#include "game/run/MyTiledMap.h"
 #include "tests/game/run/RunFixture.h"
 
 namespace {
