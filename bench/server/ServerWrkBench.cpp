@@ -11,7 +11,7 @@
 // economy file with no meat cost), so StartRun is never refused for want of meat.
 //
 //   server_wrk_bench [--duration S] [--connections N] [--backend sqlite|postgresql]
-//                    [--threads N] [--db-threads N] [--servers 1|2] [--server-bin PATH]
+//                    [--threads N] [--servers 1|2]
 #include <sched.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -47,9 +47,6 @@ namespace fs = std::filesystem;
 
 constexpr int kWrkThreads = 2;
 constexpr int kPlayers = 64;
-std::string serverBin = LUMBA_SERVER_BIN;
-std::string dbThreads;  // --db-threads for the server ("" = its default)
-                        // --server-bin: another build, for before/after
 
 nlohmann::json get(uint16_t port, const std::string& target) {
     asio::io_context ioc;
@@ -87,18 +84,28 @@ struct Server {
         pid = fork();
         if (pid == 0) {
             if (firstCore >= 0) pin(firstCore, 2);
-            std::vector<std::string> args = {
-                serverBin, "--listen",       "127.0.0.1:0", "--db",
-                db,        "--economy",      economy,       "--hash-cost",
-                "minimum", "--account-rate", "0",           "--connections-per-ip",
-                "0",       "--log",          "quiet",       "--port-file",
-                portFile};
+            std::vector<std::string> args = {LUMBA_SERVER_BIN,
+                                             "--listen",
+                                             "127.0.0.1:0",
+                                             "--db",
+                                             db,
+                                             "--economy",
+                                             economy,
+                                             "--hash-cost",
+                                             "minimum",
+                                             "--account-rate",
+                                             "0",
+                                             "--connections-per-ip",
+                                             "0",
+                                             "--log",
+                                             "quiet",
+                                             "--port-file",
+                                             portFile};
             if (!threads.empty()) args.insert(args.end(), {"--threads", threads});
-            if (!dbThreads.empty()) args.insert(args.end(), {"--db-threads", dbThreads});
             std::vector<char*> argv;
             for (auto& a : args) argv.push_back(a.data());
             argv.push_back(nullptr);
-            execv(serverBin.c_str(), argv.data());
+            execv(LUMBA_SERVER_BIN, argv.data());
             _exit(127);
         }
         for (int i = 0; i < 200 && port == 0; ++i) {
@@ -396,17 +403,12 @@ int main(int argc, char** argv) {
             only = argv[++i];
         else if (a == "--threads" && i + 1 < argc)
             s.threads = argv[++i];
-        else if (a == "--db-threads" && i + 1 < argc)
-            dbThreads = argv[++i];
-        else if (a == "--server-bin" && i + 1 < argc)
-            serverBin = argv[++i];
         else if (a == "--servers" && i + 1 < argc)
             s.servers = std::max(1, std::min(2, std::atoi(argv[++i])));
         else {
             std::cout << "usage: server_wrk_bench [--duration S] [--connections N] [--backend "
-                         "sqlite|postgresql] [--threads N] [--servers 1|2] [--server-bin PATH] "
-                         "[--db-threads N]\n"
-                         "--threads and --db-threads go to lumba-server (default: its own choice); "
+                         "sqlite|postgresql] [--threads N] [--servers 1|2]\n"
+                         "--threads is passed to lumba-server (default: its own choice); "
                          "--servers 2 runs two server processes over one database.\n"
                          "PostgreSQL runs when LUMBA_TEST_PG names a cluster (a scratch database "
                          "is made there).\nExit code 1 when any reply was refused.\n";

@@ -109,12 +109,8 @@ void defineOptions(CLI::App& app, ServerCommandLine& c) {
                      return "--hash-cost is default or minimum";
                  return "";
              });
-    addValue(app, "--threads", "N",
-             "I/O threads (default: one per core the process may run on, as taskset sets)",
+    addValue(app, "--threads", "N", "I/O threads (default: 16 per core, at most 64)",
              wholeNumber(o.limits.ioThreads));
-    addValue(app, "--db-threads", "N",
-             "threads that run database work (default: 32 per core, at least 8, at most 64)",
-             wholeNumber(o.limits.dbThreads));
     addValue(app, "--connections-per-ip", "N",
              "open connections one address may hold (default 256, 0 = no cap; behind a proxy "
              "every player has the proxy's address)",

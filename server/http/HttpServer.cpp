@@ -1,7 +1,5 @@
 #include "server/http/HttpServer.h"
 
-#include <sched.h>
-
 #include <algorithm>
 #include <boost/asio.hpp>
 #include <boost/beast/core.hpp>
@@ -49,18 +47,19 @@ struct HttpServer::Impl {
     asio::steady_timer acceptPause{ioc};
     std::chrono::milliseconds acceptBackoff{0};  // touched only by the accept chain
     std::vector<std::thread> threads;
-    const int ioThreads;
-    BoundedPool dbPool;
     BoundedPool hashPool;
     bool running = false;
 
-    Impl(GameService& g, HttpLimits l, int cores)
-        : game(g),
-          limits(l),
-          ioc(ioThreadCount(l, cores)),
-          ioThreads(ioThreadCount(l, cores)),
-          dbPool(dbThreadCount(l, cores), l.dbQueue),
-          hashPool(l.hashThreads, l.hashQueue) {}
+    Impl(GameService& g, HttpLimits l)
+        : game(g), limits(l), ioc(threadCount(l)), hashPool(l.hashThreads, l.hashQueue) {}
+
+    static int threadCount(const HttpLimits& l) {
+        if (l.ioThreads > 0) return l.ioThreads;
+        // Handlers wait on the database while they hold a thread, and concurrent writes are
+        // committed together (one fsync per batch): many more threads than cores.
+        return std::min(64,
+                        16 * std::max(1, static_cast<int>(std::thread::hardware_concurrency())));
+    }
 
     void accept();
     void onAcceptError(const beast::error_code& ec);
@@ -150,18 +149,19 @@ private:
             return sendReply(http::status::not_found,
                              Reply::error(ret::kBadRequest, desc::kBadRequest));
 
-        // The game's handlers wait on the database (and on password hashing): off the I/O
-        // threads, with the reply written back on this connection's strand.
-        BoundedPool& pool =
-            GameService::hashesPasswords(request.endpoint) ? server_.hashPool : server_.dbPool;
-        auto self = shared_from_this();
-        bool queued = pool.tryPost([self, request = std::move(request)] {
-            Reply reply = self->server_.game.handle(request);
-            asio::post(self->stream_.get_executor(), [self, reply = std::move(reply)]() mutable {
-                self->sendReply(http::status::ok, reply);
+        if (GameService::hashesPasswords(request.endpoint)) {
+            auto self = shared_from_this();
+            bool queued = server_.hashPool.tryPost([self, request = std::move(request)] {
+                Reply reply = self->server_.game.handle(request);
+                asio::post(self->stream_.get_executor(),
+                           [self, reply = std::move(reply)]() mutable {
+                               self->sendReply(http::status::ok, reply);
+                           });
             });
-        });
-        if (!queued) sendReply(http::status::ok, Reply::error(ret::kBusy, desc::kBusy));
+            if (!queued) sendReply(http::status::ok, Reply::error(ret::kBusy, desc::kBusy));
+            return;
+        }
+        sendReply(http::status::ok, server_.game.handle(request));
     }
 
     void sendStatus(http::status status, bool keepAlive) {
@@ -261,26 +261,8 @@ void HttpServer::Impl::refuse(ConnectionSocket& socket, const std::string& ip) {
     logAccess(ip, "?", 503, -1, 0.0);
 }
 
-int affinityCores() {
-    cpu_set_t set;
-    CPU_ZERO(&set);
-    if (sched_getaffinity(0, sizeof set, &set) != 0)
-        return std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
-    return std::max(1, CPU_COUNT(&set));
-}
-
-int ioThreadCount(const HttpLimits& limits, int cores) {
-    // The I/O threads never wait on anything but the network: one per core keeps every core
-    // busy without threads preempting each other mid-request (the tail of many threads).
-    return limits.ioThreads > 0 ? limits.ioThreads : std::max(1, cores);
-}
-
-int dbThreadCount(const HttpLimits& limits, int cores) {
-    return limits.dbThreads > 0 ? limits.dbThreads : std::clamp(32 * cores, 8, 64);
-}
-
 HttpServer::HttpServer(GameService& game, HttpLimits limits)
-    : impl_(std::make_unique<Impl>(game, limits, affinityCores())) {}
+    : impl_(std::make_unique<Impl>(game, limits)) {}
 
 HttpServer::~HttpServer() {
     stop();
@@ -300,8 +282,8 @@ void HttpServer::start() {
     if (impl_->running) return;
     impl_->running = true;
     impl_->accept();
-    for (int i = 0; i < impl_->ioThreads; ++i)
-        impl_->threads.emplace_back([this] { impl_->ioc.run(); });
+    int n = Impl::threadCount(impl_->limits);
+    for (int i = 0; i < n; ++i) impl_->threads.emplace_back([this] { impl_->ioc.run(); });
 }
 
 void HttpServer::stop() {
@@ -310,7 +292,6 @@ void HttpServer::stop() {
     // Stop the threads first: the acceptor and the connections are only touched by handlers, so
     // once no thread runs them they can be closed without a race.
     impl_->hashPool.stop();
-    impl_->dbPool.stop();
     impl_->ioc.stop();
     for (auto& t : impl_->threads)
         if (t.joinable()) t.join();

@@ -1,11 +1,8 @@
 #pragma once
 // The HTTP/1.1 front of the game server (Boost.Beast, asynchronous). GET only; the first path
 // segment names the endpoint. Every read has a deadline (slow or idle clients are cut off),
-// headers and bodies have size limits. The I/O threads only read, parse and write: every request
-// that touches the database runs on the database pool, and password-hashing endpoints on a pool
-// of their own; both are bounded (a full queue answers "busy" at once), so slow storage or a
-// burst of logins never holds the threads that serve everybody else. "Ping" answers an empty
-// success on the I/O thread without touching the database (for benchmarks).
+// headers and bodies have size limits, and password-hashing endpoints run on their own bounded
+// pool. "Ping" answers an empty success without touching the database (for benchmarks).
 // One peer address may hold only so many connections; when the process runs out of file
 // descriptors the listener pauses (with a log line) instead of retrying in a busy loop.
 #include <chrono>
@@ -27,23 +24,10 @@ struct HttpLimits {
     /// Connections one peer address may hold open at once; the next one is answered 503 and
     /// closed. 0: no cap (behind a proxy, where every player has the proxy's address).
     int connectionsPerIp = 256;
-    /// 0: one per core the process may run on (its CPU affinity, so `taskset` is obeyed).
-    int ioThreads = 0;
-    /// Threads that run database work. They mostly wait (on a commit's fsync, on a database
-    /// round trip), and the writes waiting together share one commit, so there are many more
-    /// of them than cores (as many as the requests that should share a commit).
-    /// 0: 32 per core of the affinity, at least 8, at most 64.
-    int dbThreads = 0;
-    size_t dbQueue = 4096;
+    int ioThreads = 0;  // 0: 16 per core, at most 64
     int hashThreads = 2;
     size_t hashQueue = 64;
 };
-
-/// Cores this process may run on (sched_getaffinity), at least 1.
-int affinityCores();
-/// The thread counts `limits` gives on `cores` cores.
-int ioThreadCount(const HttpLimits& limits, int cores);
-int dbThreadCount(const HttpLimits& limits, int cores);
 
 class HttpServer {
 public:

@@ -40,8 +40,6 @@ TEST(ServerCommandLine, OptionsReachTheServerSettings) {
                     "minimum",
                     "--threads",
                     "3",
-                    "--db-threads",
-                    "12",
                     "--connections-per-ip",
                     "0",
                     "--log-level",
@@ -64,7 +62,6 @@ TEST(ServerCommandLine, OptionsReachTheServerSettings) {
     EXPECT_DOUBLE_EQ(o.settings.accountPerMinute, 2.5);
     EXPECT_EQ(o.settings.hashCost.memLimit, HashCost::minimum().memLimit);
     EXPECT_EQ(o.limits.ioThreads, 3);
-    EXPECT_EQ(o.limits.dbThreads, 12);
     EXPECT_EQ(o.limits.connectionsPerIp, 0);
     EXPECT_EQ(r.line.logLevel, LogLevel::Debug);
     EXPECT_EQ(r.line.portFile, "p.txt");
