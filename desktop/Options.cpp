@@ -131,6 +131,9 @@ void defineOptions(CLI::App& app, LaunchOptions& o, bool& haveAt) {
              "a file name", string(o.report));
     addValue(app, "--shot-list", "FILE", "append a line \"PICTURE<TAB>screen\" for every picture",
              "a file name", string(o.shotList));
+    addValue(app, "--frame-stats", "FILE",
+             "window only: write the drawing figures at exit (frames, CPU, draw calls, batches)",
+             "a file name", string(o.frameStats));
 }
 }  // namespace
 

@@ -80,6 +80,7 @@ int runWindowed(eng::AppDelegate& delegate, const eng::AppConfig& config, const 
             run.waitForBackgroundWork = !o.script.empty();
             code = app.run(run);
             if (app.isLaunched() && !writeReport(o)) code = 1;
+            if (!o.frameStats.empty() && !app.writeFrameStats(o.frameStats)) code = 1;
         }
     }
     eng::Application::shutdownEngine();

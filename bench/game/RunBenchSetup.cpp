@@ -25,8 +25,9 @@ bool setUpRunBenchmark(const char* dataFolder) {
     fu->setSearchPaths(AppDelegate::searchPaths());
     eng::UserDefault::getInstance()->setPath((data / "kv.json").string());
     eng::Director::getInstance()->setDesignResolutionSize(1280, 720);
-    GameGlobal::getInstance()->setisLog(false);  // the list reader logs whole files otherwise
-    eng::setLogSink([](const std::string&) {});
+    // Errors only: the debug lines (the map lists' whole text among them) are not even
+    // formatted, so the timings are the game's own work and the output stays short.
+    eng::setLogLevel(eng::LogLevel::Error);
     LocalProfile::fill();
     RunPreload::loadRunContent();
     return true;

@@ -87,7 +87,14 @@ void MyTiledMap::initUI() {
             }
         }
     }
-    // 3. Tutorial cells ("xs") belong to the tutorial run, which reads them itself.
+    // 3. Hint cells of the tutorial (optional); a name it does not know keeps no hint.
+    if (const eng::TMXObjectGroup* group = getObjectGroup(SegmentAssets::kGroupTutorial)) {
+        for (const eng::TMXObject& o : group->getObjects()) {
+            XSCell* cell = XSCell::create(o.x, o.y, o.width, o.height, XSCell::typeForName(o.name));
+            cell->setCollider(false);
+            xsCells.emplace_back(cell);
+        }
+    }
     // 4. Collision cells.
     if (const eng::TMXObjectGroup* group = getObjectGroup(SegmentAssets::kGroupCells)) {
         for (const eng::TMXObject& o : group->getObjects()) {

@@ -1,13 +1,14 @@
 #pragma once
 // One level map segment: a TMX map whose object groups give the run its
-// collision cells ("cell"), props ("dj") and enemies ("prop"), with the
-// optional bridge layer "qiao" and the exit portal layer "cs".
+// collision cells ("cell"), props ("dj") and enemies ("prop") and the
+// tutorial its hint cells ("xs"), with the optional bridge layer "qiao" and
+// the exit portal layer "cs".
 //
 // Segments are linked into a ring (nextMap/preMap, not owned) by
 // ParserMapXML. Coordinates of cells, props and enemies are in the
 // segment's own space (x, y of an object's bottom-left corner, y up).
 // `resumeProps` restores everything a lap used up before the segment
-// scrolls in again.
+// scrolls in again, except the hint cells: each hint fires once.
 
 #include <string>
 #include <vector>
@@ -17,6 +18,7 @@
 #include "game/actors/BaseEnemy.h"
 #include "game/actors/BaseProp.h"
 #include "game/actors/Cell.h"
+#include "game/actors/XSCell.h"
 
 class MyTiledMap : public eng::TMXTiledMap {
 public:
@@ -62,6 +64,8 @@ public:
     std::vector<eng::RefPtr<Cell>> cells;
     std::vector<eng::RefPtr<BaseProp>> props;
     std::vector<eng::RefPtr<BaseEnemy>> enemies;
+    /// Hint cells of the object group "xs" (the tutorial map), in file order.
+    std::vector<eng::RefPtr<XSCell>> xsCells;
 
     MyTiledMap() = default;
 

@@ -13,6 +13,7 @@ inline constexpr const char* kGroupPortalSparks = "lizi";
 inline constexpr const char* kGroupCells = "cell";
 inline constexpr const char* kGroupProps = "dj";
 inline constexpr const char* kGroupEnemies = "prop";
+inline constexpr const char* kGroupTutorial = "xs";  ///< the tutorial's hint cells
 
 // Segment children: drawing orders.
 inline constexpr int kZSegmentEnemy = 9;

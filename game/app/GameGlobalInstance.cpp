@@ -2,9 +2,8 @@
 // holds the server client and the audio front end, which lie above core/.
 // So it is assembled here, in app/, the one folder that may use them all.
 
-#include "game/core/GameGlobal.h"
-
 #include "game/audio/Music.h"
+#include "game/core/GameGlobal.h"
 #include "game/data/User.h"
 #include "game/net/HttpNet.h"
 

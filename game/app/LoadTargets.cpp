@@ -7,6 +7,7 @@
 #include "game/run/GameScene.h"
 #include "game/screens/MainLayer.h"
 #include "game/screens/ReadyLayer.h"
+#include "game/tutorial/XSYDScene.h"
 
 namespace LoadTargets {
 
@@ -30,9 +31,7 @@ void goToMainMenu() {
 }
 
 void goToTutorial() {
-    // The tutorial run is not in the game yet: its visit goes to the main
-    // menu ("xsyd" is already set, so it is not offered again).
-    goToMainMenu();
+    replaceWith(XSYDScene::createScene(), "the tutorial");
 }
 
 void goToReadyScreen() {

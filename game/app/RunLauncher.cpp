@@ -16,6 +16,7 @@
 #include "game/entry/RunLoginLayer.h"
 #include "game/run/GameScene.h"
 #include "game/run/ParserMapXML.h"
+#include "game/tutorial/XSYDScene.h"
 
 namespace RunLauncher {
 namespace {
@@ -62,9 +63,11 @@ eng::Scene* startRun(const RunOptions& options, bool loggedIn) {
     if (!loggedIn) LocalProfile::fill();
     // Loaded for each program; a second run in the same process finds it cached.
     RunPreload::loadRunContent();
-    selectRun(options);
     GameGlobal::getInstance()->initShopList();
     GameRandom::seed(options.hasSeed ? options.seed : GameRandom::kDefaultSeed);
+    // The tutorial plays its own map whatever GkInfo names.
+    if (options.tutorial) return XSYDScene::createScene();
+    selectRun(options);
     // What follows a finished run is up to the results screens (RunExits).
     return GameScene::createScene();
 }

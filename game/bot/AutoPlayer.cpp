@@ -10,10 +10,13 @@
 #include "game/bot/HeroForecast.h"
 #include "game/run/GameScene.h"
 #include "game/run/InfiniteLayer.h"
+#include "game/tutorial/XSYDLayer.h"
+#include "game/tutorial/XSYDScene.h"
 
 namespace {
 constexpr int kJumpTouch = 201;  ///< touch ids of the bot's two fingers
 constexpr int kFlyTouch = 202;
+constexpr int kHintTouch = 203;
 constexpr int kLatestStart = 30;  ///< ticks ahead a take-off is looked for
 constexpr int kPriority = -1000;  ///< before every other update and timer of a tick
 constexpr std::array<int, 5> kSecondTap = {10, 14, 18, 22, 26};
@@ -31,7 +34,7 @@ eng::Vec2 buttonPoint(GameScene* run, int tag) {
 /// The first plan that starts at tick `w` and gets through, in the order a
 /// player would try them: one jump, a double jump, a flight.
 bool planAt(const HeroForecast& f, int w, Plan& out) {
-    if (f.jumpCount() >= 1) {
+    if (f.jumpCount() >= 1 && f.canJump()) {
         Plan p;
         p.jumpAt = w;
         if (f.survive(p) >= HeroForecast::kHorizon) return out = p, true;
@@ -40,7 +43,7 @@ bool planAt(const HeroForecast& f, int w, Plan& out) {
             if (f.survive(p) >= HeroForecast::kHorizon) return out = p, true;
         }
     }
-    if (f.energy() >= 5.f) {
+    if (f.energy() >= 5.f && f.canFly()) {
         for (int k : kFlight) {
             Plan p;
             p.flyAt = w;
@@ -104,6 +107,34 @@ void AutoPlayer::releaseFly(GameScene* run) {
     holding = false;
 }
 
+void AutoPlayer::tapAt(const eng::Vec2& p) {
+    eng::EventDispatcher* d = eng::Director::getInstance()->getEventDispatcher();
+    d->dispatchTouchBegan(kHintTouch, p);
+    d->dispatchTouchEnded(kHintTouch, p);
+    ++taps;
+}
+
+bool AutoPlayer::answerHint(GameScene* run) {
+    auto* tutorial = dynamic_cast<XSYDScene*>(run);
+    XSYDLayer* hud = tutorial ? tutorial->getHud() : nullptr;
+    if (!hud || !run->hero || run->hero->getSiWang() || run->isEnded()) return false;
+    const int control = hud->awaitedControl();
+    if (control < 0) return false;
+    if (control == 0) {
+        // The intro: a tap on the empty middle of the screen.
+        const eng::Size w = eng::Director::getInstance()->getWinSize();
+        tapAt(hud->convertToWorldSpace(eng::Vec2(w.width / 2, w.height / 2)));
+    } else if (control == InfiniteLayer::kFly) {
+        if (holding) releaseFly(run);
+        pressFly(run);
+    } else if (control == InfiniteLayer::kJump) {
+        tapJump(run);
+    } else {
+        tapAt(buttonPoint(run, control));
+    }
+    return true;
+}
+
 void AutoPlayer::step(GameScene* run) {
     if (run != lastRun) {
         // A new run: the old finger went with the old scene's listener.
@@ -114,6 +145,7 @@ void AutoPlayer::step(GameScene* run) {
         holding = false;
         windowLen = 0;
     }
+    if (answerHint(run)) return;
     HeroForecast f;
     if (!f.snapshot(run)) return;
     BaseHero* hero = run->hero;
@@ -121,9 +153,19 @@ void AutoPlayer::step(GameScene* run) {
     // A sprinting hero ignores touches; a throwing one would waste a jump.
     if (hero->getAddSpeed() || hero->getIsDiuDaoJu()) return;
 
+    // A finger left on the fly button of a hero who no longer flies (the
+    // energy ran out, he landed) only keeps him from jumping: lift it.
+    auto* lesson = dynamic_cast<XSYDScene*>(run);
+    const bool flyLesson = lesson && lesson->getHud() && lesson->getHud()->isFlyLesson();
+    if (holding && !flyLesson && hero->getCurrentState() != BaseHero::kFly) {
+        releaseFly(run);
+        if (!f.snapshot(run)) return;
+    }
     Plan idle;
     idle.holding = holding;
     if (holding) {
+        // The tutorial's flying lesson asks to hold on until it is over.
+        if (flyLesson && f.energy() > 0.f) return;
         // Let go as soon as that is safe, else keep flying.
         Plan release = idle;
         release.releaseAt = 0;
@@ -132,6 +174,7 @@ void AutoPlayer::step(GameScene* run) {
             return;
         }
         for (int k : kSecondTap) {
+            if (!f.canJump()) break;
             release.jumpAt = k / 2;
             if (f.survive(release) >= HeroForecast::kHorizon) {
                 releaseFly(run);
@@ -165,12 +208,12 @@ void AutoPlayer::step(GameScene* run) {
         bool act = false;
         Plan p;
         p.jumpAt = 0;
-        if (f.jumpCount() >= 1 && f.survive(p) > best) {
+        if (f.jumpCount() >= 1 && f.canJump() && f.survive(p) > best) {
             best = f.survive(p);
             bestPlan = p;
             act = true;
         }
-        if (f.energy() >= 5.f) {
+        if (f.energy() >= 5.f && f.canFly()) {
             Plan q;
             q.flyAt = 0;
             if (f.survive(q) > best) {

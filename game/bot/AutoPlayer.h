@@ -11,8 +11,15 @@
 // taps (a jump, a double jump, a flight of some length) that get him through,
 // and taps in the middle of the stretch of ticks from which they do, so a
 // small error of the forecast either way still clears.
+//
+// In the tutorial it also reads the hints: while a hint waits for a control
+// (the one lifted above the dark overlay, or a tap anywhere for the intro)
+// it uses that control, and it holds the fly button through the flying
+// lesson, as the fly hint asks.
 
 #include <cstdint>
+
+#include "engine/base/Types.h"
 
 class GameScene;
 
@@ -34,6 +41,9 @@ private:
     void tapJump(GameScene* run);
     void pressFly(GameScene* run);
     void releaseFly(GameScene* run);
+    void tapAt(const eng::Vec2& p);
+    /// Answers a tutorial hint; true when the tick is spent on it.
+    bool answerHint(GameScene* run);
 
     bool holding = false;  ///< the fly button is held
     int windowLen = 0;     ///< ticks of the take-off stretch first seen (0: none)

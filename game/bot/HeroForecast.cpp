@@ -25,6 +25,9 @@ constexpr float kSwoop = 2.f * 1280.f / 240.f;  ///< px per tick a swooping bird
 constexpr float kFlyEnergy = 5.f;
 constexpr float kFlyStart = 2.f;
 constexpr float kFlyTick = 0.256f;
+constexpr float kLandingSlack = 20.f;  ///< the run's landing depth (GameSceneCollisions)
+constexpr int kFaceLater = 45;         ///< ticks: more than a jump takes
+constexpr int kBackOnFeet = 60;        ///< ticks: a plan is judged by then when he runs again
 
 eng::Rect grow(const eng::Rect& r, float m) {
     return eng::Rect(r.origin.x - m, r.origin.y - m, r.size.width + 2 * m, r.size.height + 2 * m);
@@ -45,7 +48,7 @@ bool HeroForecast::snapshot(GameScene* run) {
     if (g->getPause()) return false;
     BaseHero* hero = run->hero;
     const eng::Size win = eng::Director::getInstance()->getWinSize();
-    half_ = win.width * 0.5f;
+    half_ = win.width * GameGlobal::kHeroRestShare;
     scroll_ = g->getSpeed() * kTick;
     x_ = hero->getPositionX();
     y_ = hero->getPositionY();
@@ -63,6 +66,12 @@ bool HeroForecast::snapshot(GameScene* run) {
     throwing_ = hero->getIsDiuDaoJu();
     level_ = GkInfo::currentDGk >= 0;
     energy_ = run->infiniteLayer ? run->infiniteLayer->get_tl() : 0.f;
+    if (InfiniteLayer* hud = run->infiniteLayer) {
+        const eng::Sprite* jump = hud->getButton(InfiniteLayer::kJump);
+        const eng::Sprite* fly = hud->getButton(InfiniteLayer::kFly);
+        canJump_ = jump && jump->isVisible();
+        canFly_ = fly && fly->isVisible();
+    }
 
     const float from = x_ - kLookBack, to = x_ + kLookAhead;
     for (auto& ref : run->runMaps) {
@@ -234,10 +243,38 @@ int HeroForecast::survive(const Plan& plan) const {
             }
         }
         if (state == BaseHero::kFly) vy = 6.5f;
+        // The top of the screen ends every climb.
+        if (y > ceiling_ - h_ / 2) {
+            y = ceiling_ - h_ / 2;
+            if (vy > 0 && state != BaseHero::kFly) vy = 0;
+        }
         x += drift - g;
 
         // The map scrolls; the tests of the segment under the hero.
         offset += scroll;
+        const float slack =
+            state == BaseHero::kJiangLuo ? std::max(kLandingSlack, -vy + 1.f) : kLandingSlack;
+        // Ground and platforms are solid: a face stops him, an underside ends a climb.
+        for (const Segment& seg : segments_) {
+            const float sx = seg.x - offset;
+            if (sx > x + w_ || sx + seg.width < x - w_) continue;
+            for (const Platform& p : seg.platforms) {
+                const float px = p.x - offset;
+                if (px + p.w <= x - w_ / 2 || px >= x + w_ / 2 + kMargin) continue;
+                const float feet = y - h_ / 2, head = y + h_ / 2;
+                if (sprint_) continue;
+                // A face met with his feet below its top holds him back (the
+                // margin ahead keeps the bot from only just making a top).
+                if (x < px && feet < p.y + p.h - 0.5f && head > p.y) wall = true;
+                if (feet < p.y && head > p.y && vy > 0) {
+                    y = p.y - h_ / 2;
+                    vy = 0;
+                }
+            }
+        }
+        // Running into a face far ahead is the next obstacle, not this plan's
+        // end: there is time for another jump before it.
+        if (wall) return state == BaseHero::kRun && t >= kFaceLater ? kHorizon : t;
         const eng::Rect body(x - w_ / 2, y - h_ / 2, w_, h_);
         const float bottom = y - h_ / 2;
         for (const Segment& seg : segments_) {
@@ -260,8 +297,10 @@ int HeroForecast::survive(const Plan& plan) const {
                         break;
                     }
                     if (bottom >= p.y) {
+                        if (bottom < top - slack) continue;  // at its face, not on it
                         if (!air) {
                             state = BaseHero::kRun;
+                            y = top + h_ / 2;
                             scroll = scroll_;  // landing ends a mushroom's speed-up
                         }
                         break;
@@ -323,6 +362,9 @@ int HeroForecast::survive(const Plan& plan) const {
             }
         }
         drift = x < half_ ? 2.5f : g;
+        // Back on his feet well after the plan's taps: what comes next is the
+        // next obstacle, with jumps of its own.
+        if (state == BaseHero::kRun && t >= kBackOnFeet) return kHorizon;
     }
     // Still in the air at the end: fine only when some platform is below him.
     if (state == BaseHero::kRun || sprint_) return kHorizon;

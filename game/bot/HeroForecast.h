@@ -37,6 +37,9 @@ public:
 
     float energy() const { return energy_; }
     int jumpCount() const { return jumpCount_; }
+    /// The jump and fly buttons are on the screen (the tutorial brings them in late).
+    bool canJump() const { return canJump_; }
+    bool canFly() const { return canFly_; }
 
 private:
     struct Box {
@@ -73,6 +76,7 @@ private:
     float driftSpeed_ = 0;
     bool sprint_ = false, safe_ = false, level_ = false, throwing_ = false;
     float energy_ = 0;
+    bool canJump_ = true, canFly_ = true;
     float ceiling_ = 720;
     float half_ = 640;
 };

@@ -55,19 +55,21 @@ float GameGlobal::getSpeed() {
 }
 
 void GameGlobal::MyLog(const std::string& format, const std::string& value) {
-    if (getisLog()) eng::logLine(eng::LogLevel::Debug, formatValue(format, value.c_str()));
+    if (getisLog() && eng::logWanted(eng::LogLevel::Debug))
+        eng::logLine(eng::LogLevel::Debug, formatValue(format, value.c_str()));
 }
 
 void GameGlobal::MyLog(const std::string& format, int value) {
-    if (getisLog()) eng::logLine(eng::LogLevel::Debug, formatValue(format, value));
+    if (getisLog() && eng::logWanted(eng::LogLevel::Debug))
+        eng::logLine(eng::LogLevel::Debug, formatValue(format, value));
 }
 
 void GameGlobal::MyLog(const std::string& format, float value) {
-    if (getisLog())
+    if (getisLog() && eng::logWanted(eng::LogLevel::Debug))
         eng::logLine(eng::LogLevel::Debug, formatValue(format, static_cast<double>(value)));
 }
 
 void GameGlobal::MyLog(const std::string& format, const char* value) {
-    if (getisLog())
+    if (getisLog() && eng::logWanted(eng::LogLevel::Debug))
         eng::logLine(eng::LogLevel::Debug, formatValue(format, value ? value : "(null)"));
 }

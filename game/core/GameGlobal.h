@@ -38,6 +38,10 @@ public:
     static constexpr int kShopListSize = 5;
     static constexpr int kStartSprintSlot = 3;
     static constexpr int kDeathDashSlot = 4;
+    /// Where the hero's drift holds him, as a share of the window width: far
+    /// enough left that what scrolls in at the run speed is on the screen at
+    /// least a second before he meets it.
+    static constexpr float kHeroRestShare = 0.36f;
 
     static GameGlobal* getInstance();
 

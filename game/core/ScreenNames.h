@@ -23,6 +23,7 @@ constexpr const char* kMainMenu = "main menu";
 constexpr const char* kReady = "ready";
 constexpr const char* kLevelSelect = "level select";
 constexpr const char* kRun = "run";
+constexpr const char* kTutorial = "tutorial";
 constexpr const char* kEndlessResults = "endless results";
 constexpr const char* kStageResults = "stage results";
 // Pop-ups over a screen.

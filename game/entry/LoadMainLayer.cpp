@@ -59,11 +59,11 @@ const char* LoadMainLayer::getPath(int width, int height) const {
 }
 
 void LoadMainLayer::jumpScene(float /*dt*/) {
-    eng::UserDefault* store = eng::UserDefault::getInstance();
-    if (store->getIntegerForKey(StorageKeys::kXsyd) != 0) {
+    // The tutorial itself sets "xsyd" when it is finished or skipped.
+    if (eng::UserDefault::getInstance()->getIntegerForKey(StorageKeys::kXsyd) >=
+        StorageKeys::kXsydDone) {
         LoadTargets::goToMainMenu();
         return;
     }
-    store->setIntegerForKey(StorageKeys::kXsyd, 1);
     LoadTargets::goToTutorial();
 }

@@ -6,8 +6,8 @@
 // 15). On the stage it plays "musicZJM", drops unused textures and, unless
 // the ranking was loaded before, asks for it from a worker thread; a "getrank"
 // with no pending error marks the ranking as loaded. When full it leads to the
-// tutorial on the first visit (the int "xsyd" is 0: it is set to 1 first),
-// else to the main menu.
+// tutorial until it was finished or skipped once (the int "xsyd" is below
+// StorageKeys::kXsydDone; the tutorial sets it), else to the main menu.
 
 #include "game/entry/BaseLoadLayer.h"
 

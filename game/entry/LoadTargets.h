@@ -3,8 +3,6 @@
 // that is still to come is wired in exactly one place. Each replaces the
 // running scene (no transition); a target that cannot be built is logged and
 // the screen stays.
-//
-// Until the tutorial run exists its visit goes to the main menu.
 
 namespace eng {
 class Scene;

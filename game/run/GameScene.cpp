@@ -119,21 +119,7 @@ bool GameScene::init() {
 
     bgLayer->initGK(themeFor(GkInfo::currentDGk));
 
-    // Segments stand one after the other (each starts where the previous ends).
-    float x = 0.f;
-    for (auto& m : normalMaps) {
-        m->setPosition(x, 0);
-        addChild(m.get(), RunTags::kZSegment);
-        x += m->getWidth();
-    }
-    x = 0.f;
-    for (auto& m : bonusMaps) {
-        m->setPosition(x, 0);
-        m->setVisible(false);
-        addChild(m.get(), RunTags::kZSegment);
-        x += m->getWidth();
-    }
-
+    placeMaps();
     buildActors();
 
     // Every frame with the frame's dt: a 0.005 s interval would make the
@@ -184,6 +170,23 @@ bool GameScene::init() {
         u->setXingGK(0);
     }
     return true;
+}
+
+void GameScene::placeMaps() {
+    // Segments stand one after the other (each starts where the previous ends).
+    float x = 0.f;
+    for (auto& m : normalMaps) {
+        m->setPosition(x, 0);
+        addChild(m.get(), RunTags::kZSegment);
+        x += m->getWidth();
+    }
+    x = 0.f;
+    for (auto& m : bonusMaps) {
+        m->setPosition(x, 0);
+        m->setVisible(false);
+        addChild(m.get(), RunTags::kZSegment);
+        x += m->getWidth();
+    }
 }
 
 void GameScene::buildMaps() {
@@ -325,9 +328,13 @@ void GameScene::moveContent(float dt) {
     if (chaser && chaser->isVisible()) chaser->qhState();
 }
 
+bool GameScene::countsLaps() const {
+    return GkInfo::currentDGk < 0;
+}
+
 void GameScene::moveMap(float dt) {
     GameGlobal* g = G();
-    if (GkInfo::currentDGk < 0 && infiniteLayer->isLuLi()) {
+    if (countsLaps() && infiniteLayer->isLuLi()) {
         update_qhMap(0);
         scheduleOnce([this](float t) { update_qhMap(t); }, bonusStretchSeconds(), kBonusKey);
         infiniteLayer->setCJLX();
@@ -372,11 +379,15 @@ void GameScene::moveMap(float dt) {
                      });
     for (MyTiledMap* m : underHero) {
         hero->currentMap = m;
-        colliderCw(m);
-        enemyBridControl(m, dt);
-        if (petSkillReady) zhandoujiJineng(m);
-        collider(m);
+        testHeroSegment(m, dt);
     }
+}
+
+void GameScene::testHeroSegment(MyTiledMap* m, float dt) {
+    colliderCw(m);
+    enemyBridControl(m, dt);
+    if (petSkillReady) zhandoujiJineng(m);
+    collider(m);
 }
 
 void GameScene::moveHero(float /*dt*/) {
@@ -395,7 +406,7 @@ void GameScene::moveHero(float /*dt*/) {
     }
     if (hero->getCurrentState() == BaseHero::kRun) infiniteLayer->add_tl();
     if (hero->getRightColliderCell()) return;
-    if (hero->getPositionX() < winSize().width * 0.5f)
+    if (hero->getPositionX() < winSize().width * GameGlobal::kHeroRestShare)
         g->setHeroTransfromSpeedX(2.5f);
     else
         g->setHeroTransfromSpeedX(g->getGravity());

@@ -163,7 +163,7 @@ void InfiniteLayer::buildScore() {
             const eng::Size ls = stage->getContentSize();
             stage->setPosition(panel->getPositionX() + ps.width + ls.width / 2 + 10,
                                panel->getPositionY() + ps.height / 2);
-            addChild(stage, 10);
+            addChild(stage, 10, kStageLabel);
         }
     }
 }

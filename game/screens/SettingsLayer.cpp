@@ -17,6 +17,7 @@
 #include "game/core/ScreenNames.h"
 #include "game/data/StorageKeys.h"
 #include "game/data/User.h"
+#include "game/entry/LoadTargets.h"
 #include "game/net/HttpNet.h"
 #include "game/net/NetNames.h"
 #include "game/net/NetRequests.h"
@@ -91,7 +92,13 @@ bool SettingsLayer::init() {
     confirm->setPosition(p.width / 2 + r.width / 2 + 20, r.height);
     confirm->setTag(kConfirmTag);
 
-    eng::Menu* menu = eng::Menu::create(close, avatarButton, random, confirm, nullptr);
+    eng::MenuItemSprite* tutorial = ScreenWidgets::button(kTutorialButton, kTutorialButtonPressed,
+                                                          kTutorialButtonPressed, handler);
+    const eng::Size t = tutorial->getContentSize();
+    tutorial->setPosition(t.width / 2 + 25, p.height - t.height / 2 - 25);
+    tutorial->setTag(kTutorialTag);
+
+    eng::Menu* menu = eng::Menu::create(close, avatarButton, random, confirm, tutorial, nullptr);
     if (!menu) return false;
     menu->setPosition(0, 0);
     panel->addChild(menu, kMenuZ, kMenuTag);
@@ -200,6 +207,10 @@ void SettingsLayer::settings_menu(eng::Ref* sender) {
             break;
         case kAvatarTag:
             iconLayer->setVisible(true);
+            break;
+        case kTutorialTag:
+            closeTouch();
+            LoadTargets::goToTutorial();
             break;
         case kRandomTag:
             drawRandomName();

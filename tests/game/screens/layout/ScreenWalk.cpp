@@ -25,6 +25,8 @@
 #include "game/entry/LoginLayer.h"
 #include "game/net/HttpNet.h"
 #include "game/screens/MainLayer.h"
+#include "game/tutorial/XSYDLayer.h"
+#include "game/tutorial/XSYDScene.h"
 
 namespace fs = std::filesystem;
 
@@ -120,6 +122,10 @@ void ScreenWalk::reachMainMenu() {
     tap({640, 360});
     ASSERT_TRUE(stepUntil([] { return find<LoginLayer>() != nullptr; }));
     tapNode(find<LoginLayer>()->getStartButton());
+    // A first start plays the tutorial: its intro dismissed, then skipped.
+    ASSERT_TRUE(stepUntil([] { return find<XSYDScene>() != nullptr; })) << "no tutorial";
+    tap({640, 360});
+    tapNode(find<XSYDScene>()->getHud()->getSkipButton());
     ASSERT_TRUE(stepUntil([] { return find<MainLayer>() != nullptr; })) << "no main menu";
     ASSERT_TRUE(stepUntil([] { return GameGlobal::getInstance()->getIsRank(); }));
     step(30);

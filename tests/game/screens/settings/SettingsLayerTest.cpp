@@ -5,6 +5,7 @@
 #include <memory>
 #include <thread>
 
+#include "engine/app/Director.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/audio/HeadlessAudioEngine.h"
 #include "engine/scene/Sprite.h"
@@ -12,6 +13,7 @@
 #include "engine/services/UserDefault.h"
 #include "engine/ui/Menu.h"
 #include "game/core/GameGlobal.h"
+#include "game/data/StorageKeys.h"
 #include "game/data/User.h"
 #include "game/net/NetNames.h"
 #include "game/screens/IconLayer.h"
@@ -19,6 +21,7 @@
 #include "game/screens/ScreenExits.h"
 #include "game/screens/ScreenWidgets.h"
 #include "game/screens/SettingsLayer.h"
+#include "game/tutorial/XSYDScene.h"
 #include "tests/game/screens/ScreenFixture.h"
 
 namespace {
@@ -193,4 +196,15 @@ TEST_F(SettingsLayerTest, SwitchTwiceFlipsIsOffBackAndPlaysThenStops) {
                : std::vector<std::string>{"playBackgroundMusic", "stopBackgroundMusic"};
     ASSERT_GE(music.size(), 2u);
     EXPECT_EQ(std::vector<std::string>(music.end() - 2, music.end()), want);
+}
+
+TEST_F(SettingsLayerTest, TheTutorialButtonPlaysTheTutorialAgain) {
+    eng::UserDefault::getInstance()->setIntegerForKey(StorageKeys::kXsyd, StorageKeys::kXsydDone);
+    build();
+    tapNode(button(SettingsLayer::kTutorialTag));
+    step(2);
+    eng::Scene* scene = eng::Director::getInstance()->getRunningScene();
+    ASSERT_NE(scene, nullptr);
+    ASSERT_FALSE(scene->getChildren().empty());
+    EXPECT_NE(dynamic_cast<XSYDScene*>(scene->getChildren().front()), nullptr);
 }
