@@ -51,6 +51,9 @@ public:
     using ShotListener = std::function<void(uint64_t frame, const std::string& path)>;
     void setShotListener(ShotListener listener) { shotListener_ = std::move(listener); }
     bool quitsAfter(uint64_t frame) const;
+    /// The pictures asked for frames after `lastFrame` (never taken when the
+    /// program ended there).
+    std::vector<std::string> shotsAfter(uint64_t lastFrame) const;
     bool empty() const { return events_.empty(); }
 
 private:

@@ -57,6 +57,14 @@ int HeadlessBackend::run(const RunOptions& options) {
             if (!renderToPng(path)) code = 1;
         if (options.script->quitsAfter(frame)) break;
     }
+    if (options.script) {
+        // The game ended before a picture's frame: say so rather than succeed without it.
+        for (const std::string& path : options.script->shotsAfter(stepped_)) {
+            logError("HeadlessBackend: the game ended at frame %llu, before the picture %s",
+                     static_cast<unsigned long long>(stepped_), path.c_str());
+            code = 1;
+        }
+    }
     return code;
 }
 
