@@ -26,6 +26,8 @@ bool CurrencyShopLayer::initShop(const char* list, const char* title) {
     ScreenWidgets::loadAtlas(ScreenAssets::kPublicAtlas);
     ScreenWidgets::loadAtlas(ShopAssets::kShopAtlas);
     ScreenWidgets::loadAtlas(ShopAssets::kSignAtlas);
+    // The price buttons: a shop opened before any menu loaded them (from a run's results) has them too.
+    ScreenWidgets::loadAtlas(ShopAssets::kButtonAtlas);
     menu = buildPanel(ShopAssets::kPanel, title, [this](eng::Ref*) { onClose(); });
 
     const eng::Size p = panel->getContentSize();

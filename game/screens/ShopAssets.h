@@ -26,7 +26,9 @@ inline constexpr const char* kDiamondOffer = "zhuanshi.png";
 // Buttons.
 inline constexpr const char* kExchange = "duihuan1.png";
 inline constexpr const char* kExchangePressed = "duihuan2.png";
-inline constexpr const char* kBuy = "bani.png";
+inline constexpr const char* kBuy = "bani.png";  ///< in kButtonAtlas
+/// The atlas of the price buttons (shared with the upgrade screens).
+inline constexpr const char* kButtonAtlas = "ui/upgrade/upgrade.plist";
 inline constexpr const char* kBuyPressed = "bani-1.png";
 
 // Price and amount icons.
