@@ -72,4 +72,8 @@ float RangeControl::fraction() const {
     return range > 0 ? (value_ - min_) / range : 0.f;
 }
 
+EventListener* RangeControl::getTouchListener() const {
+    return listener_;
+}
+
 }  // namespace eng

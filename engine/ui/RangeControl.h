@@ -14,6 +14,7 @@
 
 namespace eng {
 
+class EventListener;
 class EventListenerTouchOneByOne;
 class Touch;
 
@@ -34,6 +35,8 @@ public:
     /// Whether touches move the value (independent of enabled).
     void setTouchEnabled(bool on) { touchEnabled_ = on; }
     bool isTouchEnabled() const { return touchEnabled_; }
+    /// The control's touch listener (registered while the control is on the stage).
+    EventListener* getTouchListener() const;
 
     void onEnter() override;
     void onExit() override;
