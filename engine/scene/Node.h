@@ -26,6 +26,7 @@
 
 #include "engine/base/Ref.h"
 #include "engine/base/Types.h"
+#include "engine/input/KeyCode.h"
 
 namespace eng {
 
@@ -99,6 +100,10 @@ public:
     /// button, a node under it); null = the back key goes on to other listeners.
     void setFocusBackNode(Node* node);
     Node* getFocusBackNode() const { return focusBack_.get(); }
+    /// An arrow key (Up/Down/Left/Right; the d-pad arrives as these) while this
+    /// node has the focus, before the focus moves: true when the node used it
+    /// (a slider steps, a carousel turns). The default uses none.
+    virtual bool onFocusArrow(KeyCode arrow) { return false; }
 
     /// An arbitrary pointer the owner may attach (not owned).
     void* getUserData() const { return userData_; }

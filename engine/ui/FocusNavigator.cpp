@@ -433,12 +433,7 @@ bool FocusNavigator::keyPressed(KeyCode key) {
     }
     if (direction) {
         const KeyCode arrow = arrowOf(key);
-        if (auto* control = dynamic_cast<RangeControl*>(focused_.get());
-            control && (arrow == KeyCode::Left || arrow == KeyCode::Right)) {
-            const float step = (control->getMaximumValue() - control->getMinimumValue()) / 10.f;
-            control->setValue(control->getValue() + (arrow == KeyCode::Left ? -step : step));
-            return true;
-        }
+        if (focused_->onFocusArrow(arrow)) return true;
         Node* next = scrollAlongTable(arrow);
         if (!next) next = neighbour(refresh(), arrow);
         if (next) setFocus(next);

@@ -26,7 +26,8 @@
 //   - a cell of a table view that has a delegate and hears touches;
 //   - an edit box that hears touches (pressing it starts editing; moving the
 //     focus away ends it);
-//   - a slider or dial that hears touches (Left/Right step a tenth of its range);
+//   - a slider or dial that hears touches (Left/Right step a tenth of its range:
+//     a focused node sees the arrows first, Node::onFocusArrow);
 //   - a node with FocusMode::Always.
 // Scope: the focus stays under the focus scope on top (Node::setFocusScope;
 // of the visible ones, the one drawn last), else anywhere in the running scene

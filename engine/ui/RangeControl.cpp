@@ -76,4 +76,11 @@ EventListener* RangeControl::getTouchListener() const {
     return listener_;
 }
 
+bool RangeControl::onFocusArrow(KeyCode arrow) {
+    if (arrow != KeyCode::Left && arrow != KeyCode::Right) return false;
+    const float step = (max_ - min_) / 10.f;
+    setValue(value_ + (arrow == KeyCode::Left ? -step : step));
+    return true;
+}
+
 }  // namespace eng

@@ -40,6 +40,8 @@ public:
 
     void onEnter() override;
     void onExit() override;
+    /// Left and Right step the value by a tenth of the range while focused.
+    bool onFocusArrow(KeyCode arrow) override;
 
 protected:
     /// Creates the touch listener; call once from the subclass's init.

@@ -4,6 +4,7 @@
 #include "engine/resources/FileUtils.h"
 #include "engine/scene/Scene.h"
 #include "engine/services/UserDefault.h"
+#include "engine/ui/FocusNavigator.h"
 #include "game/app/GameGlobal.h"
 #include "game/app/GameReport.h"
 #include "game/data/StorageKeys.h"
@@ -49,8 +50,10 @@ bool AppDelegate::applicationDidFinishLaunching() {
     if (firstScene) scene = firstScene();
     if (!scene) scene = eng::Scene::create();
     director->runWithScene(scene);
-    // The run's keys and the report's record of runs, whichever road leads to a run.
+    // The run's keys, keys and pad in every menu, and the report's record of
+    // runs, whichever road leads there.
     RunKeys::install();
+    director->getFocusNavigator()->install();
     GameReport::install();
     if (afterLaunch) afterLaunch();
     return true;

@@ -69,6 +69,8 @@ bool AnimationLayer::init() {
     prompt->setVisible(false);
     addChild(prompt, kPromptOrder, IntroAssets::kPromptTag);
 
+    // A tap anywhere goes on: with keys or a pad the whole screen is the one thing to press.
+    setFocusMode(eng::Node::FocusMode::Always);
     auto* listener = eng::EventListenerTouchOneByOne::create();
     listener->onTouchBegan = [this](eng::Touch*, eng::Event*) { return onTouchBegan(); };
     eng::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(

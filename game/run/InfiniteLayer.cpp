@@ -183,6 +183,8 @@ void InfiniteLayer::buildButtons() {
     const eng::Size w = winSize();
     eng::Node* buttons = eng::Node::create();
     buttons->setPosition(0, 0);
+    // The run's buttons are played with the run keys, not walked by the focus.
+    buttons->setFocusMode(eng::Node::FocusMode::Never);
     addChild(buttons, kZHud, kMenu);
 
     for (int i = 0; i < 3; ++i) {

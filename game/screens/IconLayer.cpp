@@ -25,6 +25,7 @@ IconLayer::~IconLayer() {
 
 bool IconLayer::init() {
     setScreenName(ScreenNames::kAvatar);
+    setFocusScope(true);  // keys and pad stay in the pop-up while it shows
     if (!eng::Layer::init()) return false;
     MyThis = this;
     ScreenWidgets::loadAtlas(PopupAssets::kSettingsAtlas);

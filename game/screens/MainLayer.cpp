@@ -179,6 +179,10 @@ void MainLayer::addObjects() {
     eggSign->setPosition(nest->getPositionX() - es.width / 2,
                          nest->getPositionY() - n.height / 2 - es.height / 2);
     addChild(eggSign, kSignZ);
+    // The door, board, book and nest answer the screen's own touch handler:
+    // keys and pad press them too, the door first.
+    for (eng::Sprite* o : objects()) o->setFocusMode(eng::Node::FocusMode::Always);
+    door->setPreferredFocus(true);
 }
 
 void MainLayer::addButtons() {

@@ -37,6 +37,7 @@ RankInfo RankPrizeLayer::ownRow() {
 
 bool RankPrizeLayer::init() {
     setScreenName(ScreenNames::kRankingPrize);
+    setFocusScope(true);  // keys and pad stay in the pop-up while it shows
     if (!eng::Layer::init()) return false;
     const eng::Size w = eng::Director::getInstance()->getWinSize();
     const RankInfo own = ownRow();

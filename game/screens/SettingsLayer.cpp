@@ -97,6 +97,7 @@ bool SettingsLayer::init() {
     confirm->setTag(kConfirmTag);
 
     eng::Menu* menu = eng::Menu::create(close, avatarButton, random, confirm, nullptr);
+    setFocusBackNode(close);
     if (!menu) return false;
     menu->setPosition(0, 0);
     panel->addChild(menu, kMenuZ, kMenuTag);
