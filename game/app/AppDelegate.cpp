@@ -11,6 +11,7 @@
 #include "game/net/HttpNet.h"
 #include "game/platform/ShareKit.h"
 #include "game/run/AnimationLayer.h"
+#include "game/run/RunBindings.h"
 #include "game/run/RunKeys.h"
 #include "game/services/Music.h"
 
@@ -52,6 +53,7 @@ bool AppDelegate::applicationDidFinishLaunching() {
     director->runWithScene(scene);
     // The run's keys, keys and pad in every menu, and the report's record of
     // runs, whichever road leads there.
+    RunBindings::forget();  // the bindings of this data folder's store
     RunKeys::install();
     director->getFocusNavigator()->install();
     GameReport::install();

@@ -14,6 +14,10 @@ inline constexpr const char* kIsOff = "isOff";          ///< bool: sound on
 inline constexpr const char* kIsOneyici = "isOneyici";  ///< int, 0: 1 after the first launch
 inline constexpr const char* kXsyd = "xsyd";            ///< int, 0: 1 once sent to the tutorial
 inline constexpr const char* kLoad = "load";  ///< bool: set at start-up, cleared by the menu
+/// string, "": the run actions' keys and pad buttons (game/run/RunBindings.h)
+inline constexpr const char* kControls = "controls";
+/// string, "": the assist options (game/app/Assists.h)
+inline constexpr const char* kAssists = "assists";
 
 inline constexpr bool kIsOffDefaultForAudio = false;
 inline constexpr bool kIsOffDefaultForSettings = true;

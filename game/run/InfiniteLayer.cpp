@@ -21,6 +21,7 @@
 #include "game/data/ShopInfo.h"
 #include "game/data/User.h"
 #include "game/run/HudBar.h"
+#include "game/run/HudPrompts.h"
 #include "game/run/MyTiledMap.h"
 #include "game/run/PauseLayer.h"
 #include "game/run/RunAssets.h"
@@ -76,6 +77,7 @@ bool InfiniteLayer::init() {
     buildBars();
     buildScore();
     buildButtons();
+    if (HudPrompts* prompts = HudPrompts::create(this)) addChild(prompts, kZHud + 1);
     buildCountdown();
 
     // The pause panel (hidden until the pause button shows it).
