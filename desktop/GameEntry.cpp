@@ -1,13 +1,29 @@
 #include "desktop/GameEntry.h"
 
 #include "game/app/AppDelegate.h"
+#include "game/app/Assists.h"
 #include "game/app/AutoPlayer.h"
 #include "game/app/GameReport.h"
 #include "game/app/RunLauncher.h"
 
 namespace desktop {
 
+namespace {
+void setAssists(const LaunchOptions& o) {
+    AssistOverrides a;
+    a.none = o.noAssists;
+    a.speedPercent = o.gameSpeed;
+    a.jumpGraceMs = o.jumpGrace;
+    a.jumpBufferMs = o.jumpBuffer;
+    a.holdJumpToFly = o.holdJumpToFly;
+    a.reduceFlashing = o.reduceFlashing;
+    a.reduceShake = o.reduceShake;
+    AssistOverrides::set(a);
+}
+}  // namespace
+
 std::unique_ptr<eng::AppDelegate> createAppDelegate(const LaunchOptions& options) {
+    setAssists(options);
     // Without --mode the game starts at the intro; with it a run starts at once.
     if (options.mode.empty()) {
         auto delegate = std::make_unique<AppDelegate>();

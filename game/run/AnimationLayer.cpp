@@ -9,6 +9,7 @@
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/scene/Sprite.h"
 #include "engine/services/UserDefault.h"
+#include "game/app/Assists.h"
 #include "game/app/GameGlobal.h"
 #include "game/app/ScreenNames.h"
 #include "game/data/StorageKeys.h"
@@ -110,6 +111,10 @@ void AnimationLayer::update(float /*dt*/) {
 void AnimationLayer::action_font() {
     eng::Node* prompt = getChildByTag(IntroAssets::kPromptTag);
     if (!prompt || prompt->getNumberOfRunningActions() > 0) return;
+    if (Assists::current().reduceFlashing) {
+        prompt->setVisible(true);  // shown steadily instead of blinking
+        return;
+    }
     prompt->runAction(eng::RepeatForever::create(eng::Blink::create(kBlinkSeconds, 1)));
 }
 

@@ -17,12 +17,15 @@
 // notification handlers), GameSceneCollisions.cpp (the collision rules).
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "engine/base/Ref.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
+#include "game/app/Assists.h"
 #include "game/run/MyTiledMap.h"
+#include "game/run/RunPace.h"
 
 class BaseChase;
 class BaseHero;
@@ -53,6 +56,11 @@ public:
     /// Replaces the default next scene of win() (the results screen of the
     /// run, RunResults::createResultsScene); null restores the default.
     static void setNextSceneFactory(NextSceneFactory factory);
+
+    /// The assists this run plays with (taken when it is built).
+    const Assists& getAssists() const { return assists; }
+    /// The game-speed pace (null at 100 %).
+    const RunPace* getPace() const { return pace.get(); }
 
     // --- frame loop -----------------------------------------------------------
     void moveContent(float dt);
@@ -153,5 +161,7 @@ private:
     static void showMaps(const MapList& maps, bool shown);
 
     bool ended = false;
+    Assists assists;
+    std::unique_ptr<RunPace> pace;
     static NextSceneFactory nextSceneFactory;
 };

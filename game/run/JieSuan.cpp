@@ -16,6 +16,7 @@
 #include "game/actors/BasePet.h"
 #include "game/actors/HeroFactory.h"
 #include "game/actors/PetFactory.h"
+#include "game/app/Assists.h"
 #include "game/app/GameGlobal.h"
 #include "game/app/GameRandom.h"
 #include "game/app/ScreenNames.h"
@@ -98,9 +99,12 @@ bool JieSuan::initWithKinds(int heroKind, int petKind) {
     coinsEarned = a.coinsEarned;
 
     GameGlobal* g = GameGlobal::getInstance();
-    if (RunResults::updateDailyBest(g->rankInfos, finalScore)) g->sortRank();
+    // An assisted run earns its gold but stays off the daily ranking.
+    if (!Assists::lastRun().changesPlay() && RunResults::updateDailyBest(g->rankInfos, finalScore))
+        g->sortRank();
 
     buildScreen(figures);
+    ResultsWidgets::addAssistMark(this);
 
     User* u = g->user;
     if (u && u->getLsSroce() < figures.score) u->setLsSroce(figures.score);
@@ -219,8 +223,11 @@ void JieSuan::addSparks() {
         // 0, 1 or 2 s per fade; a zero fade still lasts one frame, so the
         // endless repeat always lets the frame end.
         const float seconds = std::max(float(GameRandom::next(1, 5) / 2), 1.f / 60.f);
-        s->runAction(eng::RepeatForever::create(eng::Sequence::create(
-            eng::FadeOut::create(seconds), eng::FadeIn::create(seconds), nullptr)));
+        // Reduced flashing: the sparks stay lit (the draw above still happens,
+        // so the run's random numbers stay the same).
+        if (!Assists::current().reduceFlashing)
+            s->runAction(eng::RepeatForever::create(eng::Sequence::create(
+                eng::FadeOut::create(seconds), eng::FadeIn::create(seconds), nullptr)));
         addChild(s, 3);
     }
 }

@@ -11,6 +11,7 @@
 #include "engine/scene/Sprite.h"
 #include "engine/services/NotificationCenter.h"
 #include "engine/ui/Menu.h"
+#include "game/app/Assists.h"
 #include "game/app/GameGlobal.h"
 #include "game/app/GameRandom.h"
 #include "game/app/ScreenNames.h"
@@ -106,6 +107,7 @@ bool JieSuanGk::init() {
     sendRequest();
 
     buildScreen();
+    ResultsWidgets::addAssistMark(this);
 
     coinCount = RunResults::CountUp(coinsEarned);
     scoreCount = RunResults::CountUp(finalScore);
@@ -317,6 +319,7 @@ void JieSuanGk::zhendong() {
     std::snprintf(sound, sizeof sound, SoundNames::kWinStarFormat, winStarSound);
     Music::getInstance()->playYxMusic(sound);
     ++winStarSound;
+    if (Assists::current().reduceShake) return;
     starNode->runAction(
         eng::Sequence::create(eng::Spawn::create(eng::RotateTo::create(0.1f, kShakeDegrees),
                                                  eng::ScaleTo::create(0.1f, kShakeScale), nullptr),

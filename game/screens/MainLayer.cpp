@@ -9,6 +9,7 @@
 #include "engine/input/Touch.h"
 #include "engine/scene/Sprite.h"
 #include "engine/ui/Menu.h"
+#include "game/app/Assists.h"
 #include "game/app/GameGlobal.h"
 #include "game/app/ScreenNames.h"
 #include "game/data/DayShopInfo.h"
@@ -233,6 +234,7 @@ void MainLayer::addGiftEffects() {
     addChild(glow, kGlowZ);
     glow->runAction(eng::RepeatForever::create(eng::RotateBy::create(kGlowStep, kGlowTurn)));
 
+    if (Assists::current().reduceFlashing) return;  // the gift button does not flash
     auto* flip =
         eng::Sequence::create(eng::DelayTime::create(kBlinkStep),
                               eng::CallFunc::create([this] { flipGiftButton(); }), nullptr);

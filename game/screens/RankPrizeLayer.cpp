@@ -6,6 +6,7 @@
 #include "engine/app/Director.h"
 #include "engine/scene/Sprite.h"
 #include "engine/ui/Menu.h"
+#include "game/app/Assists.h"
 #include "game/app/GameGlobal.h"
 #include "game/app/ScreenNames.h"
 #include "game/data/RankInfo.h"
@@ -113,6 +114,7 @@ void RankPrizeLayer::playStamp() {
     stamp->setScale(kStampStartScale);
     stamp->runAction(eng::Sequence::create(
         eng::ScaleTo::create(kStampTime, 1.f), eng::CallFunc::create([this] {
+            if (Assists::current().reduceShake) return;
             runAction(eng::Sequence::create(eng::MoveBy::create(kShakeStep, {3, 0}),
                                             eng::MoveBy::create(kShakeStep, {-3, 0}),
                                             eng::MoveBy::create(kShakeStep, {2, 0}),
