@@ -19,6 +19,8 @@
 #include "game/net/HttpNet.h"
 #include "game/net/NetNames.h"
 #include "game/net/NetRequests.h"
+#include "game/screens/AssistsLayer.h"
+#include "game/screens/ControlsLayer.h"
 #include "game/screens/IconLayer.h"
 #include "game/screens/PopupAssets.h"
 #include "game/screens/ScreenAssets.h"
@@ -27,6 +29,7 @@
 #include "game/screens/ScreenSound.h"
 #include "game/screens/ScreenWidgets.h"
 #include "game/screens/ScreenWorker.h"
+#include "game/screens/TextButtons.h"
 #include "game/services/Music.h"
 
 namespace {
@@ -96,7 +99,17 @@ bool SettingsLayer::init() {
     confirm->setPosition(p.width / 2 + r.width / 2 + 20, r.height);
     confirm->setTag(kConfirmTag);
 
-    eng::Menu* menu = eng::Menu::create(close, avatarButton, random, confirm, nullptr);
+    eng::MenuItemSprite* controls = TextButtons::button("按键设置", {140, 44}, handler);
+    eng::MenuItemSprite* assistsButton = TextButtons::button("辅助选项", {140, 44}, handler);
+    if (!controls || !assistsButton) return false;
+    controls->setTag(kControlsTag);
+    assistsButton->setTag(kAssistsTag);
+    // A column on the right, under the close button and clear of the name box.
+    controls->setPosition(p.width - 115, p.height * 0.72f);
+    assistsButton->setPosition(p.width - 115, p.height * 0.72f - 54);
+
+    eng::Menu* menu =
+        eng::Menu::create(close, avatarButton, random, confirm, controls, assistsButton, nullptr);
     setFocusBackNode(close);
     if (!menu) return false;
     menu->setPosition(0, 0);
@@ -136,6 +149,11 @@ bool SettingsLayer::init() {
     iconLayer = IconLayer::create();
     if (!iconLayer) return false;
     addChild(iconLayer, kPanelZ + 10);
+    controlsLayer = ControlsLayer::create();
+    assistsLayer = AssistsLayer::create();
+    if (!controlsLayer || !assistsLayer) return false;
+    addChild(controlsLayer, kPanelZ + 10);
+    addChild(assistsLayer, kPanelZ + 10);
 
     observers.add(ScreenNotifications::kChangeTx, [this](eng::Ref* o) { changetx(o); });
     observers.add(NetNotify::kChangeSettingsOk, [this](eng::Ref* o) { notification_changeOk(o); });
@@ -155,6 +173,9 @@ void SettingsLayer::closeTouch() {
 bool SettingsLayer::onTouchOutside(eng::Touch* touch) {
     if (!isVisible()) return false;
     if (iconLayer && iconLayer->isVisible()) return false;  // the avatar buttons take it
+    if ((controlsLayer && controlsLayer->isVisible()) ||
+        (assistsLayer && assistsLayer->isVisible()))
+        return false;  // the pop-up over this one has the touch
     const eng::Vec2 local = convertToNodeSpace(touch->getLocation());
     if (!panel->getBoundingBox().containsPoint(local)) {
         closeTouch();
@@ -196,6 +217,12 @@ void SettingsLayer::settings_menu(eng::Ref* sender) {
             break;
         case kAvatarTag:
             iconLayer->setVisible(true);
+            break;
+        case kControlsTag:
+            controlsLayer->startTouch();
+            break;
+        case kAssistsTag:
+            assistsLayer->startTouch();
             break;
         case kRandomTag:
             drawRandomName();

@@ -5,8 +5,9 @@
 // saves nickname and avatar with one ModifyInfo from a worker thread and
 // stays open until the reply: "changesettingsOk" takes the new nickname and
 // closes; "changesettingserr" shows the server's text under "提示" and puts
-// the starting avatar and the profile's nickname back. Built closed; the
-// notifications are registered while on the stage.
+// the starting avatar and the profile's nickname back. Two more buttons open
+// the controls (ControlsLayer) and the assists (AssistsLayer) over it. Built
+// closed; the notifications are registered while on the stage.
 
 #include <functional>
 #include <string>
@@ -22,6 +23,8 @@ class Ref;
 class Sprite;
 class Touch;
 }  // namespace eng
+class AssistsLayer;
+class ControlsLayer;
 class IconLayer;
 
 class SettingsLayer : public PopupLayer, public eng::EditBoxDelegate {
@@ -34,6 +37,8 @@ public:
     static constexpr int kAvatarTag = 3;
     static constexpr int kRandomTag = 4;
     static constexpr int kConfirmTag = 5;
+    static constexpr int kControlsTag = 20;  ///< opens the controls pop-up
+    static constexpr int kAssistsTag = 21;   ///< opens the assists pop-up
     static constexpr int kTrackTag = 6;
     static constexpr int kOverlayTag = 7;
     static constexpr int kOverlayZ = 11;
@@ -85,6 +90,8 @@ public:
     eng::Sprite* getTrack() const { return track; }
     eng::Sprite* getKnob() const { return knob; }
     IconLayer* getIconLayer() const { return iconLayer; }
+    ControlsLayer* getControlsLayer() const { return controlsLayer; }
+    AssistsLayer* getAssistsLayer() const { return assistsLayer; }
     size_t wordCount() const { return firstWords.size() + secondWords.size(); }
 
     void onEnter() override;
@@ -104,7 +111,9 @@ private:
     eng::MenuItemSprite* avatarButton = nullptr;  ///< child of the menu
     eng::Sprite* track = nullptr;
     eng::Sprite* knob = nullptr;
-    IconLayer* iconLayer = nullptr;  ///< child
+    IconLayer* iconLayer = nullptr;          ///< child
+    ControlsLayer* controlsLayer = nullptr;  ///< child
+    AssistsLayer* assistsLayer = nullptr;    ///< child
     std::string pendingNick;
     int startIcon = 1;
     bool musicOn = true;
