@@ -413,7 +413,7 @@ bool FocusNavigator::keyPressed(KeyCode key) {
         }
         if (!shownOnStage(node)) return false;
         const Vec2 point = centreOf(node);
-        pressed_[key] = {point, true};
+        pressed_[key] = {point, node};
         tapDown(point);
         return true;
     }
@@ -427,7 +427,7 @@ bool FocusNavigator::keyPressed(KeyCode key) {
     }
     if (accept) {
         const Vec2 point = centreOf(focused_.get());
-        pressed_[key] = {point, true};
+        pressed_[key] = {point, focused_};
         tapDown(point);
         return true;
     }
@@ -457,7 +457,7 @@ bool FocusNavigator::keyReleased(KeyCode key) {
     if (it == pressed_.end()) return false;
     const Pressed p = it->second;
     pressed_.erase(it);
-    if (p.tapped) tapUp(p.point);
+    if (p.node) tapUp(shownOnStage(p.node.get()) ? centreOf(p.node.get()) : p.point);
     return true;
 }
 

@@ -12,8 +12,9 @@
 //   Escape, pad B           press the back node of the pop-up on top
 //                           (Node::setFocusBackNode), when it has one
 // Pressing is a tap at the node's centre through the event dispatcher (touch
-// kTouchId: down when the key goes down, up when it comes up, at the same
-// point), so it takes exactly the player's path and the node's own rules.
+// kTouchId: down when the key goes down, up when it comes up, at the node's
+// centre then, as a finger follows a button that moves), so it takes exactly
+// the player's path and the node's own rules.
 // The first navigation key of a screen only shows the ring (nothing moves or
 // is pressed); pressing the pointer hides it again. The keys the navigator
 // uses are stopped, press and release; every other key goes on, and so does
@@ -105,7 +106,7 @@ private:
     };
     struct Pressed {
         Vec2 point;
-        bool tapped = false;
+        RefPtr<Node> node;  // what was pressed (null: the key only showed the ring or moved it)
     };
     /// Walks the running scene: the candidates of the top scope, and that scope.
     void collect(std::vector<Node*>& out, Node*& topScope) const;
