@@ -68,6 +68,10 @@ RunBindings RunBindings::defaults() {
     return b;
 }
 
+bool RunBindings::operator==(const RunBindings& o) const {
+    return slots_ == o.slots_;
+}
+
 const char* RunBindings::label(RunAction a) {
     return kLabels[static_cast<size_t>(a)];
 }
@@ -152,6 +156,15 @@ RunBindings RunBindings::fromText(const std::string& text, std::vector<std::stri
         seen[i] = true;
         b.slots_[i] = s;
     }
+    // A back key elsewhere than pause stays the back key.
+    for (size_t i = 0; i < kActions; ++i) {
+        if (actionAt(i) == RunAction::Pause) continue;
+        for (auto* list : {&b.slots_[i].keyboard, &b.slots_[i].pad}) {
+            const size_t before = list->size();
+            list->erase(std::remove_if(list->begin(), list->end(), eng::isBackKey), list->end());
+            if (list->size() != before) warn(std::string("a back key was bound to ") + kNames[i]);
+        }
+    }
     // Two actions on one key (a hand-edited file): the later one gives it up.
     for (size_t i = 0; i < kActions; ++i) {
         for (size_t j = i + 1; j < kActions; ++j) {
@@ -167,15 +180,6 @@ RunBindings RunBindings::fromText(const std::string& text, std::vector<std::stri
                 if (list->size() != before)
                     warn(std::string("a key of ") + kNames[j] + " is also " + kNames[i] + "'s");
             }
-        }
-    }
-    // A back key elsewhere than pause stays the back key.
-    for (size_t i = 0; i < kActions; ++i) {
-        if (actionAt(i) == RunAction::Pause) continue;
-        for (auto* list : {&b.slots_[i].keyboard, &b.slots_[i].pad}) {
-            const size_t before = list->size();
-            list->erase(std::remove_if(list->begin(), list->end(), eng::isBackKey), list->end());
-            if (list->size() != before) warn(std::string("a back key was bound to ") + kNames[i]);
         }
     }
     return b;

@@ -65,12 +65,13 @@ public:
     static const char* name(RunAction a);
     static RunAction actionAt(size_t i) { return static_cast<RunAction>(i); }
 
-    bool operator==(const RunBindings& o) const = default;
+    bool operator==(const RunBindings& o) const;
 
 private:
     struct Slot {
         std::vector<eng::KeyCode> keyboard;
         std::vector<eng::KeyCode> pad;
+        bool operator==(const Slot&) const = default;
     };
     std::array<Slot, kActions> slots_;
     Slot& slot(RunAction a) { return slots_[static_cast<size_t>(a)]; }
