@@ -36,9 +36,11 @@ struct LaunchOptions {
     int sequence = 0;
     std::optional<uint64_t> seed;
     bool autoplay = false;
-    std::string report;  ///< JSON summary file, written at exit
-    std::string script;  ///< file of timed inputs (engine/input/InputScript.h)
-    // Assists for this program run (game/app/Assists.h), over the saved ones.
+    std::string report;      ///< JSON summary file, written at exit
+    std::string script;      ///< file of timed inputs (engine/input/InputScript.h)
+    std::string shotList;    ///< appended with "PICTURE<TAB>screen name" for each picture
+    std::string frameStats;  ///< window only: JSON drawing figures, written at exit
+    // Assists for this program run (game/core/Assists.h), over the saved ones.
     bool noAssists = false;         ///< --no-assists: start from none
     std::optional<int> gameSpeed;   ///< --game-speed 70|80|90|100
     std::optional<int> jumpGrace;   ///< --jump-grace 0|100|200 (ms)

@@ -91,7 +91,7 @@ int SpriteFrameCache::load(const std::string& plist, const std::string& textureF
         Size source = parseSize(def["sourceSize"].asString()).value_or(rect->size);
         SpriteFrame* frame = SpriteFrame::create(texture, *rect, rotated, offset, source);
         if (!frame) continue;
-        frames_[name] = Entry{RefPtr<SpriteFrame>(frame), path};
+        place(name, Entry{RefPtr<SpriteFrame>(frame), path});
         names.push_back(name);
     }
     int count = static_cast<int>(names.size());
@@ -101,7 +101,19 @@ int SpriteFrameCache::load(const std::string& plist, const std::string& textureF
 
 void SpriteFrameCache::addSpriteFrame(SpriteFrame* frame, const std::string& name) {
     if (!frame || name.empty()) return;
-    frames_[name] = Entry{RefPtr<SpriteFrame>(frame), {}};
+    place(name, Entry{RefPtr<SpriteFrame>(frame), {}});
+}
+
+void SpriteFrameCache::place(const std::string& name, Entry entry) {
+    auto current = frames_.find(name);
+    if (current != frames_.end() && !current->second.file.empty() &&
+        current->second.file != entry.file) {
+        // Keep the earlier atlas's frame: it comes back when this one's atlas goes.
+        std::vector<Entry>& under = covered_[name];
+        std::erase_if(under, [&](const Entry& e) { return e.file == current->second.file; });
+        under.push_back(std::move(current->second));
+    }
+    frames_[name] = std::move(entry);
 }
 
 bool SpriteFrameCache::isSpriteFramesWithFileLoaded(const std::string& plist) const {
@@ -126,19 +138,33 @@ void SpriteFrameCache::removeSpriteFramesFromFile(const std::string& plist) {
     if (!fu->isFileExist(plist)) return;
     auto it = loadedFiles_.find(fu->fullPathForFilename(plist));
     if (it == loadedFiles_.end()) return;
+    const std::string file = it->first;
     for (const std::string& name : it->second) {
+        auto under = covered_.find(name);
+        if (under != covered_.end())
+            std::erase_if(under->second, [&](const Entry& e) { return e.file == file; });
         auto f = frames_.find(name);
-        if (f != frames_.end() && f->second.file == it->first) frames_.erase(f);
+        if (f == frames_.end() || f->second.file != file) continue;
+        if (under != covered_.end() && !under->second.empty()) {
+            // An atlas still loaded named this frame first: its users keep it.
+            f->second = std::move(under->second.back());
+            under->second.pop_back();
+        } else {
+            frames_.erase(f);
+        }
+        if (under != covered_.end() && under->second.empty()) covered_.erase(under);
     }
     loadedFiles_.erase(it);
 }
 
 void SpriteFrameCache::removeSpriteFrameByName(const std::string& name) {
     frames_.erase(name);
+    covered_.erase(name);
 }
 
 void SpriteFrameCache::removeSpriteFrames() {
     frames_.clear();
+    covered_.clear();
     loadedFiles_.clear();
 }
 

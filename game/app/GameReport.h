@@ -7,7 +7,7 @@
 //     "profile": {"uid", "gold", "diamonds", "meat", "best_score"},
 //     "runs": [ {RunReport keys}, ... ],  // one per run, in the order played;
 //                                         // "results": {"final_score", "gold"} once shown;
-//                                         // "assists": {...}, "assisted" (game/app/Assists.h)
+//                                         // "assists": {...}, "assisted" (game/core/Assists.h)
 //     ...RunReport keys of the last run   // only for a --mode program
 //   }
 //
@@ -20,10 +20,10 @@
 #include <string>
 #include <vector>
 
-#include "game/app/Assists.h"
+#include "game/core/Assists.h"
 
 struct RunReport {
-    std::string mode;  ///< "endless" or "stage"
+    std::string mode;  ///< "endless", "stage" or "tutorial"
     int chapter = 0;   ///< GkInfo::currentDGk
     int stage = 0;     ///< GkInfo::currentXGK
     int frames = 0;    ///< frames the run scene lived (top level: frames since launch)
@@ -46,6 +46,7 @@ struct RunReport {
     /// What the run's results screen showed: final score and gold earned (-1 until shown).
     int resultScore = -1;
     int resultGold = -1;
+    bool finished = false;  ///< the tutorial reached its finish line ("finished", tutorial only)
 };
 
 namespace GameReport {

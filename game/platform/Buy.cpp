@@ -8,7 +8,7 @@
 #include "engine/base/BackgroundWork.h"
 #include "engine/base/Log.h"
 #include "engine/services/NotificationCenter.h"
-#include "game/app/GameGlobal.h"
+#include "game/core/GameGlobal.h"
 #include "game/data/User.h"
 #include "game/net/PurchaseSenders.h"
 #include "game/platform/PlatformNames.h"

@@ -8,8 +8,8 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "engine/text/LabelTTF.h"
+#include "game/core/RunBindings.h"
 #include "game/run/InfiniteLayer.h"
-#include "game/run/RunBindings.h"
 
 namespace {
 constexpr float kFontSize = 18.f;

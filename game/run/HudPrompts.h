@@ -1,7 +1,7 @@
 #pragma once
 // The run's button prompts: a small badge on each HUD button (jump, fly, the
 // three props, skill, pause) naming the key or pad button that plays it
-// (game/run/RunBindings.h). The pad's buttons show once a pad was pressed
+// (game/core/RunBindings.h). The pad's buttons show once a pad was pressed
 // last (eng::Application::getLastInputDevice), the keyboard's otherwise; the
 // pad's item button sits on the first prop button still shown. A button
 // whose action has nothing bound shows no badge. Refreshed every frame, so a

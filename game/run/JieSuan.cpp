@@ -16,10 +16,12 @@
 #include "game/actors/BasePet.h"
 #include "game/actors/HeroFactory.h"
 #include "game/actors/PetFactory.h"
-#include "game/app/Assists.h"
-#include "game/app/GameGlobal.h"
-#include "game/app/GameRandom.h"
-#include "game/app/ScreenNames.h"
+#include "game/audio/Music.h"
+#include "game/audio/SoundNames.h"
+#include "game/core/Assists.h"
+#include "game/core/GameGlobal.h"
+#include "game/core/GameRandom.h"
+#include "game/core/ScreenNames.h"
 #include "game/data/User.h"
 #include "game/run/ResultsAssets.h"
 #include "game/run/ResultsWidgets.h"
@@ -27,10 +29,6 @@
 #include "game/run/RunSprites.h"
 #include "game/screens/DaLiBaoLayer.h"
 #include "game/screens/ScreenNotifications.h"
-#include "game/services/Music.h"
-#include "game/services/SoundNames.h"
-
-JieSuan* JieSuan::MyThis = nullptr;
 
 namespace {
 constexpr const char* kRunScoreKey = "JieSuan::update_bxScore";
@@ -38,7 +36,10 @@ constexpr const char* kFinalScoreKey = "JieSuan::update_midscore";
 constexpr const char* kCoinKey = "JieSuan::update_jinbiScore";
 constexpr const char* kGiftKey = "JieSuan::tanlibao";
 const eng::Size kTitleSize(480, 110);
-const eng::Size kPanelSize(620, 420);
+const eng::Size kPanelSize(500, 420);
+/// The panel stands left of the middle: the hero and the pet take their
+/// places right of the middle, beside it rather than over its figures.
+constexpr float kPanelShiftX = 280.f;
 const eng::Size kRingSize(400, 400);
 const eng::Size kRaysSize(360, 360);
 const eng::Size kCaptionSize(170, 48);
@@ -78,14 +79,12 @@ JieSuan* JieSuan::create(int heroKind, int petKind) {
 }
 
 JieSuan::~JieSuan() {
-    if (MyThis == this) MyThis = nullptr;
     if (touchListener) touchListener->release();
 }
 
 bool JieSuan::initWithKinds(int heroKind, int petKind) {
     setScreenName(ScreenNames::kEndlessResults);
     if (!eng::Layer::init()) return false;
-    MyThis = this;
     ResultsWidgets::loadAtlas(ResultsAssets::kAtlasEndless);
     ResultsWidgets::loadAtlas(ResultsAssets::kAtlasTexts);
     ResultsWidgets::loadAtlas(ResultsAssets::kAtlasBallFire);
@@ -103,11 +102,12 @@ bool JieSuan::initWithKinds(int heroKind, int petKind) {
     if (!Assists::lastRun().changesPlay() && RunResults::updateDailyBest(g->rankInfos, finalScore))
         g->sortRank();
 
-    buildScreen(figures);
-    ResultsWidgets::addAssistMark(this);
-
+    // The best score takes this run in before the screen shows it (shown
+    // first, it read the old best: 0 after a new player's first run).
     User* u = g->user;
     if (u && u->getLsSroce() < figures.score) u->setLsSroce(figures.score);
+    buildScreen(figures);
+    ResultsWidgets::addAssistMark(this);
     refreshRoleRecord();
 
     // Run score, then final score, then gold.
@@ -172,7 +172,7 @@ void JieSuan::buildScreen(const RunResults::RunFigures& figures) {
     addChild(title, 2);
 
     eng::Sprite* panel = RunSprites::frame(ResultsAssets::kEndlessPanel, kPanelSize);
-    panel->setPosition(w.width / 2, w.height / 2 - 20);
+    panel->setPosition(w.width / 2 - kPanelShiftX, w.height / 2 - 20);
     addChild(panel, 1);
 
     // Two light pictures turning behind the panel.
@@ -205,7 +205,7 @@ void JieSuan::buildScreen(const RunResults::RunFigures& figures) {
                                [this](eng::Ref* sender) { Js_menu(sender); });
     if (!back) return;
     back->setTag(kBack);
-    back->setPosition(w.width / 2,
+    back->setPosition(panel->getPositionX(),
                       panel->getPositionY() - p.height / 2 - back->getContentSize().height / 2 - 5);
     eng::Menu* menu = eng::Menu::create(back, nullptr);
     if (!menu) return;

@@ -11,10 +11,12 @@
 #include "engine/scene/Sprite.h"
 #include "engine/services/NotificationCenter.h"
 #include "engine/ui/Menu.h"
-#include "game/app/Assists.h"
-#include "game/app/GameGlobal.h"
-#include "game/app/GameRandom.h"
-#include "game/app/ScreenNames.h"
+#include "game/audio/Music.h"
+#include "game/audio/SoundNames.h"
+#include "game/core/Assists.h"
+#include "game/core/GameGlobal.h"
+#include "game/core/GameRandom.h"
+#include "game/core/ScreenNames.h"
 #include "game/data/GkInfo.h"
 #include "game/data/User.h"
 #include "game/net/HttpNet.h"
@@ -27,10 +29,6 @@
 #include "game/screens/DaLiBaoLayer.h"
 #include "game/screens/GKPrizeLayer.h"
 #include "game/screens/ScreenNotifications.h"
-#include "game/services/Music.h"
-#include "game/services/SoundNames.h"
-
-JieSuanGk* JieSuanGk::MyThis = nullptr;
 
 namespace {
 constexpr const char* kCoinKey = "JieSuanGk::update_jiangli";
@@ -84,14 +82,12 @@ JieSuanGk* JieSuanGk::create() {
 }
 
 JieSuanGk::~JieSuanGk() {
-    if (MyThis == this) MyThis = nullptr;
     if (touchListener) touchListener->release();
 }
 
 bool JieSuanGk::init() {
     setScreenName(ScreenNames::kStageResults);
     if (!eng::Layer::init()) return false;
-    MyThis = this;
     ResultsWidgets::loadAtlas(ResultsAssets::kAtlasStage);
     ResultsWidgets::loadAtlas(ResultsAssets::kAtlasTexts);
 
@@ -203,6 +199,9 @@ void JieSuanGk::buildScreen() {
     back->setTag(kBack);
     onward->setPosition(panel->getPositionX() + p.width / 2 - b.width / 2, by);
     onward->setTag(won ? kNext : kRetry);
+    // The lost stage's button plays it again: it says so (its picture is the
+    // revive offer's plain give-up button).
+    if (!won) ResultsWidgets::caption(onward, ResultsAssets::kRetryCaption);
     eng::Menu* menu = eng::Menu::create(back, onward, nullptr);
     if (!menu) return;
     menu->setPosition(0, 0);

@@ -18,6 +18,9 @@ namespace ResultsWidgets {
 /// (also shown when disabled). `fallback` is the size of a missing picture.
 eng::MenuItemSprite* button(const std::string& normal, const std::string& pressed,
                             const eng::Size& fallback, eng::MenuItem::Callback callback);
+/// Writes `text` across `button` (white, 34 px): for the plain picture that
+/// the revive offer and the lost stage share, each with its own word.
+void caption(eng::MenuItemSprite* button, const std::string& text);
 /// Digits from a character map of cells `w` x `h` starting at '0'.
 eng::Node* digits(const std::string& text, const std::string& charMap, int w, int h);
 /// A bitmap-font label.
@@ -30,7 +33,7 @@ std::string getText(const eng::Node* label);
 void loadAtlas(const std::string& plist);
 
 /// The text and tag of the mark a results screen shows after a run played
-/// with an assist that changes play (game/app/Assists.h).
+/// with an assist that changes play (game/core/Assists.h).
 inline constexpr const char* kAssistMark = "辅助模式 · 不计入每日排行";
 inline constexpr int kAssistMarkTag = 77001;
 /// Adds that mark to `screen` (top right) when the last run was assisted.

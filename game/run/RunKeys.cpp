@@ -8,9 +8,9 @@
 #include "engine/input/EventListener.h"
 #include "engine/ui/Menu.h"
 #include "engine/ui/MenuItem.h"
+#include "game/core/RunBindings.h"
 #include "game/run/InfiniteLayer.h"
 #include "game/run/PauseLayer.h"
-#include "game/run/RunBindings.h"
 
 namespace RunKeys {
 namespace {

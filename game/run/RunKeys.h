@@ -1,7 +1,7 @@
 #pragma once
 // The keyboard and the game pad beside touch in every run, however it was
 // reached. What each key or button plays is the player's binding
-// (game/run/RunBindings.h; by default Space/Up or A jump, F/Shift or RT/RB
+// (game/core/RunBindings.h; by default Space/Up or A jump, F/Shift or RT/RB
 // fly while held, 1-3 the prop buttons, X the first prop still shown, E or Y
 // the skill, Escape or Start pause). The back keys (Escape, the pad's B)
 // always pause as well. Pause on the pause panel presses its continue button.

@@ -1,5 +1,5 @@
 #pragma once
-// The assists pop-up of the settings (game/app/Assists.h): one row per
+// The assists pop-up of the settings (game/core/Assists.h): one row per
 // option; pressing its button steps it to the next value (speed 100, 90, 80,
 // 70 %; grace and buffer 0, 100, 200 ms; the switches off and on), which is
 // saved at once. A line says that assisted runs stay off the daily ranking.
@@ -7,7 +7,7 @@
 
 #include <array>
 
-#include "game/app/Assists.h"
+#include "game/core/Assists.h"
 #include "game/screens/PopupLayer.h"
 
 namespace eng {

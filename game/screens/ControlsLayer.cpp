@@ -9,7 +9,7 @@
 #include "engine/scene/Sprite.h"
 #include "engine/text/LabelTTF.h"
 #include "engine/ui/Menu.h"
-#include "game/app/ScreenNames.h"
+#include "game/core/ScreenNames.h"
 #include "game/screens/PopupAssets.h"
 #include "game/screens/ScreenDialogs.h"
 #include "game/screens/ScreenSound.h"

@@ -1,5 +1,5 @@
 #pragma once
-// The controls pop-up of the settings: every run action (game/run/RunBindings.h)
+// The controls pop-up of the settings: every run action (game/core/RunBindings.h)
 // with its keyboard key and its pad button. Pressing one of those buttons
 // waits for the next key (or pad button): it is bound at once and saved, or
 // refused with the reason in the platform's message box ("温馨提示") and
@@ -9,7 +9,7 @@
 #include <array>
 
 #include "engine/input/KeyCode.h"
-#include "game/run/RunBindings.h"
+#include "game/core/RunBindings.h"
 #include "game/screens/PopupLayer.h"
 
 namespace eng {

@@ -8,8 +8,10 @@
 #include "engine/ui/Menu.h"
 #include "game/actors/BasePet.h"
 #include "game/actors/PetFactory.h"
-#include "game/app/GameGlobal.h"
-#include "game/app/ScreenNames.h"
+#include "game/audio/Music.h"
+#include "game/audio/SoundNames.h"
+#include "game/core/GameGlobal.h"
+#include "game/core/ScreenNames.h"
 #include "game/data/PetInfo.h"
 #include "game/data/User.h"
 #include "game/net/HttpNet.h"
@@ -24,10 +26,6 @@
 #include "game/screens/ScreenWidgets.h"
 #include "game/screens/ScreenWorker.h"
 #include "game/screens/ToastLayer.h"
-#include "game/services/Music.h"
-#include "game/services/SoundNames.h"
-
-PetSelectLayer* PetSelectLayer::MyThis = nullptr;
 
 namespace {
 User* profile() {
@@ -88,14 +86,11 @@ PetSelectLayer* PetSelectLayer::create() {
     return eng::createWith<PetSelectLayer>();
 }
 
-PetSelectLayer::~PetSelectLayer() {
-    if (MyThis == this) MyThis = nullptr;
-}
+PetSelectLayer::~PetSelectLayer() = default;
 
 bool PetSelectLayer::init() {
     setScreenName(ScreenNames::kPets);
     if (!eng::Layer::init()) return false;
-    MyThis = this;
     for (const char* plist : {ScreenAssets::kPublicAtlas, PetAssets::kUpgradeAtlas,
                               PetAssets::kRoleAtlas, ScreenAssets::kToastAtlas})
         ScreenWidgets::loadAtlas(plist);
@@ -277,6 +272,7 @@ void PetSelectLayer::fillBuyCard(eng::TableViewCell* cell) {
     egg->setPosition(c.width / 2, c.height / 2);
     card->addChild(egg, 1);
     eng::Node* label = ScreenWidgets::systemLabel(PetAssets::kEggLabel, kNameFontSize);
+    label->setColor(ScreenWidgets::kInkOnLight);
     label->setPosition(c.width / 2, c.height - label->getContentSize().height - kNameGap);
     card->addChild(label, kNameZ);
 
@@ -328,6 +324,7 @@ void PetSelectLayer::fillPet(eng::TableViewCell* cell, int idx) {
 
     // Name and grade badge.
     eng::Node* name = ScreenWidgets::systemLabel(pet.getName(), kNameFontSize);
+    name->setColor(ScreenWidgets::kInkOnLight);
     name->setPosition(c.width / 2, c.height - name->getContentSize().height - kNameGap);
     card->addChild(name, kNameZ);
     eng::Sprite* badge = ScreenWidgets::image(getXinji(pet.getStars_level()));
@@ -397,7 +394,6 @@ void PetSelectLayer::fillPet(eng::TableViewCell* cell, int idx) {
 }
 
 void PetSelectLayer::showPrice(eng::MenuItemSprite* button, const Price& price) {
-    const eng::Size b = button->getContentSize();
     auto* icon = dynamic_cast<eng::Sprite*>(button->getChildByTag(kPriceIconTag));
     if (!icon) {
         icon = eng::Sprite::create();
@@ -405,8 +401,6 @@ void PetSelectLayer::showPrice(eng::MenuItemSprite* button, const Price& price) 
     }
     ScreenWidgets::show(icon, price.diamonds ? PetAssets::kDiamondIcon : PetAssets::kGoldIcon);
     icon->setScale(price.diamonds ? kDiamondIconScale : 1.f);
-    const float iconW = icon->getContentSize().width * icon->getScaleX();
-    icon->setPosition(b.width * 0.3f, b.height / 2);
 
     eng::Node* label = button->getChildByTag(kPriceTag);
     if (!label) {
@@ -414,8 +408,9 @@ void PetSelectLayer::showPrice(eng::MenuItemSprite* button, const Price& price) 
         button->addChild(label, 1, kPriceTag);
     }
     ScreenWidgets::setText(label, std::to_string(price.amount));
-    label->setPosition(icon->getPositionX() + iconW / 2 + label->getContentSize().width / 2 + 4,
-                       b.height / 2);
+    label->setScale(1.f);
+    // The button's picture carries no word: the price is its whole face.
+    ScreenWidgets::centreRow(button, {icon, label}, 2.f);
 }
 
 void PetSelectLayer::tableCellTouched(eng::TableView* t, eng::TableViewCell* cell) {

@@ -4,8 +4,8 @@
 #include "engine/scene/Sprite.h"
 #include "engine/services/NotificationCenter.h"
 #include "engine/ui/Menu.h"
-#include "game/app/GameGlobal.h"
-#include "game/app/ScreenNames.h"
+#include "game/core/GameGlobal.h"
+#include "game/core/ScreenNames.h"
 #include "game/data/User.h"
 #include "game/net/HttpNet.h"
 #include "game/net/NetNames.h"
@@ -21,8 +21,6 @@
 #include "game/screens/ScreenWorker.h"
 #include "game/screens/ToastLayer.h"
 
-PetShopLayer* PetShopLayer::MyThis = nullptr;
-
 namespace {
 User* profile() {
     return GameGlobal::getInstance()->user;
@@ -33,14 +31,11 @@ PetShopLayer* PetShopLayer::create() {
     return eng::createWith<PetShopLayer>();
 }
 
-PetShopLayer::~PetShopLayer() {
-    if (MyThis == this) MyThis = nullptr;
-}
+PetShopLayer::~PetShopLayer() = default;
 
 bool PetShopLayer::init() {
     setScreenName(ScreenNames::kPetShop);
     if (!eng::Layer::init()) return false;
-    MyThis = this;
     for (const char* plist : {ScreenAssets::kPublicAtlas, PetAssets::kUpgradeAtlas})
         ScreenWidgets::loadAtlas(plist);
 
@@ -187,16 +182,13 @@ eng::TableViewCell* PetShopLayer::tableCellAtIndex(eng::TableView* t, int idx) {
     buy->setPosition(c.width / 2, b.height);
     eng::Sprite* icon = ScreenWidgets::image(PetAssets::kDiamondIcon);
     icon->setScale(kIconScale);
-    const float iconW = icon->getContentSize().width;
-    icon->setPosition(b.width / 2 + iconW / 3, b.height / 2 + 5);
     buy->addChild(icon, 1);
     eng::Node* price =
         ScreenWidgets::fontLabel(std::to_string(tier.price), ScreenAssets::kNumberFont);
     price->setScale(kPriceScale);
-    price->setPosition(icon->getPositionX() + iconW * kIconScale / 2 +
-                           price->getContentSize().width * kPriceScale / 2 + 4,
-                       icon->getPositionY());
     buy->addChild(price, 1, kPriceTag);
+    // The button's picture carries no word: the price is its whole face.
+    ScreenWidgets::centreRow(buy, {icon, price}, 4.f);
     eng::Menu* menu = eng::Menu::create(buy, nullptr);
     menu->setPosition(0, 0);
     cell->addChild(menu, 5, kCellMenuTag);

@@ -11,11 +11,13 @@
 #include "engine/services/UserDefault.h"
 #include "engine/services/Xml.h"
 #include "engine/ui/Menu.h"
-#include "game/app/GameGlobal.h"
-#include "game/app/GameRandom.h"
-#include "game/app/ScreenNames.h"
+#include "game/audio/Music.h"
+#include "game/core/GameGlobal.h"
+#include "game/core/GameRandom.h"
+#include "game/core/ScreenNames.h"
 #include "game/data/StorageKeys.h"
 #include "game/data/User.h"
+#include "game/entry/LoadTargets.h"
 #include "game/net/HttpNet.h"
 #include "game/net/NetNames.h"
 #include "game/net/NetRequests.h"
@@ -30,7 +32,6 @@
 #include "game/screens/ScreenWidgets.h"
 #include "game/screens/ScreenWorker.h"
 #include "game/screens/TextButtons.h"
-#include "game/services/Music.h"
 
 namespace {
 constexpr eng::Size kEditSize{294, 52};
@@ -45,20 +46,15 @@ std::string withoutLeadingSpaces(const std::string& text) {
 }
 }  // namespace
 
-SettingsLayer* SettingsLayer::MyThis = nullptr;
-
 SettingsLayer* SettingsLayer::create() {
     return eng::createWith<SettingsLayer>();
 }
 
-SettingsLayer::~SettingsLayer() {
-    if (MyThis == this) MyThis = nullptr;
-}
+SettingsLayer::~SettingsLayer() = default;
 
 bool SettingsLayer::init() {
     setScreenName(ScreenNames::kSettings);
     if (!eng::Layer::init()) return false;
-    MyThis = this;
     User* user = GameGlobal::getInstance()->user;
     if (!user) return false;
     ScreenWidgets::loadAtlas(PopupAssets::kSettingsAtlas);
@@ -99,6 +95,12 @@ bool SettingsLayer::init() {
     confirm->setPosition(p.width / 2 + r.width / 2 + 20, r.height);
     confirm->setTag(kConfirmTag);
 
+    eng::MenuItemSprite* tutorial = ScreenWidgets::button(kTutorialButton, kTutorialButtonPressed,
+                                                          kTutorialButtonPressed, handler);
+    const eng::Size t = tutorial->getContentSize();
+    tutorial->setPosition(t.width / 2 + 25, p.height - t.height / 2 - 25);
+    tutorial->setTag(kTutorialTag);
+
     eng::MenuItemSprite* controls = TextButtons::button("按键设置", {140, 44}, handler);
     eng::MenuItemSprite* assistsButton = TextButtons::button("辅助选项", {140, 44}, handler);
     if (!controls || !assistsButton) return false;
@@ -108,8 +110,8 @@ bool SettingsLayer::init() {
     controls->setPosition(p.width - 115, p.height * 0.72f);
     assistsButton->setPosition(p.width - 115, p.height * 0.72f - 54);
 
-    eng::Menu* menu =
-        eng::Menu::create(close, avatarButton, random, confirm, controls, assistsButton, nullptr);
+    eng::Menu* menu = eng::Menu::create(close, avatarButton, random, confirm, tutorial, controls,
+                                        assistsButton, nullptr);
     setFocusBackNode(close);
     if (!menu) return false;
     menu->setPosition(0, 0);
@@ -125,6 +127,9 @@ bool SettingsLayer::init() {
     editBox->setInputFlag(eng::EditBox::InputFlag::InitialCapsAllCharacters);
     editBox->setInputMode(eng::EditBox::InputMode::Any);
     editBox->setFontSize(kEditFontSize);
+    // The box is white: typed text in the panels' dark ink, the hint greyed.
+    editBox->setFontColor(ScreenWidgets::kInkOnLight);
+    editBox->setPlaceholderFontColor({130, 110, 95});
     editBox->setDelegate(this);
     panel->addChild(editBox, kMenuZ);
 
@@ -223,6 +228,10 @@ void SettingsLayer::settings_menu(eng::Ref* sender) {
             break;
         case kAssistsTag:
             assistsLayer->startTouch();
+            break;
+        case kTutorialTag:
+            closeTouch();
+            LoadTargets::goToTutorial();
             break;
         case kRandomTag:
             drawRandomName();

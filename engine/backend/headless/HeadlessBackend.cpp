@@ -53,9 +53,17 @@ int HeadlessBackend::run(const RunOptions& options) {
         if (options.script) options.script->deliverInputs(frame, *this);
         stepFrames(1);
         if (!options.script) continue;
-        for (const std::string& path : options.script->shotsOf(frame))
+        for (const std::string& path : options.script->takeShots(frame))
             if (!renderToPng(path)) code = 1;
         if (options.script->quitsAfter(frame)) break;
+    }
+    if (options.script) {
+        // The game ended before a picture's frame: say so rather than succeed without it.
+        for (const std::string& path : options.script->shotsAfter(stepped_)) {
+            logError("HeadlessBackend: the game ended at frame %llu, before the picture %s",
+                     static_cast<unsigned long long>(stepped_), path.c_str());
+            code = 1;
+        }
     }
     return code;
 }
@@ -79,7 +87,7 @@ bool HeadlessBackend::ensureRenderer() {
     return true;
 }
 
-bool HeadlessBackend::drawFrame() {
+bool HeadlessBackend::renderFrame() {
     if (!ensureRenderer()) return false;
     Director* d = Director::getInstance();
     renderer_->setDesignSize(d->getDesignResolutionSize());
@@ -91,7 +99,7 @@ bool HeadlessBackend::drawFrame() {
 }
 
 bool HeadlessBackend::renderToPng(const std::string& path) {
-    if (!drawFrame()) return false;
+    if (!renderFrame()) return false;
     if (IMG_SavePNG(surface_, path.c_str()) != 0) {
         logError("HeadlessBackend: cannot write \"%s\": %s", path.c_str(), IMG_GetError());
         return false;

@@ -46,12 +46,13 @@ public:
     void stepFrames(int n);
     /// Draws the running scene as it is now and writes it as a PNG. False + log on failure.
     bool renderToPng(const std::string& path);
+    /// Draws the running scene as it is now into getSurface(). False + log on failure.
+    bool renderFrame();
     /// The last picture drawn (RGBA32, 1280 x 720), or null before the first.
     SDL_Surface* getSurface() const { return surface_; }
 
 private:
     bool ensureRenderer();
-    bool drawFrame();
 
     uint64_t stepped_ = 0;
     SDL_Surface* surface_ = nullptr;

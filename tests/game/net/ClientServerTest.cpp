@@ -12,12 +12,14 @@
 #include "engine/ui/EditBox.h"
 #include "engine/ui/Menu.h"
 #include "game/app/AppDelegate.h"
-#include "game/app/GameGlobal.h"
+#include "game/core/GameGlobal.h"
 #include "game/data/GkInfo.h"
 #include "game/data/LiBaoInfo.h"
 #include "game/data/StorageKeys.h"
 #include "game/data/User.h"
 #include "game/data/UserUtils.h"
+#include "game/entry/LoadMainLayer.h"
+#include "game/entry/RegisterLayer.h"
 #include "game/net/HttpNet.h"
 #include "game/net/NetNames.h"
 #include "game/net/NetRequests.h"
@@ -33,8 +35,6 @@
 #include "game/screens/ScreenWidgets.h"
 #include "game/screens/ShopZSLayer.h"
 #include "game/screens/UnLockLayer.h"
-#include "game/services/LoadMainLayer.h"
-#include "game/services/RegisterLayer.h"
 #include "tests/game/net/LiveServerFixture.h"
 
 namespace {
@@ -337,7 +337,7 @@ TEST_F(ClientServerTest, TheGiftPackShowsItsContentsAndItsTicketsDraw) {
     std::vector<std::string> texts;
     for (eng::Node* n : contents->getChildren())
         if (!ScreenWidgets::getText(n).empty()) texts.push_back(ScreenWidgets::getText(n));
-    EXPECT_EQ(texts, (std::vector<std::string>{"x320", "x4000", "x8", "x8", "x8", "28元"}));
+    EXPECT_EQ(texts, (std::vector<std::string>{"×320", "×4000", "×8", "×8", "×8", "只需 28 元"}));
     pack->dalibao_menu(pack->getChildByTag(DaLiBaoLayer::kPanelTag)
                            ->getChildByTag(DaLiBaoLayer::kMenuTag)
                            ->getChildByTag(DaLiBaoLayer::kBuyTag));

@@ -3,7 +3,7 @@
 // what it can and loses no default).
 #include <gtest/gtest.h>
 
-#include "game/run/RunBindings.h"
+#include "game/core/RunBindings.h"
 
 namespace {
 using K = eng::KeyCode;

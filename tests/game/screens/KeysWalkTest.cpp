@@ -15,7 +15,7 @@
 #include "engine/ui/FocusNavigator.h"
 #include "engine/ui/Menu.h"
 #include "engine/ui/MenuItem.h"
-#include "game/app/ScreenNames.h"
+#include "game/core/ScreenNames.h"
 #include "game/screens/MainLayer.h"
 #include "game/screens/ReadyLayer.h"
 #include "game/screens/ScreenExits.h"
