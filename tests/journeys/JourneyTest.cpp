@@ -318,7 +318,7 @@ TEST_F(JourneyTest, EachAssistChangesWhatItShouldAndNothingElse) {
             c.flags.size() == 2 && c.flags[0] == "--game-speed" ? std::stoi(c.flags[1]) : 100;
         EXPECT_NEAR(double(early), double(baselineEarly) * speed / 100.0, 1.0)
             << c.option << ": ticks in the first 60 frames";
-        const Played p = play({"no-input.txt"}, 400, args);
+        const Played p = play({"no-input.txt"}, 1000, args);
         ASSERT_EQ(p.report["runs"].size(), 1u);
         const json run = p.report["runs"][0];
         const std::string what = c.option[0] ? c.option : "no assist";

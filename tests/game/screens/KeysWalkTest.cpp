@@ -12,10 +12,12 @@
 #include "engine/input/EventDispatcher.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
+#include "engine/services/UserDefault.h"
 #include "engine/ui/FocusNavigator.h"
 #include "engine/ui/Menu.h"
 #include "engine/ui/MenuItem.h"
 #include "game/core/ScreenNames.h"
+#include "game/data/StorageKeys.h"
 #include "game/screens/MainLayer.h"
 #include "game/screens/ReadyLayer.h"
 #include "game/screens/ScreenExits.h"
@@ -28,6 +30,9 @@ class KeysWalkTest : public ScreenFixture {
 protected:
     void SetUp() override {
         ScreenFixture::SetUp();
+        // A player past the tutorial: the way back to the menu leads to the menu.
+        eng::UserDefault::getInstance()->setIntegerForKey(StorageKeys::kXsyd,
+                                                          StorageKeys::kXsydDone);
         nav()->install();
     }
     static eng::FocusNavigator* nav() { return eng::Director::getInstance()->getFocusNavigator(); }
