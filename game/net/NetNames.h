@@ -39,6 +39,8 @@ inline constexpr const char* kChangeSettingsErr = "changesettingserr";
 inline constexpr const char* kUpgradeErr = "upgradeErr";
 inline constexpr const char* kPetUpgradeErr = "petupgradeErr";
 inline constexpr const char* kDayShopErr = "dayShopErr";
+/// The LoginReward reply credited today's reward (the daily reward says what it was).
+inline constexpr const char* kDayShopGot = "dayShopGot";
 inline constexpr const char* kGetRank = "getrank";
 inline constexpr const char* kChangRank = "chang_rank";
 inline constexpr const char* kReloadPet = "reloadpet";

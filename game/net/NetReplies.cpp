@@ -347,6 +347,7 @@ void loginReward(const Value& data) {
     DayShopInfo::setDay_isGet(0);
     goodsCounts(data);
     if (nonEmptyArray(Json::get(data, "user_goods"))) post(NetNotify::kChangeToPlayer);
+    post(NetNotify::kDayShopGot);
 }
 
 void gameOver(const Value& data) {

@@ -12,6 +12,7 @@
 #include "engine/services/NotificationCenter.h"
 #include "engine/text/LabelBMFont.h"
 #include "engine/text/LabelTTF.h"
+#include "engine/ui/ControlPotentiometer.h"
 #include "game/actors/BaseHero.h"
 #include "game/actors/BaseProp.h"
 #include "game/actors/HeroFactory.h"
@@ -207,8 +208,14 @@ void InfiniteLayer::buildButtons() {
     jump->setPosition(w.width - jump->getContentSize().width / 2 - 5,
                       jump->getContentSize().height / 2);
 
-    HudBar* dial = HudBar::create(RunAssets::kDialTrack, RunAssets::kDialProgress,
-                                  RunAssets::kCollider, eng::Size(120, 120));
+    // A dial, not a bar: its ring fills clockwise about the skill button's
+    // centre (a bar's fill shrank sideways and pulled the ring off-centre).
+    eng::ControlPotentiometer* dial = eng::ControlPotentiometer::create(
+        RunSprites::file(RunAssets::kDialTrack, eng::Size(120, 120)),
+        RunSprites::file(RunAssets::kDialProgress, eng::Size(120, 120)),
+        RunSprites::file(RunAssets::kCollider, eng::Size(1, 1)));
+    if (!dial) return;
+    dial->setTouchEnabled(false);
     dial->setMaximumValue(kDialMax);
     dial->setValue(kDialMax);
     const eng::Size ds = dial->getContentSize();
@@ -336,14 +343,18 @@ void InfiniteLayer::fly_sub_tl() {
 
 // --- skill dial ---------------------------------------------------------------
 
+eng::RangeControl* InfiniteLayer::getDial() const {
+    return dynamic_cast<eng::RangeControl*>(getChildByTag(kDial));
+}
+
 float InfiniteLayer::getDialValue() const {
-    HudBar* b = getBar(kDial);
+    eng::RangeControl* b = getDial();
     return b ? b->getValue() : 0.f;
 }
 
 void InfiniteLayer::update_Add() {
     if (G()->getPause()) return;
-    HudBar* dial = getBar(kDial);
+    eng::RangeControl* dial = getDial();
     if (!dial) return;
     const int level = RunProfile::currentRole().getCurrentLevl();
     const int a = level <= 20   ? 100
@@ -438,7 +449,7 @@ void InfiniteLayer::menu_jineng(int tag) {
         }
         case kSkill: {
             if (!skillEnabled) break;
-            if (HudBar* dial = getBar(kDial)) dial->setValue(0);
+            if (eng::RangeControl* dial = getDial()) dial->setValue(0);
             jinengControl(false);
             auto* nc = eng::NotificationCenter::getInstance();
             if (hero->getType() == HeroFactory::kChaZiMo) {
@@ -506,7 +517,19 @@ void InfiniteLayer::notifi_update_score(eng::Ref* /*object*/) {
     eng::Node* panel = getChildByTag(kScorePanel);
     auto* label =
         panel ? dynamic_cast<eng::GlyphLabel*>(panel->getChildByTag(kScoreLabel)) : nullptr;
-    if (label) label->setString(std::to_string(G()->getScore()));
+    if (!label) return;
+    label->setString(std::to_string(G()->getScore()));
+    fitScore(label, panel->getContentSize());
+}
+
+void InfiniteLayer::fitScore(eng::Node* label, const eng::Size& panel) {
+    // A long score shrinks to stay on its panel rather than run out over the
+    // stage label beside it.
+    const eng::Size ls = label->getContentSize();
+    const float room = panel.width - label->getPositionX() - kScoreRightMargin;
+    const float scale = ls.width > room && ls.width > 0 ? room / ls.width : 1.f;
+    label->setScale(scale);
+    label->setPositionY((panel.height - ls.height * scale) / 2);
 }
 
 void InfiniteLayer::pause_notification(eng::Ref* /*object*/) {

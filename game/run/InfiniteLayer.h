@@ -32,6 +32,7 @@ class HudBar;
 namespace eng {
 class LabelBMFont;
 class Touch;
+class RangeControl;
 }  // namespace eng
 
 class InfiniteLayer : public eng::Layer, public LiveInstance<InfiniteLayer> {
@@ -132,12 +133,18 @@ public:
     int getCountdown() const { return countdown; }
     eng::Node* getPauseLayer() const { return pauseLayer; }
     HudBar* getBar(int tag) const;
+    /// The skill dial (tag kDial): fills up to its maximum, then the skill is ready.
+    eng::RangeControl* getDial() const;
 
     InfiniteLayer() = default;
 
 protected:
     void buildBars();
     void buildScore();
+    /// Scales the score label (lower-left anchor) down so its digits end
+    /// `kScoreRightMargin` px inside the score panel of size `panel`.
+    static void fitScore(eng::Node* label, const eng::Size& panel);
+    static constexpr float kScoreRightMargin = 14.f;
     void buildButtons();
     void buildCountdown();
     eng::Sprite* addButton(int tag, const char* normal, const eng::Vec2& pos);

@@ -13,6 +13,7 @@
 #include "game/net/NetNames.h"
 #include "game/net/NetRequests.h"
 #include "game/screens/PopupAssets.h"
+#include "game/screens/RewardToast.h"
 #include "game/screens/ScreenAssets.h"
 #include "game/screens/ScreenDialogs.h"
 #include "game/screens/ScreenNotifications.h"
@@ -23,6 +24,7 @@
 namespace {
 constexpr float kMarkScale = 0.7f;
 constexpr float kColumnGap = 15.f;
+constexpr int kToastZ = 2000;  ///< over the screen the daily reward was opened on
 }  // namespace
 
 DayShopLayer* DayShopLayer::create() {
@@ -79,6 +81,7 @@ bool DayShopLayer::init() {
     for (int day = 1; day <= kDays && static_cast<size_t>(day) <= days; ++day) addDay(day);
 
     observers.add(NetNotify::kDayShopErr, [this](eng::Ref* o) { err_message(o); });
+    observers.add(NetNotify::kDayShopGot, [this](eng::Ref* o) { received(o); });
     return initPopup();
 }
 
@@ -141,7 +144,10 @@ void DayShopLayer::dayShop_menu(eng::Ref* sender) {
         case kCollectTag: {
             User* u = GameGlobal::getInstance()->user;
             if (u && u->getAnnounce() == 0) u->setlibao(false);
-            if (DayShopInfo::getDay_isGet() != 0) ScreenWorker::start(&DayShopLayer::sendRequest);
+            if (DayShopInfo::getDay_isGet() != 0) {
+                collectingDay = todaysDay();
+                ScreenWorker::start(&DayShopLayer::sendRequest);
+            }
             closeTouch();
             break;
         }
@@ -157,7 +163,33 @@ void DayShopLayer::sendRequest() {
                     Endpoint::kLoginReward);
 }
 
+int DayShopLayer::todaysDay() {
+    const auto& days = GameGlobal::getInstance()->dayShopInfos;
+    for (size_t i = 0; i < days.size() && i < static_cast<size_t>(kDays); ++i)
+        if (days[i].getIs_get() == 0) return static_cast<int>(i) + 1;
+    return 0;
+}
+
+void DayShopLayer::received(eng::Ref* /*sender*/) {
+    auto& days = GameGlobal::getInstance()->dayShopInfos;
+    const int day = collectingDay;
+    collectingDay = 0;
+    if (day < 1 || static_cast<size_t>(day) > days.size()) return;
+    DayShopInfo& info = days[static_cast<size_t>(day - 1)];
+    info.setIs_get(1);
+    // The card now reads as collected, should the reward be opened again.
+    if (panel) {
+        if (eng::Node* card = panel->getChildByTag(kFirstDayTag + day - 1))
+            card->removeFromParent();
+        addDay(day);
+    }
+    RewardToast::show(getParent(),
+                      DayShopInfo::getGoodIdforImagePath(imageIndexFor(info.getGood_id())),
+                      info.getNumber(), kToastZ);
+}
+
 void DayShopLayer::err_message(eng::Ref* /*sender*/) {
+    collectingDay = 0;
     ScreenDialogs::serverError();
 }
 

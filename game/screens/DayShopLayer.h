@@ -47,6 +47,11 @@ public:
     static void sendRequest();
     /// "dayShopErr": the server's text under "提示".
     void err_message(eng::Ref* sender);
+    /// "dayShopGot": marks the day being collected as taken and shows, over
+    /// the screen, what it gave (RewardToast).
+    void received(eng::Ref* sender);
+    /// The day (1 to 7) whose reward is collected next: the first not yet taken, or 0.
+    static int todaysDay();
 
     /// The picture index a day's good shows: good_id - 1 for goods 2 to 10,
     /// the good_id itself otherwise (99 gold, 100 diamonds, ...).
@@ -65,4 +70,5 @@ private:
     void addDay(int day);
 
     ScreenObservers observers;
+    int collectingDay = 0;  ///< the day a LoginReward was sent for, until its reply
 };

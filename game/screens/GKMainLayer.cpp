@@ -1,6 +1,7 @@
 #include "game/screens/GKMainLayer.h"
 
 #include <cmath>
+#include <cstdio>
 
 #include "engine/app/Director.h"
 #include "engine/base/Log.h"
@@ -158,6 +159,18 @@ eng::Sprite* GKMainLayer::buildIndicator(int tag, eng::Node*& label) {
     return indicator;
 }
 
+void GKMainLayer::setIndicatorText(eng::Node* label, const std::string& text) {
+    if (!label) return;
+    ScreenWidgets::setText(label, text);
+    // The slash picture goes over the cell the character map leaves for '/'.
+    const size_t slashAt = text.find('/');
+    if (label->getChildren().empty() || slashAt == std::string::npos) return;
+    eng::Node* slash = label->getChildren().front();
+    const float cell = float(LevelRoleAssets::kIndicatorFontW);
+    slash->setPosition(float(slashAt) * cell + cell / 2 + 1,
+                       label->getContentSize().height / 2 - 1);
+}
+
 void GKMainLayer::buildIndicators() {
     buildIndicator(kIndicatorTag, pageLabel);
     eng::Sprite* second = buildIndicator(kStarIndicatorTag, starPageLabel);
@@ -307,6 +320,7 @@ void GKMainLayer::select_GK(int index) {
     stages->setPosition(0, 0);
     addChild(stages, kMenuZ, kStageMenuTag);
     User* u = profile();
+    int earned = 0;
     for (int i = 0; i < LevelSelectRules::kStageButtons; ++i) {
         const int j = i / 3;
         const int k = i % 3;
@@ -327,6 +341,7 @@ void GKMainLayer::select_GK(int index) {
         }
         if (i >= LevelSelectRules::stageCount(index)) button->setVisible(false);
 
+        if (button->isVisible() && !button->isLock()) earned += button->getXingNum();
         for (int n = 0; n < SelectXGKSprite::kStars; ++n) {
             eng::Sprite* star = button->getStar(n);
             const eng::Size st = star->getContentSize();
@@ -334,6 +349,11 @@ void GKMainLayer::select_GK(int index) {
             star->setPosition(x, n == 1 ? st.height - 3 : st.height - 1);
         }
     }
+    // Beside its star the indicator counts the chapter's stars: earned of all.
+    char text[16];
+    std::snprintf(text, sizeof text, "%d/%d", earned,
+                  LevelSelectRules::stageCount(index) * SelectXGKSprite::kStars);
+    setIndicatorText(starPageLabel, text);
 }
 
 void GKMainLayer::showCardView() {

@@ -84,6 +84,8 @@ public:
     eng::Menu* getMenu() const { return menu; }
     eng::Node* getPageLabel() const { return pageLabel; }
     eng::Node* getStarPageLabel() const { return starPageLabel; }
+    /// Sets an indicator's text ("a/b") and moves its slash picture over the '/'.
+    static void setIndicatorText(eng::Node* label, const std::string& text);
     eng::Sprite* getTitle() const { return title; }
     UnLockLayer* getUnlockLayer() const { return unlockLayer; }
     GKPrizeLayer* getPrizeLayer() const { return prizeLayer; }

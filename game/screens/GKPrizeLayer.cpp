@@ -52,7 +52,11 @@ bool GKPrizeLayer::init() {
     headline->setPosition(panel->getPositionX(), panelBottom);
     addChild(headline, kPanelZ);
     eng::Sprite* unlockLine = ScreenWidgets::image(kPrizeUnlockLine);
-    unlockLine->setPosition(panel->getPositionX(), panelBottom - 10);
+    // The unlock line goes 10 below the headline's lower edge: placed 10
+    // below the panel's edge it would sit inside the headline and hide it.
+    const float headlineBottom = panelBottom - headline->getContentSize().height / 2;
+    unlockLine->setPosition(panel->getPositionX(),
+                            headlineBottom - 10 - unlockLine->getContentSize().height / 2);
     addChild(unlockLine, kPanelZ);
 
     eng::MenuItemSprite* ok = ScreenWidgets::button(kOk, kOkPressed, kOkPressed,

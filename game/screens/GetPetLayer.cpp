@@ -56,6 +56,11 @@ bool GetPetLayer::init() {
     eng::Sprite* plate = ScreenWidgets::image(PetAssets::kRevealPlate);
     plate->setPosition(p.width / 2, p.height / 2 - glow->getContentSize().height / 3);
     panel->addChild(plate, 2);
+    // The plate carries the name of the pet just hatched (set by setStyle).
+    nameLabel = ScreenWidgets::systemLabel("", kNameSize);
+    nameLabel->setColor(ScreenWidgets::kInkOnLight);
+    nameLabel->setPosition(plate->getContentSize().width / 2, plate->getContentSize().height / 2);
+    plate->addChild(nameLabel);
 
     eng::MenuItemSprite* ok =
         ScreenWidgets::button(PetAssets::kRevealOk, PetAssets::kRevealOkPressed,
@@ -92,6 +97,9 @@ void GetPetLayer::setStyle(int id) {
         eng::logWarning("GetPetLayer::setStyle(): no pet %d", id);
         return;
     }
+    PetInfo info;
+    info.setPet_id(id);
+    ScreenWidgets::setText(nameLabel, info.getName());
     auto* pet = dynamic_cast<eng::Armature*>(armature);
     if (pet && pet->getAnimation()) pet->getAnimation()->play(name, -1, 1);
 }

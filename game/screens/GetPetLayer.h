@@ -24,14 +24,15 @@ public:
     static constexpr float kBounceScale = 0.95f;
     static constexpr float kBounceTime = 0.1f;  ///< seconds per step
     static constexpr int kOkTag = 1;
+    static constexpr float kNameSize = 28.f;
 
     static GetPetLayer* create();
     bool init() override;
 
     /// Shows the pet with id `id` (1 to 14).
     void start(int id);
-    /// Plays the animation of pet `id` on the armature, looping; other ids
-    /// are logged and play nothing.
+    /// Plays the animation of pet `id` on the armature, looping, and writes
+    /// its name on the plate; other ids are logged and play nothing.
     void setStyle(int id);
     /// The OK button.
     void menu(eng::Ref* sender);
@@ -40,6 +41,7 @@ public:
     static std::string animationFor(int id);
     eng::Node* getArmature() const { return armature; }
     eng::Menu* getMenu() const { return okMenu; }
+    eng::Node* getNameLabel() const { return nameLabel; }
 
     GetPetLayer() = default;
 
@@ -47,4 +49,5 @@ private:
     eng::Sprite* panel = nullptr;
     eng::Node* armature = nullptr;
     eng::Menu* okMenu = nullptr;
+    eng::Node* nameLabel = nullptr;
 };

@@ -13,6 +13,11 @@
 #include "game/screens/ScreenSound.h"
 #include "game/screens/ScreenWidgets.h"
 
+namespace {
+constexpr float kSideMargin = 22.f;  ///< the panel's rim, which faces keep inside
+constexpr float kGap = 8.f;          ///< between two faces of a row
+}  // namespace
+
 IconLayer* IconLayer::create() {
     return eng::createWith<IconLayer>();
 }
@@ -44,10 +49,12 @@ bool IconLayer::init() {
             ScreenWidgets::button(PopupAssets::kIconNormal, PopupAssets::kIconPressed,
                                   PopupAssets::kIconPressed, handler);
         const eng::Size s = b->getContentSize();
-        // Two rows of six spread over the panel below the frame.
-        const float cellW = p.width / kPerRow;
+        // Two rows of six spread over the panel below the frame, inside its
+        // rim; faces wider than their cell shrink to leave a gap.
+        const float cellW = (p.width - 2 * kSideMargin) / kPerRow;
         const float rowH = (p.height - frame->getContentSize().height) / 2;
-        b->setPosition(cellW * (i % kPerRow + 0.5f),
+        if (s.width + kGap > cellW && s.width > 0) b->setScale((cellW - kGap) / s.width);
+        b->setPosition(kSideMargin + cellW * (i % kPerRow + 0.5f),
                        rowH * (1.5f - static_cast<float>(i / kPerRow)));
         b->setTag(i);
         eng::Sprite* face =

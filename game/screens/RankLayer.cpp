@@ -1,5 +1,6 @@
 #include "game/screens/RankLayer.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "engine/app/Director.h"
@@ -25,6 +26,11 @@ constexpr float kNameSize = 25.f;
 constexpr float kNameScale = 0.8f;
 constexpr int kRowZ = 10;
 constexpr int kNameZ = 2;
+constexpr float kCaptionSize = 22.f;
+constexpr float kRowGap = 20.f;      ///< between the score and the place, the time and the title
+constexpr float kScoreScale = 0.8f;  ///< the score's digits, smaller than the place's medal
+constexpr const char* kTimeCaption = "本轮剩余";
+constexpr const char* kEmptyText = "暂时还没有排名,快去跑一局吧!";
 
 const std::vector<RankInfo>& rows() {
     return GameGlobal::getInstance()->rankInfos;
@@ -108,9 +114,26 @@ bool RankLayer::init() {
         prizeLayer->setVisible(waiting);
     }
 
+    // The countdown sits on the title's row, left of the title, after a
+    // caption that says what it counts down to.
     timeLabel = ScreenWidgets::fontLabel("00:00", ScreenAssets::kMyFont);
-    timeLabel->setPosition(p.width / 2 - 2 * timeLabel->getContentSize().width, titleY);
+    timeLabel->setAnchorPoint(eng::Vec2(1.f, 0.5f));
+    const float titleLeft = p.width / 2 - title->getContentSize().width / 2;
+    timeLabel->setPosition(titleLeft - kRowGap, titleY);
     panel->addChild(timeLabel, kLabelZ);
+    eng::Node* timeCaption = ScreenWidgets::systemLabel(kTimeCaption, kCaptionSize);
+    timeCaption->setColor(ScreenWidgets::kInkOnLight);
+    timeCaption->setAnchorPoint(eng::Vec2(1.f, 0.5f));
+    timeCaption->setPosition(timeLabel->getPositionX() - timeLabel->getContentSize().width - 8,
+                             titleY);
+    panel->addChild(timeCaption, kLabelZ);
+
+    // An empty ranking says so instead of showing a blank panel.
+    emptyLabel = ScreenWidgets::systemLabel(kEmptyText, kNameSize);
+    emptyLabel->setColor(ScreenWidgets::kInkOnLight);
+    emptyLabel->setPosition(p.width / 2, p.height / 2);
+    emptyLabel->setVisible(rows().empty());
+    panel->addChild(emptyLabel, kLabelZ);
 
     observers.add(NetNotify::kChangRankTime, [this](eng::Ref* o) { changeTime(o); });
     observers.add(NetNotify::kChangRank, [this](eng::Ref* o) { changeRank(o); });
@@ -134,7 +157,7 @@ void RankLayer::startTouch() {
 void RankLayer::onInputChanged(bool open) {
     if (!table) return;
     table->setTouchEnabled(open);
-    if (open) table->reloadData();
+    if (open) reload();
 }
 
 bool RankLayer::onTouchOutside(eng::Touch* touch) {
@@ -156,6 +179,11 @@ void RankLayer::changeTime(eng::Ref* /*sender*/) {
 }
 
 void RankLayer::changeRank(eng::Ref* /*sender*/) {
+    reload();
+}
+
+void RankLayer::reload() {
+    if (emptyLabel) emptyLabel->setVisible(rows().empty());
     if (table) table->reloadData();
 }
 
@@ -210,31 +238,44 @@ void RankLayer::fillCell(eng::TableViewCell* cell, int r) {
     eng::Sprite* scoreSign = ScreenWidgets::image(PopupAssets::kRankScore);
     scoreSign->setPosition(400, mid);
     frame->addChild(scoreSign, 1);
-    const int score = info.getDayly_fraction();
-    eng::Node* scoreLabel =
-        ScreenWidgets::digits(std::to_string(score), PopupAssets::kRankScoreFont,
-                              PopupAssets::kRankScoreFontW, PopupAssets::kRankScoreFontH);
-    scoreLabel->setAnchorPoint(eng::Vec2(0.f, 0.5f));
-    // Short scores sit a little further right, under the middle of the column.
-    const float scoreX = scoreSign->getPositionX() + scoreSign->getContentSize().width / 2 + 10;
-    scoreLabel->setPosition(score < 100 ? scoreX + 20 : scoreX, mid);
-    frame->addChild(scoreLabel, 1, kScoreTag);
-
     const float placeX = frame->getContentSize().width - 70;
     const std::string medal = medalFor(r, ownPlace);
+    eng::Node* placeNode = nullptr;
     if (!medal.empty()) {
         eng::Sprite* m = ScreenWidgets::image(medal);
         m->setPosition(placeX, mid);
         frame->addChild(m, 1, kPlaceTag);
+        placeNode = m;
     } else {
         const int place = info.getDayly_rank();
         eng::Node* digits =
             ScreenWidgets::digits(std::to_string(place), PopupAssets::kRankPlaceFont,
                                   PopupAssets::kRankPlaceFontW, PopupAssets::kRankPlaceFontH);
         digits->setAnchorPoint(eng::Vec2(0.5f, 0.5f));
-        digits->setPosition(place >= 1000 ? placeX - 15 : placeX, mid);
+        // A long place keeps clear of the row's right edge.
+        const float edge =
+            frame->getContentSize().width - kRowGap - digits->getContentSize().width / 2;
+        digits->setPosition(std::min(place >= 1000 ? placeX - 15 : placeX, edge), mid);
         frame->addChild(digits, 1, kPlaceTag);
+        placeNode = digits;
     }
+    const float placeLeft =
+        placeNode->getPositionX() - placeNode->getContentSize().width * placeNode->getScaleX() / 2;
+
+    const int score = info.getDayly_fraction();
+    eng::Node* scoreLabel =
+        ScreenWidgets::digits(std::to_string(score), PopupAssets::kRankScoreFont,
+                              PopupAssets::kRankScoreFontW, PopupAssets::kRankScoreFontH);
+    scoreLabel->setAnchorPoint(eng::Vec2(0.f, 0.5f));
+    // Short scores sit a little further right, under the middle of the column;
+    // long ones shrink so a clear gap keeps them apart from the place.
+    const float scoreX = scoreSign->getPositionX() + scoreSign->getContentSize().width / 2 + 10;
+    const float x = score < 100 ? scoreX + 20 : scoreX;
+    const float room = placeLeft - kRowGap - x;
+    const float width = scoreLabel->getContentSize().width;
+    scoreLabel->setScale(width * kScoreScale > room && width > 0 ? room / width : kScoreScale);
+    scoreLabel->setPosition(x, mid);
+    frame->addChild(scoreLabel, 1, kScoreTag);
 }
 
 void RankLayer::tableCellTouched(eng::TableView* /*table*/, eng::TableViewCell* cell) {

@@ -65,6 +65,8 @@ public:
     void changeTime(eng::Ref* sender);
     /// "chang_rank": reloads the table.
     void changeRank(eng::Ref* sender);
+    /// Reloads the rows and shows the empty-ranking line when there are none.
+    void reload();
     /// "0%d" below 10, else "%d".
     static std::string getTimeFormat(int n);
     /// `seconds` (negative counts as 0) as getTimeFormat(t / 60) ":" getTimeFormat(t % 60).
@@ -81,6 +83,8 @@ public:
     eng::TableView* getTable() const { return table; }
     RankPrizeLayer* getPrizeLayer() const { return prizeLayer; }
     eng::Node* getTimeLabel() const { return timeLabel; }
+    /// The line that says the ranking has no rows (shown only then).
+    eng::Node* getEmptyLabel() const { return emptyLabel; }
 
     void onEnter() override;
     void onExit() override;
@@ -98,6 +102,7 @@ private:
     eng::TableView* table = nullptr;  ///< child of the panel
     RankPrizeLayer* prizeLayer = nullptr;
     eng::Node* timeLabel = nullptr;
+    eng::Node* emptyLabel = nullptr;
     bool stampPlayed = false;
     ScreenObservers observers;
 };

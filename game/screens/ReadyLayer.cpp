@@ -1,5 +1,6 @@
 #include "game/screens/ReadyLayer.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "engine/actions/ActionInstant.h"
@@ -10,6 +11,7 @@
 #include "engine/resources/FileUtils.h"
 #include "engine/scene/Sprite.h"
 #include "engine/services/NotificationCenter.h"
+#include "engine/text/LabelTTF.h"
 #include "engine/ui/Menu.h"
 #include "game/actors/ActorArmature.h"
 #include "game/actors/BasePet.h"
@@ -59,6 +61,12 @@ constexpr float kIdleMove = 1.f;
 constexpr float kIdleHover = 3.f;
 constexpr float kRankScale = 0.9f;
 constexpr float kLotteryFontSize = 20.f;
+/// The prop panel's title band ("道具"), which its list stays under.
+constexpr float kPanelTitleBand = 64.f;
+constexpr const char* kEndlessTitle = "无尽模式";
+constexpr const char* kStageTitleFormat = "第%d章 第%d关";
+constexpr float kTitleFontSize = 30.f;
+const eng::Color3B kTitleColour{0x5a, 0x26, 0x0a};  ///< dark brown on the warm background
 constexpr int kBucketGood = 3;
 constexpr int kRealMoney = 3;
 /// What the platform is asked for one bucket (fen).
@@ -238,13 +246,33 @@ void ReadyLayer::buildPanel() {
     panel->setPosition(w.width / 2 + p.width / 2 + 50, w.height / 2 - 50);
     addChild(panel, kMenuZ - 1, kPanelTag);
 
-    table = eng::TableView::create(this, {p.width - 15, kTableHeight});
+    // The list scrolls inside the panel, under its title band: at its full
+    // height (eleven rows' worth of 396 px) it would rise out over the top.
+    const float tableY = p.height / 4 + 10;
+    const float tableHeight = std::min(kTableHeight, p.height - tableY - kPanelTitleBand);
+    table = eng::TableView::create(this, {p.width - 15, tableHeight});
     if (table) {
         table->setDirection(eng::TableView::Direction::Vertical);
         table->setVerticalFillOrder(eng::TableView::VerticalFillOrder::TopDown);
         table->setDelegate(this);
-        table->setPosition(20, p.height / 4 + 10);
+        table->setPosition(20, tableY);
         panel->addChild(table);
+    }
+
+    // What is about to start, over the panel: the mode or the stage.
+    std::string what = kEndlessTitle;
+    if (GkInfo::currentDGk >= 0) {
+        char text[64];
+        std::snprintf(text, sizeof text, kStageTitleFormat, GkInfo::currentDGk + 1,
+                      GkInfo::currentXGK);
+        what = text;
+    }
+    if (eng::LabelTTF* label = eng::LabelTTF::create(what, {}, kTitleFontSize)) {
+        label->setColor(kTitleColour);
+        label->setPosition(panel->getPositionX(),
+                           panel->getPositionY() + p.height / 2 + kTitleFontSize);
+        addChild(label, kMenuZ);
+        titleLabel = label;
     }
 
     eng::MenuItemSprite* start = ScreenWidgets::button(

@@ -20,6 +20,7 @@
 #include <string>
 
 #include "engine/scene/Scene.h"
+#include "engine/scene/Sprite.h"
 #include "engine/ui/TableView.h"
 #include "game/core/LiveInstance.h"
 #include "game/data/ShopInfo.h"
@@ -116,6 +117,9 @@ public:
     BasePet* getPet() const { return pet; }
     eng::Node* getLevelLabel() const { return levelLabel; }
     eng::Node* getRankLabel() const { return rankLabel; }
+    /// The title over the prop panel: "无尽模式" or the stage, e.g. "第1章 第2关".
+    eng::Node* getTitleLabel() const { return titleLabel; }
+    eng::Sprite* getPropPanel() const { return panel; }
     /// The image shown on slot button 0 to 2 (null outside).
     eng::Sprite* getSlotImage(int slot) const;
     eng::MenuItemSprite* getSlotButton(int slot) const;
@@ -148,6 +152,7 @@ private:
     eng::Node* levelBadge = nullptr;
     eng::Node* levelLabel = nullptr;
     eng::Node* rankLabel = nullptr;
+    eng::Node* titleLabel = nullptr;
     eng::Sprite* panel = nullptr;
     eng::TableView* table = nullptr;
     eng::Node* role = nullptr;

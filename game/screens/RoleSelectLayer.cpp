@@ -9,6 +9,7 @@
 #include "engine/input/Touch.h"
 #include "engine/scene/Sprite.h"
 #include "engine/services/NotificationCenter.h"
+#include "engine/text/LabelTTF.h"
 #include "engine/ui/Menu.h"
 #include "game/actors/ActorArmature.h"
 #include "game/core/GameGlobal.h"
@@ -35,6 +36,26 @@ constexpr RoleLook kRoleLooks[] = {
     {"逗比", LevelRoleAssets::kDouBi, LevelRoleAssets::kDouBiFile, "技能:把自己变大",
      "开启条件:第三章节满星获得"},
 };
+
+constexpr float kLockScale = 0.6f;
+constexpr float kLockRise = 45.f;      ///< the lock above the card's middle, clear of the texts
+constexpr float kLockTextSize = 16.f;  ///< the two lock lines fit the card at this size
+constexpr float kTextMargin = 10.f;
+constexpr float kHighlightMargin = 14.f;
+constexpr float kLockTextGap = 14.f;  ///< above the level label
+
+/// The selection frame, centred on a card of size `c` (it is larger than the card).
+eng::Sprite* centredHighlight(const eng::Size& c) {
+    eng::Sprite* highlight = ScreenWidgets::image(LevelRoleAssets::kRoleHighlight);
+    highlight->setPosition(c.width / 2, c.height / 2);
+    // Drawn larger than the card: fitted to frame it just outside its edge.
+    const eng::Size h = highlight->getContentSize();
+    if (h.width > 0 && h.height > 0) {
+        highlight->setScaleX((c.width + kHighlightMargin) / h.width);
+        highlight->setScaleY((c.height + kHighlightMargin) / h.height);
+    }
+    return highlight;
+}
 
 User* profile() {
     return GameGlobal::getInstance()->user;
@@ -195,7 +216,8 @@ void RoleSelectLayer::fillCell(eng::TableViewCell* cell, int idx) {
 
     // Every hero stands still but the selected one.
     if (eng::Node* hero = ActorArmature::create(getRoleName(idx))) {
-        hero->setPosition(c.width / 2, c.height / 2);
+        // A locked hero stands higher, with its lock, above the lock texts.
+        hero->setPosition(c.width / 2, c.height / 2 + (level < 1 ? kLockRise : 0.f));
         card->addChild(hero, 10);
         auto* armature = dynamic_cast<eng::Armature*>(hero);
         if (armature) {
@@ -203,35 +225,38 @@ void RoleSelectLayer::fillCell(eng::TableViewCell* cell, int idx) {
             armature->getAnimation()->stop();
         }
         if (idx == selected) {
-            eng::Sprite* highlight = ScreenWidgets::image(kRoleHighlight);
-            highlight->setAnchorPoint({0, 0});
-            highlight->setPosition(0, 0);
-            card->addChild(highlight, 2, kHighlightTag);
+            card->addChild(centredHighlight(c), 2, kHighlightTag);
             if (armature) armature->getAnimation()->play(kRun);
         }
     } else if (idx == selected) {
-        eng::Sprite* highlight = ScreenWidgets::image(kRoleHighlight);
-        highlight->setAnchorPoint({0, 0});
-        card->addChild(highlight, 2, kHighlightTag);
+        card->addChild(centredHighlight(c), 2, kHighlightTag);
     }
 
     eng::Node* name = ScreenWidgets::systemLabel("Quillfen", kNameSize);
     ScreenWidgets::setText(name, getShownName(idx));
     name->setPosition(c.width / 2, c.height - name->getContentSize().height - 6);
+    name->setColor(ScreenWidgets::kInkOnLight);
     card->addChild(name, 11);
 
     if (level < 1) {
+        // A locked hero: a smaller lock over the hero, and under it what the
+        // hero can do and how to unlock it, wrapped to the card's width.
         eng::Sprite* lock = ScreenWidgets::image(kRoleLock);
-        lock->setPosition(c.width / 2, c.height / 2);
+        lock->setScale(kLockScale);
+        lock->setPosition(c.width / 2, c.height / 2 + kLockRise);
         card->addChild(lock, 100);
-        const eng::Size l = lock->getContentSize();
-        eng::Node* hint = ScreenWidgets::systemLabel(kRoleLooks[idx].skillHint, kSmallSize);
-        const float h = hint->getContentSize().height;
-        hint->setPosition(l.width / 2, h * 2.5f);
-        lock->addChild(hint);
-        eng::Node* how = ScreenWidgets::systemLabel(kRoleLooks[idx].howToGet, kSmallSize);
-        how->setPosition(l.width / 2, h * 1.5f);
-        lock->addChild(how);
+        const eng::Size textBox(c.width - 2 * kTextMargin, 0);
+        float y = c.height * 0.25f + 10 + kLockTextGap;
+        for (const char* text : {kRoleLooks[idx].howToGet, kRoleLooks[idx].skillHint}) {
+            eng::LabelTTF* line = eng::LabelTTF::create(text, {}, kLockTextSize, textBox,
+                                                        eng::TextHAlignment::Center);
+            if (!line) continue;
+            line->setColor(ScreenWidgets::kInkOnLight);
+            line->setAnchorPoint({0.5f, 0.f});
+            line->setPosition(c.width / 2, y);
+            card->addChild(line, 101);
+            y += line->getContentSize().height + 2;
+        }
     }
 
     eng::Node* levelLabel = ScreenWidgets::systemLabel("LV 25 Quillfen:Happy", kSmallSize);
@@ -239,6 +264,7 @@ void RoleSelectLayer::fillCell(eng::TableViewCell* cell, int idx) {
     std::snprintf(text, sizeof text, "当前等级 LV %d", level);
     ScreenWidgets::setText(levelLabel, text);
     levelLabel->setPosition(c.width / 2, c.height * 0.25f + 10);
+    levelLabel->setColor(ScreenWidgets::kInkOnLight);
     card->addChild(levelLabel, 11);
 
     if (level > 0) {

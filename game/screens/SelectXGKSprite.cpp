@@ -47,8 +47,14 @@ eng::Sprite* SelectXGKSprite::getStar(int i) const {
 
 void SelectXGKSprite::showXing(int n) {
     xingNum = std::clamp(n, 0, kStars);
-    for (int i = 0; i < kStars; ++i)
-        if (eng::Sprite* star = getStar(i)) star->setVisible(i < xingNum);
+    for (int i = 0; i < kStars; ++i) {
+        eng::Sprite* star = getStar(i);
+        if (!star) continue;
+        const bool earned = i < xingNum;
+        star->setVisible(true);
+        star->setColor(earned ? eng::Color3B::WHITE : kEmptyStarTint);
+        star->setOpacity(earned ? 255 : kEmptyStarOpacity);
+    }
 }
 
 void SelectXGKSprite::setGKName(int n) {

@@ -150,6 +150,12 @@ bool SettingsLayer::init() {
         musicOn ? track->getPositionX() - half + 20 : track->getPositionX() + half - 20,
         track->getPositionY());
     panel->addChild(knob, kKnobZ, kKnobTag);
+    // The switch's state in words beside it: the knob alone does not say which side is on.
+    musicState = ScreenWidgets::systemLabel(musicOn ? kMusicOnText : kMusicOffText, kStateSize);
+    musicState->setColor(ScreenWidgets::kInkOnLight);
+    musicState->setAnchorPoint(eng::Vec2(0.f, 0.5f));
+    musicState->setPosition(track->getPositionX() + half + 15, track->getPositionY());
+    panel->addChild(musicState, kKnobZ);
 
     iconLayer = IconLayer::create();
     if (!iconLayer) return false;
@@ -204,6 +210,7 @@ void SettingsLayer::toggleMusic() {
         knob->setLocalZOrder(kKnobOffZ);
     }
     musicOn = !musicOn;
+    ScreenWidgets::setText(musicState, musicOn ? kMusicOnText : kMusicOffText);
     eng::UserDefault::getInstance()->setBoolForKey(StorageKeys::kIsOff, musicOn);
     if (musicOn)
         Music::getInstance()->playBackroundMusic(kMusic, true);

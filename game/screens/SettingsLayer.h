@@ -60,6 +60,9 @@ public:
     static constexpr float kKnobSeconds = 0.2f;
     static constexpr const char* kEditPlaceholder = "输入昵称";
     static constexpr const char* kMusic = "musicZJM";
+    static constexpr const char* kMusicOnText = "音乐:开";
+    static constexpr const char* kMusicOffText = "音乐:关";
+    static constexpr float kStateSize = 24.f;
 
     static SettingsLayer* create();
     bool init() override;
@@ -94,6 +97,7 @@ public:
     eng::MenuItemSprite* getAvatarButton() const { return avatarButton; }
     eng::Sprite* getTrack() const { return track; }
     eng::Sprite* getKnob() const { return knob; }
+    eng::Node* getMusicState() const { return musicState; }
     IconLayer* getIconLayer() const { return iconLayer; }
     ControlsLayer* getControlsLayer() const { return controlsLayer; }
     AssistsLayer* getAssistsLayer() const { return assistsLayer; }
@@ -116,6 +120,7 @@ private:
     eng::MenuItemSprite* avatarButton = nullptr;  ///< child of the menu
     eng::Sprite* track = nullptr;
     eng::Sprite* knob = nullptr;
+    eng::Node* musicState = nullptr;         ///< "音乐:开" / "音乐:关" right of the switch
     IconLayer* iconLayer = nullptr;          ///< child
     ControlsLayer* controlsLayer = nullptr;  ///< child
     AssistsLayer* assistsLayer = nullptr;    ///< child

@@ -9,6 +9,7 @@
 #include "engine/render/SpriteFrame.h"
 #include "engine/render/TextureCache.h"
 #include "engine/services/NotificationCenter.h"
+#include "engine/ui/RangeControl.h"
 #include "game/actors/BaseHero.h"
 #include "game/actors/BaseProp.h"
 #include "game/actors/MyTiledMap.h"
@@ -76,7 +77,7 @@ void XSYDLayer::buildTutorialChildren() {
     }
 
     // The skill gauge starts empty, 20 px left of the jump button.
-    if (HudBar* gauge = getBar(kDial)) {
+    if (eng::RangeControl* gauge = getDial()) {
         const eng::Size gs = gauge->getContentSize();
         const float jumpX = getButtonCentre(kJump).x;
         gauge->setPosition(jumpX - gs.width - 20, gs.height / 2);
@@ -243,7 +244,7 @@ void XSYDLayer::jn() {
     showHint(std::string());
     setControlShown(getButton(kJump), false);
     setControlShown(flyButton, false);
-    HudBar* gauge = getBar(kDial);
+    eng::RangeControl* gauge = getDial();
     setControlShown(gauge, true);
     if (gauge) gauge->setLocalZOrder(kZLifted);
     eng::Sprite* skill = getButton(kSkill);
@@ -270,7 +271,7 @@ void XSYDLayer::guoGuan() {
     showHint(TutorialAssets::kHintEnd);
     for (int tag : {kProp0, kProp1, kProp2, kJump, kSkill}) setControlShown(getButton(tag), false);
     setControlShown(flyButton, false);
-    setControlShown(getBar(kDial), false);
+    setControlShown(getDial(), false);
 }
 
 // --- the fly lesson --------------------------------------------------------------
@@ -323,7 +324,7 @@ void XSYDLayer::flyWatch(float /*dt*/) {
 
 void XSYDLayer::update_Add() {
     if (G()->getPause()) return;
-    HudBar* gauge = getBar(kDial);
+    eng::RangeControl* gauge = getDial();
     if (!gauge) return;
     gauge->setValue(std::min(kGaugeMax, gauge->getValue() + G()->getBackgroundSpeed() * kFrame));
     if (gauge->getValue() >= kGaugeMax && !skillEnabled) jinengControl(true);
@@ -348,7 +349,7 @@ void XSYDLayer::useItem() {
 void XSYDLayer::useSkill() {
     if (!skillEnabled || !hero || hero->getSiWang()) return;
     resumeRun();
-    HudBar* gauge = getBar(kDial);
+    eng::RangeControl* gauge = getDial();
     if (gauge) gauge->setValue(0);
     jinengControl(false);
     setControlShown(gauge, false);

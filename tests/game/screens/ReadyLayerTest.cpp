@@ -102,8 +102,14 @@ TEST_F(ReadyLayerTest, SlotButtonsUnequipAndCellsEquip) {
     EXPECT_EQ(loadout(), (std::vector<int>{1, -1, 3, 6, 8}));
     EXPECT_FALSE(layer->getSlotImage(1)->isVisible());
 
+    // The list scrolls inside its panel: a cell is touched once it is in view.
+    auto cellInView = [&](int idx) {
+        eng::TableView* t = layer->getTable();
+        t->setContentOffset({0.f, t->minContainerOffset().y + idx * ReadyLayer::kCellHeight});
+        return t->cellAtIndex(idx);
+    };
     // A touch on the cell of good 5 (index 4) fills the gap.
-    eng::TableViewCell* cell = layer->getTable()->cellAtIndex(4);
+    eng::TableViewCell* cell = cellInView(4);
     ASSERT_NE(cell, nullptr);
     layer->tableCellTouched(layer->getTable(), cell);
     EXPECT_EQ(loadout(), (std::vector<int>{1, 4, 3, 6, 8}));
@@ -111,7 +117,8 @@ TEST_F(ReadyLayerTest, SlotButtonsUnequipAndCellsEquip) {
 
     // A good the player has none of equips nothing.
     profile()->goodsList[7].setNumber(0);
-    cell = layer->getTable()->cellAtIndex(2);
+    cell = cellInView(2);
+    ASSERT_NE(cell, nullptr);
     profile()->goodsList[2].setNumber(0);
     tapNode(menuItem(ReadyLayer::kSlot0Tag + 2));
     layer->tableCellTouched(layer->getTable(), cell);

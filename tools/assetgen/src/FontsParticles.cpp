@@ -119,7 +119,8 @@ void describeFontsAndParticles(Content& c) {
     bitmapFont(c, "fonts/myfont.fnt", "myfont", {hue::yellow(), outlineColour(), 30});
 
     const Rgb dark = outlineColour();
-    charMap(c, "fonts/img_font10.png", 22, 29, hue::white(), dark);
+    // The results' figures sit on cream panels: dark digits with a light rim read there.
+    charMap(c, "fonts/img_font10.png", 22, 29, Rgb::hex(0x4a2a12), hue::white());
     charMap(c, "fonts/img2_font1.png", 41, 52, hue::yellow(), dark);
     charMap(c, "fonts/dayw.png", 15, 20, hue::white(), dark);
     charMap(c, "fonts/f.png", 13, 15, hue::white(), dark);

@@ -394,7 +394,13 @@ void describeMenus(Content& c) {
     c.frame(r2, "rstartbtn1.png", 260, 90, button(hue::green(), "开始", false));
     c.frame(r2, "bzback1.png", 90, 70, button(hue::orange(), "返回", false));
     c.frame(r2, "bzback2.png", 90, 70, button(hue::orange(), "返回", true));
-    c.frame(r2, "dangqian.png", 160, 50, banner(hue::purple(), "当前排名"));
+    // The ready screen writes the rank number on the right of this ribbon:
+    // its caption keeps to the left part, the number gets a dark window.
+    c.frame(r2, "dangqian.png", 160, 50,
+            layers({banner(hue::purple(), ""),
+                    inset(caption("当前排名", hue::white(), hue::purple().darker(0.6)), 0.13, 0.04,
+                          0.5, 0.64),
+                    inset(plate(Rgb::hex(0x24143a), 0.4, 1.5), 0.63, 0.1, 0.27, 0.6)}));
     c.frame(r2, "rdfd1.png", 530, 88, plate(Rgb::hex(0xfff8e8), 0.15, 3));
     c.frame(r2, "rdfd.png", 80, 80, plate(Rgb::hex(0xe8d8b8), 0.25, 3));
     c.frame(r2, "rbuybtn1.png", 100, 50, button(hue::green(), "购买", true));
@@ -481,7 +487,16 @@ void describeMenus(Content& c) {
     c.picture(un + "xyk.png", 240, 70, plate(Rgb::hex(0xfff8e8), 0.3, 3));
     c.picture("ui/fonttishi/yt_21.png", 420, 50,
               caption("钻石解锁下一章节", Rgb::hex(0x6a3a1a), hue::white()));
-    c.picture("ui/gkjl.png", 600, 300, panel(hue::cream(), hue::brown(), "章节奖励"));
+    // The chapter prize panel is shown filled: a trophy in rays between two
+    // diamonds, above the ribbon the screen lays over its bottom edge.
+    c.picture("ui/gkjl.png", 600, 300,
+              layers({panel(hue::cream(), hue::brown(), "章节奖励"),
+                      inset(glow(hue::yellow(), 14), 0.32, 0.18, 0.36, 0.62),
+                      inset(icon(Icon::Trophy), 0.4, 0.24, 0.2, 0.46),
+                      inset(icon(Icon::Diamond), 0.2, 0.34, 0.14, 0.3),
+                      inset(icon(Icon::Diamond), 0.66, 0.34, 0.14, 0.3),
+                      inset(icon(Icon::GoldPile), 0.08, 0.44, 0.12, 0.24),
+                      inset(icon(Icon::GoldPile), 0.8, 0.44, 0.12, 0.24)}));
     c.picture("ui/GK/gkmain/gk_gx.png", 360, 70, banner(hue::orange(), "恭喜通关"));
     c.picture("ui/GK/gkmain/gk_gx_unlock.png", 360, 50, caption("新章节已解锁", hue::yellow()));
 

@@ -90,6 +90,38 @@ DrawFn vignette() {
     };
 }
 
+DrawFn resultsBackdrop() {
+    return [](cairo_t* cr, int w, int h) {
+        cairo_pattern_t* sky = cairo_pattern_create_linear(0, 0, 0, h);
+        cairo_pattern_add_color_stop_rgb(sky, 0, 0.22, 0.2, 0.45);
+        cairo_pattern_add_color_stop_rgb(sky, 0.6, 0.85, 0.5, 0.45);
+        cairo_pattern_add_color_stop_rgb(sky, 1, 0.98, 0.78, 0.5);
+        cairo_set_source(cr, sky);
+        cairo_paint(cr);
+        cairo_pattern_destroy(sky);
+        for (int i = 0; i < 18; ++i) {
+            starPath(cr, (i * 173 + 40) % w, (i * 97 + 20) % (h / 3), 6, 2.5, 5);
+            setColour(cr, Rgb::hex(0xfff4c0, 0.8));
+            cairo_fill(cr);
+        }
+        // Two bands of rounded hills, the nearer darker.
+        const Rgb hills[2] = {Rgb::hex(0x5a8a4a), Rgb::hex(0x3a6a3a)};
+        for (int band = 0; band < 2; ++band) {
+            const double base = h * (0.78 + 0.1 * band);
+            cairo_move_to(cr, 0, h);
+            cairo_line_to(cr, 0, base);
+            for (int x = 0; x <= w; x += 160) {
+                const double top = base - 60 - 30 * ((x / 160 + band) % 3);
+                cairo_curve_to(cr, x + 40, top, x + 120, top, x + 160, base);
+            }
+            cairo_line_to(cr, w, h);
+            cairo_close_path(cr);
+            setColour(cr, hills[band]);
+            cairo_fill(cr);
+        }
+    };
+}
+
 }  // namespace
 
 /** The item pictures shared by the props atlas (also the ready screen's goods). */
@@ -242,7 +274,9 @@ void describeRun(Content& c) {
     c.picture("xs/jx1.png", 180, 64, button(hue::green(), "新手教学", false));
     c.picture("xs/jx2.png", 180, 64, button(hue::green(), "新手教学", true));
     c.picture("ui/bg_andi.png", 1280, 720, solid(Rgb::hex(0x000000, 0.6)));
-    c.picture("ui/touming.png", 1280, 720, vignette());
+    // The stage results are a scene of their own, nothing of the run shows
+    // through: this is their whole backdrop, an evening sky over the hills.
+    c.picture("ui/touming.png", 1280, 720, layers({resultsBackdrop(), vignette()}));
 }
 
 }  // namespace assetgen

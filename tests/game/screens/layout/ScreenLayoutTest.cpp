@@ -11,26 +11,37 @@
 #include "engine/app/Director.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
+#include "engine/services/NotificationCenter.h"
 #include "engine/text/LabelTTF.h"
 #include "engine/ui/Menu.h"
 #include "engine/ui/MenuItem.h"
+#include "engine/ui/RangeControl.h"
+#include "game/actors/RunNotifications.h"
 #include "game/bot/AutoPlayer.h"
+#include "game/core/GameGlobal.h"
+#include "game/data/RankInfo.h"
 #include "game/entry/AnimationLayer.h"
 #include "game/entry/LoginLayer.h"
 #include "game/run/GameOver.h"
 #include "game/run/GameScene.h"
+#include "game/run/InfiniteLayer.h"
 #include "game/run/JieSuan.h"
 #include "game/run/JieSuanGk.h"
 #include "game/screens/DaLiBaoLayer.h"
 #include "game/screens/DayShopLayer.h"
 #include "game/screens/GKMainLayer.h"
 #include "game/screens/GKPrizeLayer.h"
+#include "game/screens/GetPetLayer.h"
 #include "game/screens/IconLayer.h"
 #include "game/screens/MainLayer.h"
 #include "game/screens/PendingScreens.h"
+#include "game/screens/PetShopLayer.h"
 #include "game/screens/PopupLayer.h"
+#include "game/screens/RankLayer.h"
 #include "game/screens/ReadyLayer.h"
+#include "game/screens/RewardToast.h"
 #include "game/screens/RoleUpgradeLayer.h"
+#include "game/screens/ScreenWidgets.h"
 #include "game/screens/SelectGKSprite.h"
 #include "game/screens/SelectXGKSprite.h"
 #include "game/screens/SettingsLayer.h"
@@ -96,6 +107,14 @@ protected:
         ASSERT_TRUE(stepUntil([] { return find<GameScene>() != nullptr; }));
         step(150);
         expectTidy("run-" + name);
+        // A long run's score: five digits and more beside the stage label.
+        GameGlobal::getInstance()->setScore(987654);
+        // ... and a skill dial half way to ready, its ring about the button.
+        if (InfiniteLayer* hud = find<InfiniteLayer>(); hud && hud->getDial())
+            hud->getDial()->setValue(hud->getDial()->getMaximumValue() / 2);
+        eng::NotificationCenter::getInstance()->postNotification(RunNotifications::kAddScore);
+        step(1);
+        expectTidy("run-" + name + "-long-score");
     }
     /// Waits for the revive offer, checks it and gives up.
     void reviveAndGiveUp(const std::string& name) {
@@ -124,8 +143,17 @@ TEST_F(ScreenLayoutTest, MainMenuAndItsPopUps) {
         DayShopLayer* daily = find<DayShopLayer>();
         ASSERT_NE(daily, nullptr) << "a new player has a reward to collect";
         expectTidy("daily-reward");
-        daily->closeTouch();
-        step(30);
+        // Collecting says what it gave, over the main menu.
+        eng::Node* dailyPanel = daily->getChildByTag(PopupLayer::kPanelTag);
+        ASSERT_NE(dailyPanel, nullptr);
+        press(dailyPanel->getChildByTag(DayShopLayer::kMenuTag), DayShopLayer::kCollectTag);
+        ASSERT_TRUE(stepUntil([] {
+            return findIf([](eng::Node* n) { return n->getTag() == RewardToast::kTag; });
+        })) << "collecting the daily reward shows nothing";
+        step(10);
+        closeAll();  // a gift pack may follow the reward: the notice is checked on its own
+        expectTidy("daily-reward-collected");
+        step(int((RewardToast::kShowSeconds + RewardToast::kFadeSeconds) * 60) + 10);
         expectTidy("main-menu-after-daily");
         eachPopUp("main");
         pressMainButton(MainLayer::kTaskTag);
@@ -141,14 +169,65 @@ TEST_F(ScreenLayoutTest, MainMenuAndItsPopUps) {
         settings->getIconLayer()->setVisible(false);
         settings->closeTouch();
         step(10);
+        // The pet hatch reveal, over the pet shop that opens it.
+        PetShopLayer* petShop = find<PetShopLayer>();
+        GetPetLayer* reveal = find<GetPetLayer>();
+        ASSERT_NE(petShop, nullptr);
+        ASSERT_NE(reveal, nullptr);
+        petShop->startTouch();
+        reveal->start(3);
+        step(30);
+        expectTidy("pet-reveal");
+        EXPECT_FALSE(ScreenWidgets::getText(reveal->getNameLabel()).empty())
+            << "the name plate names the pet";
+        reveal->menu(nullptr);
+        closeAll();
         pressMainButton(MainLayer::kGiftTag);
         expectTidy("gift-pack");
         closeAll();
         PendingScreens::openRoleSelect();
         step(30);
+        expectTidy("role-select");
         PendingScreens::openRoleUpgrade();
         step(30);
         expectTidy("role-upgrade");
+    });
+}
+
+RankInfo rankRow(const char* name, int place, int score) {
+    RankInfo r;
+    r.setName(name);
+    r.setHeadIcon(place % 6);
+    r.setDayly_rank(place);
+    r.setDayly_fraction(score);
+    return r;
+}
+
+TEST_F(ScreenLayoutTest, TheRankingFullAndEmpty) {
+    launch([&](eng::HeadlessBackend&) {
+        reachMainMenu();
+        closeAll();
+        RankLayer* rank = find<RankLayer>();
+        ASSERT_NE(rank, nullptr);
+        GameGlobal* g = GameGlobal::getInstance();
+        g->stopRank();  // the rows below stay as they are while the screen is checked
+        // The player far down a busy day, with long scores on every row.
+        g->rankInfos = {rankRow("玩家1", 12345, 98765), rankRow("跑得最快的小年兽", 1, 999999),
+                        rankRow("第二名", 2, 88888), rankRow("第三名", 3, 77777),
+                        rankRow("路人", 1024, 3864)};
+        rank->startTouch();
+        step(30);
+        expectTidy("ranking-full");
+        closeAll();
+
+        g->rankInfos.clear();
+        rank->startTouch();
+        step(30);
+        expectTidy("ranking-empty");
+        ASSERT_NE(rank->getEmptyLabel(), nullptr);
+        EXPECT_TRUE(rank->getEmptyLabel()->isVisible()) << "an empty ranking says so";
+        EXPECT_FALSE(ScreenWidgets::getText(rank->getEmptyLabel()).empty());
+        closeAll();
     });
 }
 

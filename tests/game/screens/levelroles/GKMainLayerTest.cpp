@@ -162,8 +162,12 @@ TEST_F(GKMainLayerTest, TappingAnOpenChapterShowsItsStagesAndAStageStartsTheRead
     EXPECT_FALSE(first->isLock());
     EXPECT_EQ(first->getXingNum(), 3);
     EXPECT_EQ(layer->getStageButton(1)->getXingNum(), 1);
-    EXPECT_TRUE(layer->getStageButton(1)->getStar(0)->isVisible());
-    EXPECT_FALSE(layer->getStageButton(1)->getStar(1)->isVisible());
+    // All three slots show; the one earned star in full colour, the others dimmed.
+    for (int n = 0; n < SelectXGKSprite::kStars; ++n) {
+        eng::Sprite* star = layer->getStageButton(1)->getStar(n);
+        EXPECT_TRUE(star->isVisible()) << n;
+        EXPECT_EQ(star->getColor() == SelectXGKSprite::kEmptyStarTint, n > 0) << n;
+    }
     EXPECT_TRUE(layer->getStageButton(2)->isLock());
     EXPECT_TRUE(layer->getStageButton(2)->getLockSprite()->isVisible());
 

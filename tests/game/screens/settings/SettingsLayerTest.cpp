@@ -19,6 +19,7 @@
 #include "game/screens/IconLayer.h"
 #include "game/screens/MainLayer.h"
 #include "game/screens/ScreenExits.h"
+#include "game/screens/ScreenWidgets.h"
 #include "game/screens/SettingsLayer.h"
 #include "game/tutorial/XSYDScene.h"
 #include "tests/game/screens/ScreenFixture.h"
@@ -179,10 +180,14 @@ TEST_F(SettingsLayerTest, SwitchTwiceFlipsIsOffBackAndPlaysThenStops) {
     EXPECT_TRUE(settings->isVisible()) << "the switch is inside the panel";
     step(30);
     EXPECT_NE(settings->getKnob()->getPosition().x, knobStart.x);
+    // The words beside the switch follow its state.
+    auto stateText = [&] { return ScreenWidgets::getText(settings->getMusicState()); };
+    EXPECT_EQ(stateText(), before ? SettingsLayer::kMusicOffText : SettingsLayer::kMusicOnText);
     tapNode(settings->getTrack());
     step(30);
     EXPECT_EQ(store->getBoolForKey("isOff", true), before);
     EXPECT_FLOAT_EQ(settings->getKnob()->getPosition().x, knobStart.x);
+    EXPECT_EQ(stateText(), before ? SettingsLayer::kMusicOnText : SettingsLayer::kMusicOffText);
     std::vector<std::string> music;
     for (const auto& c : audio->calls())
         if (c.op == "playBackgroundMusic" || c.op == "stopBackgroundMusic") music.push_back(c.op);
