@@ -4,10 +4,26 @@
 #include "game/app/GameReport.h"
 #include "game/app/RunLauncher.h"
 #include "game/bot/AutoPlayer.h"
+#include "game/core/Assists.h"
 
 namespace desktop {
 
+namespace {
+void setAssists(const LaunchOptions& o) {
+    AssistOverrides a;
+    a.none = o.noAssists;
+    a.speedPercent = o.gameSpeed;
+    a.jumpGraceMs = o.jumpGrace;
+    a.jumpBufferMs = o.jumpBuffer;
+    a.holdJumpToFly = o.holdJumpToFly;
+    a.reduceFlashing = o.reduceFlashing;
+    a.reduceShake = o.reduceShake;
+    AssistOverrides::set(a);
+}
+}  // namespace
+
 std::unique_ptr<eng::AppDelegate> createAppDelegate(const LaunchOptions& options) {
+    setAssists(options);
     // Without --mode the game starts at the intro; with it a run starts at once.
     if (options.mode.empty()) {
         auto delegate = std::make_unique<AppDelegate>();

@@ -134,6 +134,28 @@ void defineOptions(CLI::App& app, LaunchOptions& o, bool& haveAt) {
     addValue(app, "--frame-stats", "FILE",
              "window only: write the drawing figures at exit (frames, CPU, draw calls, batches)",
              "a file name", string(o.frameStats));
+
+    // Assists for this run of the program, over the ones saved in the settings.
+    auto oneOf = [](std::vector<int> allowed, std::optional<int>& out) {
+        return [allowed, &out](const std::string& v) {
+            int n = 0;
+            if (!parseInt(v, n) || std::find(allowed.begin(), allowed.end(), n) == allowed.end())
+                return false;
+            out = n;
+            return true;
+        };
+    };
+    app.add_flag("--no-assists", o.noAssists,
+                 "assists: ignore the saved ones (the options below still apply)");
+    addValue(app, "--game-speed", "PCT", "assist: game speed 70|80|90|100 percent",
+             "70, 80, 90 or 100", oneOf({70, 80, 90, 100}, o.gameSpeed));
+    addValue(app, "--jump-grace", "MS", "assist: jump grace after leaving an edge, 0|100|200 ms",
+             "0, 100 or 200", oneOf({0, 100, 200}, o.jumpGrace));
+    addValue(app, "--jump-buffer", "MS", "assist: a jump pressed early is kept 0|100|200 ms",
+             "0, 100 or 200", oneOf({0, 100, 200}, o.jumpBuffer));
+    app.add_flag("--hold-jump-to-fly", o.holdJumpToFly, "assist: holding jump flies");
+    app.add_flag("--reduce-flashing", o.reduceFlashing, "assist: no blinking pictures");
+    app.add_flag("--reduce-shake", o.reduceShake, "assist: no shaking");
 }
 }  // namespace
 

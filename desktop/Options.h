@@ -40,6 +40,14 @@ struct LaunchOptions {
     std::string script;      ///< file of timed inputs (engine/input/InputScript.h)
     std::string shotList;    ///< appended with "PICTURE<TAB>screen name" for each picture
     std::string frameStats;  ///< window only: JSON drawing figures, written at exit
+    // Assists for this program run (game/core/Assists.h), over the saved ones.
+    bool noAssists = false;         ///< --no-assists: start from none
+    std::optional<int> gameSpeed;   ///< --game-speed 70|80|90|100
+    std::optional<int> jumpGrace;   ///< --jump-grace 0|100|200 (ms)
+    std::optional<int> jumpBuffer;  ///< --jump-buffer 0|100|200 (ms)
+    bool holdJumpToFly = false;
+    bool reduceFlashing = false;
+    bool reduceShake = false;
 };
 
 constexpr uint64_t kDefaultHeadlessFrames = 3600;

@@ -53,6 +53,7 @@ void Application::enterForeground() {
 void Application::pointerPressed(float x, float y) {
     if (pointerDown_) return;
     pointerDown_ = true;
+    lastDevice_ = InputDevice::Pointer;
     Director* d = Director::getInstance();
     d->getEventDispatcher()->dispatchTouchBegan(0, d->convertToGL({x, y}));
 }
@@ -79,6 +80,7 @@ void Application::pointerCancelled() {
 
 void Application::keyChanged(KeyCode key, bool pressed) {
     if (key == KeyCode::None) return;
+    if (pressed) lastDevice_ = isPadKey(key) ? InputDevice::Pad : InputDevice::Keyboard;
     Director::getInstance()->getEventDispatcher()->dispatchKey(key, pressed);
 }
 

@@ -82,8 +82,13 @@ public:
     /// The pointer went away while pressed (the window lost focus): the touch is cancelled.
     void pointerCancelled();
     bool isPointerPressed() const { return pointerDown_; }
-    /// A key went down or up (the backend filters the platform's key repeat).
+    /// A key or pad button went down or up (the backend filters the platform's key repeat).
     void keyChanged(KeyCode key, bool pressed);
+
+    /// What the player pressed last: the pointer, a key or a pad button (HUD
+    /// prompts follow it). Keyboard until something is pressed.
+    enum class InputDevice { Pointer, Keyboard, Pad };
+    InputDevice getLastInputDevice() const { return lastDevice_; }
     /// Text committed by the keyboard or the input method (UTF-8).
     void textTyped(const std::string& utf8);
 
@@ -110,6 +115,7 @@ private:
     bool launched_ = false;
     bool background_ = false;
     bool pointerDown_ = false;
+    InputDevice lastDevice_ = InputDevice::Keyboard;
 };
 
 }  // namespace eng

@@ -7,6 +7,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/TransitionScene.h"
+#include "engine/ui/FocusNavigator.h"
 
 namespace eng {
 namespace {
@@ -28,6 +29,7 @@ void Director::destroyInstance() {
         d->pendingScene_ = nullptr;
         pending->release();
     }
+    d->focusNavigator_->reset();
     if (d->runningScene_) {
         Scene* running = d->runningScene_;
         d->runningScene_ = nullptr;
@@ -59,7 +61,8 @@ void Director::destroyInstance() {
 Director::Director()
     : scheduler_(std::make_unique<Scheduler>()),
       actionManager_(std::make_unique<ActionManager>()),
-      eventDispatcher_(std::make_unique<EventDispatcher>()) {}
+      eventDispatcher_(std::make_unique<EventDispatcher>()),
+      focusNavigator_(std::make_unique<FocusNavigator>(*eventDispatcher_)) {}
 
 Director::~Director() = default;
 
@@ -114,6 +117,7 @@ void Director::applyPendingScene() {
             old->cleanup();
         }
     }
+    focusNavigator_->reset();
     runningScene_ = next;  // takes the reference replaceScene() took
     if (next->isRunning()) {
         // The scene a transition has already entered: its enter is complete now.
@@ -150,6 +154,7 @@ void Director::stepFrame() {
 void Director::drawFrame(Renderer& renderer) {
     if (runningScene_)
         runningScene_->visit(renderer, AffineTransform::identity(), 255, Color3B::WHITE);
+    focusNavigator_->draw(renderer);
     renderer.flush();
 }
 

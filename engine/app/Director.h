@@ -25,6 +25,7 @@ namespace eng {
 
 class ActionManager;
 class EventDispatcher;
+class FocusNavigator;
 class Renderer;
 class Scene;
 class Scheduler;
@@ -72,6 +73,7 @@ public:
     void resume();
     bool isPaused() const { return paused_; }
     void stepFrame();
+    /// Draws the running scene, then the focus ring (engine/ui/FocusNavigator.h).
     void drawFrame(Renderer& renderer);
     /// Ask the program to quit (the backend's loop ends after this frame).
     void end() { ended_ = true; }
@@ -80,6 +82,8 @@ public:
     Scheduler* getScheduler() const { return scheduler_.get(); }
     ActionManager* getActionManager() const { return actionManager_.get(); }
     EventDispatcher* getEventDispatcher() const { return eventDispatcher_.get(); }
+    /// Keys and pad in every screen; its listeners are on once it is installed.
+    FocusNavigator* getFocusNavigator() const { return focusNavigator_.get(); }
 
     ~Director();
 
@@ -99,6 +103,7 @@ private:
     std::unique_ptr<Scheduler> scheduler_;
     std::unique_ptr<ActionManager> actionManager_;
     std::unique_ptr<EventDispatcher> eventDispatcher_;
+    std::unique_ptr<FocusNavigator> focusNavigator_;  // goes before the dispatcher
 };
 
 }  // namespace eng

@@ -59,6 +59,9 @@ public:
     void dispatchTouchEnded(int id, const Vec2& designPoint);
     void dispatchTouchCancelled(int id, const Vec2& designPoint);
     void dispatchKey(KeyCode key, bool pressed);
+    /// Whether `listener` would hear an event now (registered, enabled, not
+    /// paused; a scene-graph listener's node running, visible and in the running scene).
+    bool canHear(const EventListener* listener) const;
     /// Touches currently down.
     size_t getActiveTouchCount() const { return touches_.size(); }
 
@@ -78,7 +81,6 @@ private:
     bool add(EventListener* listener);
     void detach(EventListener* listener);
     void purgeRemoved();
-    bool canHear(const EventListener* listener) const;
     /// Registered listeners of `type`, in delivery order, retained (release with releaseAll).
     std::vector<EventListener*> ordered(int type) const;
     void endTouch(int id, const Vec2& point, bool cancelled);

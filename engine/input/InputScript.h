@@ -18,7 +18,8 @@
 // X and Y are design pixels (0..1280, 0..720) with the origin at the top left,
 // as on a screen. NAME is a key name as the SDL keyboard API spells them
 // (`space`, `up`, `f`, `left shift`, `escape`, `return`; case does not
-// matter); the caller supplies the lookup.
+// matter), or a pad button (`pad a`, `pad start`: engine/input/KeyNames.h);
+// the caller supplies the lookup.
 
 #include <cstdint>
 #include <functional>

@@ -1,6 +1,13 @@
 #pragma once
 // Keys the engine reports. Escape is the back key: `KeyCode::Back` is the same
 // value, so a listener may test either.
+//
+// A game pad's buttons are keys too (Pad*): the backend reports them through
+// the same entry as the keyboard, so listeners, scripts and focus navigation
+// treat both alike. The pad's B button is a back key beside Escape, its A
+// button an accept key beside Enter; the d-pad (and the left stick, which the
+// backend turns into d-pad presses) moves like the arrow keys. Triggers are
+// buttons, pressed past half their travel.
 
 #include <cstdint>
 
@@ -70,7 +77,37 @@ enum class KeyCode : uint16_t {
     F10,
     F11,
     F12,
+    // Game pad buttons (the layout of SDL's game-controller API).
+    PadA,
+    PadB,
+    PadX,
+    PadY,
+    PadBack,
+    PadGuide,
+    PadStart,
+    PadLeftStick,
+    PadRightStick,
+    PadLeftShoulder,
+    PadRightShoulder,
+    PadUp,
+    PadDown,
+    PadLeft,
+    PadRight,
+    PadLeftTrigger,
+    PadRightTrigger,
 };
+
+constexpr bool isPadKey(KeyCode k) {
+    return k >= KeyCode::PadA && k <= KeyCode::PadRightTrigger;
+}
+/// Escape or the pad's B: leave, close, cancel.
+constexpr bool isBackKey(KeyCode k) {
+    return k == KeyCode::Escape || k == KeyCode::PadB;
+}
+/// Enter or the pad's A: press what has the focus.
+constexpr bool isAcceptKey(KeyCode k) {
+    return k == KeyCode::Enter || k == KeyCode::PadA;
+}
 
 /// The letter key for 'a'..'z' / 'A'..'Z', the digit key for '0'..'9', else None.
 constexpr KeyCode keyCodeForChar(char c) {

@@ -44,6 +44,10 @@ bool Node::init() {
     return true;
 }
 
+void Node::setFocusBackNode(Node* node) {
+    focusBack_.reset(node);
+}
+
 Node::~Node() {
     // A node being destroyed is no longer referenced by anything that walks the
     // tree, so its timers and actions must not outlive it.

@@ -26,6 +26,7 @@
 
 #include "engine/base/Ref.h"
 #include "engine/base/Types.h"
+#include "engine/input/KeyCode.h"
 
 namespace eng {
 
@@ -63,7 +64,9 @@ public:
     Node* getChildByTag(int tag) const;
     Node* getChildByName(const std::string& name) const;
     template <typename T>
-    T getChildByTag(int tag) const { return dynamic_cast<T>(getChildByTag(tag)); }
+    T getChildByTag(int tag) const {
+        return dynamic_cast<T>(getChildByTag(tag));
+    }
 
     /// The scene this node is in, or null.
     Scene* getScene() const;
@@ -78,6 +81,30 @@ public:
     /// name, which lookups by name use.
     const std::string& getScreenName() const { return screenName_; }
     void setScreenName(const std::string& name) { screenName_ = name; }
+    // --- keyboard and pad focus (engine/ui/FocusNavigator.h) ---------------------
+    /// Auto: whether the node takes focus follows its kind (menu items, table
+    /// cells, edit boxes, touchable controls); Always: it takes focus as well
+    /// (a custom touch area; pressing it taps its centre); Never: neither it
+    /// nor anything under it takes focus.
+    enum class FocusMode : uint8_t { Auto, Always, Never };
+    void setFocusMode(FocusMode mode) { focusMode_ = mode; }
+    FocusMode getFocusMode() const { return focusMode_; }
+    /// A pop-up: while it shows (and is the one drawn last), the focus stays
+    /// among the nodes under it.
+    void setFocusScope(bool on) { focusScope_ = on; }
+    bool isFocusScope() const { return focusScope_; }
+    /// The focus goes here first when its screen or pop-up is entered.
+    void setPreferredFocus(bool on) { preferredFocus_ = on; }
+    bool isPreferredFocus() const { return preferredFocus_; }
+    /// What the back key presses while this scope is on top (normally its close
+    /// button, a node under it); null = the back key goes on to other listeners.
+    void setFocusBackNode(Node* node);
+    Node* getFocusBackNode() const { return focusBack_.get(); }
+    /// An arrow key (Up/Down/Left/Right; the d-pad arrives as these) while this
+    /// node has the focus, before the focus moves: true when the node used it
+    /// (a slider steps, a carousel turns). The default uses none.
+    virtual bool onFocusArrow(KeyCode arrow) { return false; }
+
     /// An arbitrary pointer the owner may attach (not owned).
     void* getUserData() const { return userData_; }
     void setUserData(void* p) { userData_ = p; }
@@ -230,6 +257,10 @@ private:
     std::string name_;
     std::string screenName_;
     void* userData_ = nullptr;
+    FocusMode focusMode_ = FocusMode::Auto;
+    bool focusScope_ = false;
+    bool preferredFocus_ = false;
+    RefPtr<Node> focusBack_;  // a descendant: no cycle
     int localZOrder_ = 0;
     uint64_t orderOfArrival_ = 0;
 

@@ -293,4 +293,8 @@ void EditBox::visit(Renderer& renderer, const AffineTransform& parentTransform,
     renderer.popClip();
 }
 
+EventListener* EditBox::getTouchListener() const {
+    return listener_;
+}
+
 }  // namespace eng

@@ -28,6 +28,7 @@
 namespace eng {
 
 class EditBox;
+class EventListener;
 class EventListenerTouchOneByOne;
 class LabelTTF;
 class Scale9Sprite;
@@ -97,6 +98,8 @@ public:
     bool isShowingPlaceholder() const;
     /// The label showing the text or placeholder; null when no font could be opened.
     LabelTTF* getLabel() const { return label_; }
+    /// The box's touch listener (registered while the box is on the stage).
+    EventListener* getTouchListener() const;
 
     // TextInputDelegate
     void insertText(const std::string& utf8) override;

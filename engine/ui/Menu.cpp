@@ -38,6 +38,10 @@ bool Menu::initWithArray(const std::vector<MenuItem*>& items) {
     return true;
 }
 
+EventListener* Menu::getTouchListener() const {
+    return listener_;
+}
+
 Menu::~Menu() {
     if (listener_) {
         if (listener_->isRegistered())

@@ -22,6 +22,7 @@
 
 namespace eng {
 
+class EventListener;
 class EventListenerTouchOneByOne;
 class Touch;
 
@@ -54,6 +55,8 @@ public:
     MenuItem* getItemForTouch(const Vec2& worldPoint) const;
     /// The item the current touch has selected, or null.
     MenuItem* getSelectedItem() const { return selectedItem_.get(); }
+    /// The menu's touch listener (registered while the menu is on the stage).
+    EventListener* getTouchListener() const;
 
     /// Lays the items out in a column (a row) centred on the menu's origin,
     /// `padding` points apart.

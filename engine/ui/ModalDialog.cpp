@@ -10,6 +10,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/scene/Scene.h"
 #include "engine/text/LabelTTF.h"
+#include "engine/ui/FocusNavigator.h"
 
 namespace eng {
 namespace {
@@ -85,16 +86,40 @@ bool ModalDialog::initWithTexts(const std::string& title, const std::string& tex
     };
     touches_->onTouchCancelled = [this](Touch*, Event*) { pressed_ = -1; };
 
+    setFocusScope(true);
+    ringShown_ = Director::getInstance()->getFocusNavigator()->isRingShown();
     keys_ = EventListenerKeyboard::create();
     keys_->retain();
-    auto handled = [](KeyCode k) { return k == KeyCode::Escape || k == KeyCode::Enter; };
-    keys_->onKeyPressed = [handled](KeyCode k, Event* e) {
-        if (handled(k)) e->stopPropagation();
+    auto moves = [](KeyCode k) {
+        switch (k) {
+            case KeyCode::Up:
+            case KeyCode::Down:
+            case KeyCode::Left:
+            case KeyCode::Right:
+            case KeyCode::Tab:
+            case KeyCode::PadUp:
+            case KeyCode::PadDown:
+            case KeyCode::PadLeft:
+            case KeyCode::PadRight:
+                return true;
+            default:
+                return false;
+        }
     };
-    keys_->onKeyReleased = [this, handled](KeyCode k, Event* e) {
-        if (!handled(k)) return;
+    keys_->onKeyPressed = [this, moves](KeyCode k, Event* e) {
+        if (moves(k)) {
+            e->stopPropagation();
+            if (ringShown_ && hasCancelButton()) focusOk_ = !focusOk_;
+            ringShown_ = true;
+        } else if (isAcceptKey(k) || isBackKey(k)) {
+            e->stopPropagation();
+        }
+    };
+    keys_->onKeyReleased = [this, moves](KeyCode k, Event* e) {
+        if (moves(k)) e->stopPropagation();
+        if (!isAcceptKey(k) && !isBackKey(k)) return;
         e->stopPropagation();
-        choose(k == KeyCode::Enter || !hasCancelButton());
+        choose(!hasCancelButton() || (isAcceptKey(k) && focusOk_));
     };
     return true;
 }
@@ -194,6 +219,7 @@ void ModalDialog::draw(Renderer& renderer, const AffineTransform& transform, uin
     if (hasCancelButton())
         fillRect(renderer, transform, cancelRect_, pressed_ == 0 ? darker(kCancel) : kCancel,
                  opacity);
+    if (ringShown_) drawFocusRing(renderer, transform.applyRect(focusOk_ ? okRect_ : cancelRect_));
 }
 
 // --- platform entry points ---------------------------------------------------------

@@ -7,10 +7,15 @@
 // While it is shown it takes every touch: its touch listener has a fixed
 // priority ahead of every scene listener and swallows all touches, wherever
 // they land; a press released over the button it started on chooses that
-// button. Keys: Enter chooses the first button; Escape (the back key) chooses
-// cancel (the only button of a message box). Both are swallowed on press and
-// release, so the screen underneath does not react to them (a back key that
-// opened the dialog on release is not seen again when it closes).
+// button. Keys: the arrows, Tab and the pad's d-pad move the focus between
+// the two buttons (the first has it at the start; its ring shows once such a
+// key was pressed, or at once when the screen underneath had its focus ring
+// shown); Enter and the pad's A choose the focused button; Escape and the
+// pad's B (the back keys) choose cancel (the only button of a message box).
+// These keys are swallowed on press and release, so the screen underneath
+// does not react to them (a back key that opened the dialog on release is not
+// seen again when it closes). The dialog is a focus scope with nothing for
+// the navigator to focus (engine/ui/FocusNavigator.h).
 // Choosing closes the dialog (removes it) and then calls the call-back once
 // with true for the first (OK) button and false for cancel. Dialogs shown
 // while another is up stack: the newest takes the input.
@@ -57,6 +62,9 @@ public:
     Rect getButtonRect(bool ok) const;
     const Rect& getPanelRect() const { return panel_; }
 
+    /// The button the keys choose: true for the first (OK).
+    bool isOkFocused() const { return focusOk_; }
+
     /// Closes the dialog and reports the choice (only the first call counts).
     void choose(bool ok);
     bool isClosed() const { return closed_; }
@@ -79,6 +87,8 @@ private:
     Rect okRect_, cancelRect_;
     int pressed_ = -1;
     bool closed_ = false;
+    bool focusOk_ = true;
+    bool ringShown_ = false;
     EventListenerTouchOneByOne* touches_ = nullptr;  // retained
     EventListenerKeyboard* keys_ = nullptr;          // retained
 };

@@ -72,4 +72,15 @@ float RangeControl::fraction() const {
     return range > 0 ? (value_ - min_) / range : 0.f;
 }
 
+EventListener* RangeControl::getTouchListener() const {
+    return listener_;
+}
+
+bool RangeControl::onFocusArrow(KeyCode arrow) {
+    if (arrow != KeyCode::Left && arrow != KeyCode::Right) return false;
+    const float step = (max_ - min_) / 10.f;
+    setValue(value_ + (arrow == KeyCode::Left ? -step : step));
+    return true;
+}
+
 }  // namespace eng

@@ -14,6 +14,7 @@
 
 namespace eng {
 
+class EventListener;
 class EventListenerTouchOneByOne;
 class Touch;
 
@@ -34,9 +35,13 @@ public:
     /// Whether touches move the value (independent of enabled).
     void setTouchEnabled(bool on) { touchEnabled_ = on; }
     bool isTouchEnabled() const { return touchEnabled_; }
+    /// The control's touch listener (registered while the control is on the stage).
+    EventListener* getTouchListener() const;
 
     void onEnter() override;
     void onExit() override;
+    /// Left and Right step the value by a tenth of the range while focused.
+    bool onFocusArrow(KeyCode arrow) override;
 
 protected:
     /// Creates the touch listener; call once from the subclass's init.

@@ -122,6 +122,38 @@ Size TableView::getContainerSize() const {
                                                : Size(cross, mainLength());
 }
 
+Size TableView::getCellSize(int idx) const {
+    if (idx < 0 || idx >= count_) return {};
+    return sizes_[static_cast<size_t>(idx)];
+}
+
+void TableView::scrollToShowIndex(int idx) {
+    if (idx < 0 || idx >= count_) return;
+    const Vec2 at = offsetFromIndex(idx);
+    const Size size = getCellSize(idx);
+    Vec2 offset = getContentOffset();
+    // The cell's leading and trailing edges in the view, along the direction.
+    const bool horizontal = direction_ == Direction::Horizontal;
+    const float lead = horizontal ? at.x + offset.x : at.y + offset.y;
+    const float length = horizontal ? size.width : size.height;
+    const float view = viewLength();
+    float shift = 0.f;
+    if (lead < 0.f)
+        shift = -lead;
+    else if (lead + length > view)
+        shift = std::max(view - (lead + length), -lead);
+    if (shift == 0.f) return;
+    if (horizontal)
+        offset.x += shift;
+    else
+        offset.y += shift;
+    setContentOffset(offset);
+}
+
+EventListener* TableView::getTouchListener() const {
+    return listener_;
+}
+
 Vec2 TableView::offsetFromIndex(int idx) const {
     if (idx < 0 || idx >= count_) return {};
     if (direction_ == Direction::Horizontal) return {startOf(idx), 0.f};

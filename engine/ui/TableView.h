@@ -36,6 +36,7 @@
 
 namespace eng {
 
+class EventListener;
 class EventListenerTouchOneByOne;
 class TableView;
 class Touch;
@@ -121,6 +122,15 @@ public:
     /// Live cells' indices in increasing order.
     std::vector<int> getVisibleIndices() const;
     size_t getFreeCellCount() const { return freeCells_.size(); }
+    /// Cells the data source gave at the last load.
+    int getNumberOfCells() const { return count_; }
+    /// Size of cell `idx` as laid out (empty for an index out of range).
+    Size getCellSize(int idx) const;
+    /// Scrolls as little as needed for cell `idx` to lie wholly in the view
+    /// (as much of it as fits; a cell longer than the view shows its leading edge).
+    void scrollToShowIndex(int idx);
+    /// The table's touch listener (registered while the table is on the stage).
+    EventListener* getTouchListener() const;
 
     /// Clamped between minContainerOffset() and maxContainerOffset().
     void setContentOffset(const Vec2& offset);

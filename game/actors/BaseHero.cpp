@@ -201,12 +201,19 @@ void BaseHero::luodi() {
 }
 
 void BaseHero::jiangluo() {
+    const int before = preState;
     if (enterState()) {
         playRole(ActorAssets::kAnimJiangLuo);
         G()->setHeroFallSpeed(kFallStart);
+        // Off an edge while running: the grace keeps his height a moment.
+        edgeGraceLeft = before == kRun || before == kJiNeng ? edgeGraceTicks : 0;
         return;
     }
     if (addSpeed) return;
+    if (edgeGraceLeft > 0) {
+        --edgeGraceLeft;
+        return;
+    }
     GameGlobal* g = G();
     g->setHeroFallSpeed(g->getHeroFallSpeed() - g->getGravity());
     setPositionY(getPositionY() + g->getHeroFallSpeed());

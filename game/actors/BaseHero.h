@@ -95,6 +95,10 @@ public:
     virtual void setSubSpeed(bool v) { subSpeed = v; }
     virtual bool getIsJiNeng() const { return isJiNeng; }
     virtual void setIsJiNeng(bool v) { isJiNeng = v; }
+    /// The jump-grace assist: ticks a hero who ran off an edge keeps his
+    /// height before he falls (0 = none, the default).
+    void setEdgeGraceTicks(int ticks) { edgeGraceTicks = ticks; }
+    int getEdgeGraceLeft() const { return edgeGraceLeft; }
     virtual bool getIsResume() const { return isResume; }
     virtual void setIsResume(bool v) { isResume = v; }
     virtual bool getDJC() const { return DJC; }
@@ -153,6 +157,8 @@ private:
     eng::Node* role = nullptr;  ///< child
     int currentState = 0;
     int preState = 0;
+    int edgeGraceTicks = 0;
+    int edgeGraceLeft = 0;
     eng::Node* teXiao = nullptr;  ///< child
     int type = 0;
     bool isRun = false;

@@ -4,9 +4,11 @@
 #include "engine/resources/FileUtils.h"
 #include "engine/scene/Scene.h"
 #include "engine/services/UserDefault.h"
+#include "engine/ui/FocusNavigator.h"
 #include "game/app/GameReport.h"
 #include "game/audio/Music.h"
 #include "game/core/GameGlobal.h"
+#include "game/core/RunBindings.h"
 #include "game/data/StorageKeys.h"
 #include "game/entry/AnimationLayer.h"
 #include "game/net/HttpNet.h"
@@ -49,8 +51,11 @@ bool AppDelegate::applicationDidFinishLaunching() {
     if (firstScene) scene = firstScene();
     if (!scene) scene = eng::Scene::create();
     director->runWithScene(scene);
-    // The run's keys and the report's record of runs, whichever road leads to a run.
+    // The run's keys, keys and pad in every menu, and the report's record of
+    // runs, whichever road leads there.
+    RunBindings::forget();  // the bindings of this data folder's store
     RunKeys::install();
+    director->getFocusNavigator()->install();
     GameReport::install();
     if (afterLaunch) afterLaunch();
     return true;

@@ -54,7 +54,9 @@ RunReport snapshot(GameScene& run, int frames, bool diedBefore) {
         r.distance = hud->getLuLI();
         r.laps = hud->getLapCount();
         r.pickups = hud->get_jd_xing();
+        r.ticks = static_cast<int>(hud->getTicks());
     }
+    r.assists = run.getAssists();
     // The star rating of a won stage: up to 200 pickups 1, up to 399 2, else 3.
     if (r.won) r.stars = r.pickups <= 200 ? 1 : r.pickups <= 399 ? 2 : 3;
     r.coins = run.coinCount;
@@ -116,6 +118,14 @@ nlohmann::ordered_json toJson(const RunReport& r) {
     j["kills"] = r.kills;
     j["revives"] = r.revives;
     j["seed"] = r.seed;
+    j["ticks"] = r.ticks;
+    j["assisted"] = r.assists.changesPlay();
+    j["assists"] = {{"game_speed", r.assists.speedPercent},
+                    {"jump_grace_ms", r.assists.jumpGraceMs},
+                    {"jump_buffer_ms", r.assists.jumpBufferMs},
+                    {"hold_jump_to_fly", r.assists.holdJumpToFly},
+                    {"reduce_flashing", r.assists.reduceFlashing},
+                    {"reduce_shake", r.assists.reduceShake}};
     if (r.mode == "tutorial") j["finished"] = r.finished;
     if (r.resultScore >= 0) j["results"] = {{"final_score", r.resultScore}, {"gold", r.resultGold}};
     return j;

@@ -6,7 +6,8 @@
 //     "scene": "main menu",            // ScreenNames::currentScreenName()
 //     "profile": {"uid", "gold", "diamonds", "meat", "best_score"},
 //     "runs": [ {RunReport keys}, ... ],  // one per run, in the order played;
-//                                         // "results": {"final_score", "gold"} once shown
+//                                         // "results": {"final_score", "gold"} once shown;
+//                                         // "assists": {...}, "assisted" (game/core/Assists.h)
 //     ...RunReport keys of the last run   // only for a --mode program
 //   }
 //
@@ -19,11 +20,14 @@
 #include <string>
 #include <vector>
 
+#include "game/core/Assists.h"
+
 struct RunReport {
     std::string mode;  ///< "endless", "stage" or "tutorial"
     int chapter = 0;   ///< GkInfo::currentDGk
     int stage = 0;     ///< GkInfo::currentXGK
     int frames = 0;    ///< frames the run scene lived (top level: frames since launch)
+    int ticks = 0;     ///< run ticks its logic played (fewer than frames when slowed or paused)
     bool won = false;
     bool dead = false;  ///< the hero died at least once
     bool ended = false;
@@ -36,6 +40,9 @@ struct RunReport {
     int kills = 0;
     int revives = 0;
     uint32_t seed = 0;
+    /// The assists it was played with ("assists": each option; "assisted":
+    /// any option that changes play was on).
+    Assists assists;
     /// What the run's results screen showed: final score and gold earned (-1 until shown).
     int resultScore = -1;
     int resultGold = -1;

@@ -47,6 +47,8 @@ constexpr const char* kRanking = "ranking";
 constexpr const char* kRankingPrize = "ranking prize";
 constexpr const char* kSettings = "settings";
 constexpr const char* kAvatar = "avatar";
+constexpr const char* kControls = "controls";
+constexpr const char* kAssists = "assists";
 /// The engine's message box and two-button dialog.
 constexpr const char* kDialog = "dialog";
 

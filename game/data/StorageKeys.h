@@ -14,6 +14,10 @@ inline constexpr const char* kIsOff = "isOff";          ///< bool: sound on
 inline constexpr const char* kIsOneyici = "isOneyici";  ///< int, 0: 1 after the first launch
 inline constexpr const char* kXsyd = "xsyd";            ///< int, 0: see kXsydDone
 inline constexpr const char* kLoad = "load";  ///< bool: set at start-up, cleared by the menu
+/// string, "": the run actions' keys and pad buttons (game/core/RunBindings.h)
+inline constexpr const char* kControls = "controls";
+/// string, "": the assist options (game/core/Assists.h)
+inline constexpr const char* kAssists = "assists";
 
 /// "xsyd" once the tutorial was finished or skipped. Builds without the
 /// tutorial wrote 1 on the first visit of the main-menu loading screen; any

@@ -11,6 +11,7 @@
 #include "engine/services/UserDefault.h"
 #include "game/audio/Music.h"
 #include "game/audio/SoundNames.h"
+#include "game/core/Assists.h"
 #include "game/core/GameGlobal.h"
 #include "game/core/ScreenNames.h"
 #include "game/data/StorageKeys.h"
@@ -69,6 +70,8 @@ bool AnimationLayer::init() {
     prompt->setVisible(false);
     addChild(prompt, kPromptOrder, IntroAssets::kPromptTag);
 
+    // A tap anywhere goes on: with keys or a pad the whole screen is the one thing to press.
+    setFocusMode(eng::Node::FocusMode::Always);
     auto* listener = eng::EventListenerTouchOneByOne::create();
     listener->onTouchBegan = [this](eng::Touch*, eng::Event*) { return onTouchBegan(); };
     eng::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(
@@ -108,6 +111,10 @@ void AnimationLayer::update(float /*dt*/) {
 void AnimationLayer::action_font() {
     eng::Node* prompt = getChildByTag(IntroAssets::kPromptTag);
     if (!prompt || prompt->getNumberOfRunningActions() > 0) return;
+    if (Assists::current().reduceFlashing) {
+        prompt->setVisible(true);  // shown steadily instead of blinking
+        return;
+    }
     prompt->runAction(eng::RepeatForever::create(eng::Blink::create(kBlinkSeconds, 1)));
 }
 

@@ -108,6 +108,10 @@ bool LoginLayer::init() {
         startButton->getPositionY() - startButton->getContentSize().height - 30.f);
     registerButton->setVisible(!platformAccountMode());
     addChild(registerButton, LoginAssets::kButtonOrder);
+    // Drawn buttons under the screen's own touch handler: keys and pad press them too.
+    startButton->setFocusMode(eng::Node::FocusMode::Always);
+    startButton->setPreferredFocus(true);
+    registerButton->setFocusMode(eng::Node::FocusMode::Always);
 
     listener = eng::EventListenerTouchOneByOne::create();
     listener->onTouchBegan = [this](eng::Touch* t, eng::Event*) { return onTouchBegan(t); };

@@ -128,6 +128,9 @@ bool RegisterLayer::init() {
     addChild(savedLoginButton, 1);
     addChild(newAccountButton, 1);
     addChild(confirmButton, 1);
+    // Drawn buttons under the screen's own touch handler: keys and pad press them too.
+    for (eng::Node* b : {savedLoginButton, newAccountButton, confirmButton})
+        b->setFocusMode(eng::Node::FocusMode::Always);
     savedLoginRect = worldRect(savedLoginButton);
     newAccountRect = worldRect(newAccountButton);
     confirmRect = worldRect(confirmButton);
@@ -144,6 +147,7 @@ bool RegisterLayer::init() {
         eng::Menu* menu = eng::Menu::create(close, nullptr);
         menu->setPosition(0, 0);
         addChild(menu, 2);
+        setFocusBackNode(close);
     }
 
     auto* touches = eng::EventListenerTouchOneByOne::create();

@@ -58,6 +58,7 @@ GameOver::~GameOver() {
 
 bool GameOver::init() {
     setScreenName(ScreenNames::kRevive);
+    setFocusScope(true);  // keys and pad stay in the pop-up while it shows
     if (!eng::Layer::init()) return false;
     if (User* u = profile()) reviveDiamonds = u->getCoin();
     initUI();

@@ -98,6 +98,8 @@ GameScene::~GameScene() {
 bool GameScene::init() {
     setScreenName(ScreenNames::kRun);
     if (!eng::Layer::init()) return false;
+    assists = Assists::current();
+    Assists::setLastRun(assists);
     GameGlobal* g = G();
     if (User* u = g->user) {
         u->setisWin(false);
@@ -121,6 +123,9 @@ bool GameScene::init() {
 
     placeMaps();
     buildActors();
+    if (hero) hero->setEdgeGraceTicks(assists.graceTicks());
+    infiniteLayer->setAssists(assists);
+    if (assists.speedPercent < 100) pace = std::make_unique<RunPace>(this, assists.speedPercent);
 
     // Every frame with the frame's dt: a 0.005 s interval would make the
     // scheduler catch up with three or four calls per 1/60 s frame.
@@ -322,6 +327,7 @@ void GameScene::moveContent(float dt) {
     moveMap(dt);
     moveHero(dt);
     infiniteLayer->update_Add();
+    infiniteLayer->tickAssists();
     bgLayer->moveBg(dt);
     // A hidden chaser (endless bonus stretch) is out of play: left running it
     // would creep on and could stand ahead of the hero when it comes back.

@@ -21,13 +21,16 @@
 // protected.
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "engine/base/Ref.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "game/actors/MyTiledMap.h"
+#include "game/core/Assists.h"
 #include "game/core/LiveInstance.h"
+#include "game/run/RunPace.h"
 
 class BaseChase;
 class BaseHero;
@@ -55,6 +58,11 @@ public:
     /// Replaces the default next scene of win() (the results screen of the
     /// run, RunResults::createResultsScene); null restores the default.
     static void setNextSceneFactory(NextSceneFactory factory);
+
+    /// The assists this run plays with (taken when it is built).
+    const Assists& getAssists() const { return assists; }
+    /// The game-speed pace (null at 100 %).
+    const RunPace* getPace() const { return pace.get(); }
 
     // --- frame loop -----------------------------------------------------------
     void moveContent(float dt);
@@ -165,6 +173,8 @@ protected:
     static void showMaps(const MapList& maps, bool shown);
 
     bool ended = false;
+    Assists assists;
+    std::unique_ptr<RunPace> pace;
 
 private:
     void buildMaps();

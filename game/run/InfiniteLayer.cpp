@@ -26,6 +26,7 @@
 #include "game/data/ShopInfo.h"
 #include "game/data/User.h"
 #include "game/run/HudBar.h"
+#include "game/run/HudPrompts.h"
 #include "game/run/PauseLayer.h"
 #include "game/run/RunAssets.h"
 #include "game/run/RunProfile.h"
@@ -72,6 +73,7 @@ bool InfiniteLayer::init() {
     buildBars();
     buildScore();
     buildButtons();
+    if (HudPrompts* prompts = HudPrompts::create(this)) addChild(prompts, kZHud + 1);
     buildCountdown();
 
     // The pause panel (hidden until the pause button shows it).
@@ -179,6 +181,8 @@ void InfiniteLayer::buildButtons() {
     const eng::Size w = winSize();
     eng::Node* buttons = eng::Node::create();
     buttons->setPosition(0, 0);
+    // The run's buttons are played with the run keys, not walked by the focus.
+    buttons->setFocusMode(eng::Node::FocusMode::Never);
     addChild(buttons, kZHud, kMenu);
 
     for (int i = 0; i < 3; ++i) {
@@ -576,20 +580,54 @@ bool InfiniteLayer::onTouchBegan(eng::Touch* touch) {
         }
     } else if (onButton(kJump, p)) {
         RunSprites::show(getButton(kJump), RunAssets::kJumpButtonPressed);
-        const int jumps = g->getHeroJumpCount();
-        if (hero && jumps == 2) {
-            hero->setCurrentState(BaseHero::kJump1);
-            playSound(SoundNames::kJump1);
-            ++jumpCount;
-        } else if (hero && jumps == 1) {
-            hero->setCurrentState(BaseHero::kJump2);
-            playSound(SoundNames::kJump2);
-            ++jumpCount;
-        }
-        g->setHeroJumpCount(jumps - 1);
+        jumpTouches.insert(touch->getId());
+        if (!pressJump() && assists.jumpBufferMs > 0) bufferedJumpAt = tick;
     }
     touchPoint = p;
     return true;
+}
+
+bool InfiniteLayer::pressJump() {
+    GameGlobal* g = G();
+    const int jumps = g->getHeroJumpCount();
+    bool jumped = false;
+    if (hero && jumps == 2) {
+        hero->setCurrentState(BaseHero::kJump1);
+        playSound(SoundNames::kJump1);
+        ++jumpCount;
+        jumped = true;
+    } else if (hero && jumps == 1) {
+        hero->setCurrentState(BaseHero::kJump2);
+        playSound(SoundNames::kJump2);
+        ++jumpCount;
+        jumped = true;
+    }
+    g->setHeroJumpCount(jumps - 1);
+    return jumped;
+}
+
+void InfiniteLayer::tickAssists() {
+    ++tick;
+    if (!hero || hero->getSiWang()) return;
+    // A buffered jump: made on the tick after the landing (the run state has
+    // given both jumps back), when the landing came within the window.
+    if (bufferedJumpAt >= 0) {
+        if (tick - 1 - bufferedJumpAt > assists.bufferTicks()) {
+            bufferedJumpAt = -1;
+        } else if (hero->getCurrentState() == BaseHero::kRun && G()->getHeroJumpCount() == 2) {
+            bufferedJumpAt = -1;
+            pressJump();
+        }
+    }
+    // Hold jump to fly: the climb is over and the button is still held.
+    if (assists.holdJumpToFly && !jumpTouches.empty() && !flyingByHold &&
+        hero->getCurrentState() == BaseHero::kJiangLuo && !hero->getAddSpeed() &&
+        get_tl() >= kFlyEnergy) {
+        fly_sub_tl();
+        RunSprites::show(flyButton, flyPressedFrame);
+        hero->setCurrentState(BaseHero::kFly);
+        flyingByHold = true;
+    }
 }
 
 void InfiniteLayer::onTouchEnded(eng::Touch* touch) {
@@ -602,6 +640,13 @@ void InfiniteLayer::onTouchEnded(eng::Touch* touch) {
     }
     G()->setmoguSpeed(0);
     RunSprites::show(flyButton, flyFrame);
+    jumpTouches.erase(touch->getId());
+    if (flyingByHold && jumpTouches.empty()) {
+        // Letting go of jump ends the flight it started.
+        flyingByHold = false;
+        if (hero && hero->getCurrentState() == BaseHero::kFly)
+            hero->setCurrentState(BaseHero::kJiangLuo);
+    }
     if (onButton(kJump, touchPoint))
         RunSprites::show(getButton(kJump), RunAssets::kJumpButton);
     else if (hero)

@@ -18,10 +18,12 @@
 // handler itself. Keyboard shortcuts inject touches at getButtonCentre().
 
 #include <array>
+#include <set>
 #include <string>
 
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
+#include "game/core/Assists.h"
 #include "game/core/LiveInstance.h"
 
 class BaseHero;
@@ -114,6 +116,13 @@ public:
     void showNum();
     void start(float dt);
 
+    /// The assists of the run (game/core/Assists.h): the jump buffer and hold
+    /// jump to fly act here, in tickAssists (every run tick, after update_Add).
+    void setAssists(const Assists& a) { assists = a; }
+    void tickAssists();
+    /// Run ticks seen by tickAssists (the run's logic ticks, pauses excluded).
+    long getTicks() const { return tick; }
+
     // Touch handling (public so tests and the keyboard path can drive it).
     virtual bool onTouchBegan(eng::Touch* touch);
     virtual void onTouchEnded(eng::Touch* touch);
@@ -157,6 +166,15 @@ protected:
     eng::Node* energyLabel = nullptr;
     std::string energyText;  ///< mirrors the label's text (also without a font)
     int lapCount = 1;
+
+    /// A press of the jump button: the first or second jump when one is left
+    /// (false when none was: the count still goes down, as a tap does).
+    bool pressJump();
+    Assists assists;
+    long tick = 0;              ///< run ticks seen by tickAssists
+    long bufferedJumpAt = -1;   ///< tick of a jump pressed with none left (-1: none)
+    std::set<int> jumpTouches;  ///< touches that began on the jump button and are down
+    bool flyingByHold = false;  ///< the flight started by holding jump
 
     bool skillEnabled = false;
     int pressedButton = 0;  ///< menu button a touch began on (0 = none)

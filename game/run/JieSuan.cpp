@@ -18,6 +18,7 @@
 #include "game/actors/PetFactory.h"
 #include "game/audio/Music.h"
 #include "game/audio/SoundNames.h"
+#include "game/core/Assists.h"
 #include "game/core/GameGlobal.h"
 #include "game/core/GameRandom.h"
 #include "game/core/ScreenNames.h"
@@ -97,13 +98,16 @@ bool JieSuan::initWithKinds(int heroKind, int petKind) {
     coinsEarned = a.coinsEarned;
 
     GameGlobal* g = GameGlobal::getInstance();
-    if (RunResults::updateDailyBest(g->rankInfos, finalScore)) g->sortRank();
+    // An assisted run earns its gold but stays off the daily ranking.
+    if (!Assists::lastRun().changesPlay() && RunResults::updateDailyBest(g->rankInfos, finalScore))
+        g->sortRank();
 
     // The best score takes this run in before the screen shows it (shown
     // first, it read the old best: 0 after a new player's first run).
     User* u = g->user;
     if (u && u->getLsSroce() < figures.score) u->setLsSroce(figures.score);
     buildScreen(figures);
+    ResultsWidgets::addAssistMark(this);
     refreshRoleRecord();
 
     // Run score, then final score, then gold.
@@ -219,8 +223,11 @@ void JieSuan::addSparks() {
         // 0, 1 or 2 s per fade; a zero fade still lasts one frame, so the
         // endless repeat always lets the frame end.
         const float seconds = std::max(float(GameRandom::next(1, 5) / 2), 1.f / 60.f);
-        s->runAction(eng::RepeatForever::create(eng::Sequence::create(
-            eng::FadeOut::create(seconds), eng::FadeIn::create(seconds), nullptr)));
+        // Reduced flashing: the sparks stay lit (the draw above still happens,
+        // so the run's random numbers stay the same).
+        if (!Assists::current().reduceFlashing)
+            s->runAction(eng::RepeatForever::create(eng::Sequence::create(
+                eng::FadeOut::create(seconds), eng::FadeIn::create(seconds), nullptr)));
         addChild(s, 3);
     }
 }

@@ -13,6 +13,7 @@
 #include "engine/ui/Menu.h"
 #include "game/audio/Music.h"
 #include "game/audio/SoundNames.h"
+#include "game/core/Assists.h"
 #include "game/core/GameGlobal.h"
 #include "game/core/GameRandom.h"
 #include "game/core/ScreenNames.h"
@@ -102,6 +103,7 @@ bool JieSuanGk::init() {
     sendRequest();
 
     buildScreen();
+    ResultsWidgets::addAssistMark(this);
 
     coinCount = RunResults::CountUp(coinsEarned);
     scoreCount = RunResults::CountUp(finalScore);
@@ -316,6 +318,7 @@ void JieSuanGk::zhendong() {
     std::snprintf(sound, sizeof sound, SoundNames::kWinStarFormat, winStarSound);
     Music::getInstance()->playYxMusic(sound);
     ++winStarSound;
+    if (Assists::current().reduceShake) return;
     starNode->runAction(
         eng::Sequence::create(eng::Spawn::create(eng::RotateTo::create(0.1f, kShakeDegrees),
                                                  eng::ScaleTo::create(0.1f, kShakeScale), nullptr),

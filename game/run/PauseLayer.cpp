@@ -35,6 +35,7 @@ eng::Scene* PauseLayer::createScene() {
 
 bool PauseLayer::init() {
     setScreenName(ScreenNames::kPause);
+    setFocusScope(true);  // keys and pad stay in the pop-up while it shows
     if (!eng::Layer::init()) return false;
     const eng::Size w = eng::Director::getInstance()->getWinSize();
 

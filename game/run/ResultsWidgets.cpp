@@ -1,11 +1,14 @@
 #include "game/run/ResultsWidgets.h"
 
+#include "engine/app/Director.h"
 #include "engine/base/Log.h"
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/resources/FileUtils.h"
+#include "engine/scene/Scene.h"
 #include "engine/text/LabelAtlas.h"
 #include "engine/text/LabelBMFont.h"
 #include "engine/text/LabelTTF.h"
+#include "game/core/Assists.h"
 #include "game/run/RunSprites.h"
 
 namespace ResultsWidgets {
@@ -55,6 +58,21 @@ void loadAtlas(const std::string& plist) {
         return;
     }
     cache->addSpriteFramesWithFile(plist);
+}
+
+void addAssistMark(eng::Node* screen) {
+    if (!screen || !Assists::lastRun().changesPlay()) return;
+    eng::LabelTTF* mark = eng::LabelTTF::create(kAssistMark, "", 24.f);
+    if (!mark) return;
+    const eng::Size w = eng::Director::getInstance()->getWinSize();
+    const eng::Size m = mark->getContentSize();
+    eng::LayerColor* plate = eng::LayerColor::create({20, 20, 20, 200}, m.width + 24, m.height + 8);
+    if (!plate) return;
+    mark->setAnchorPoint({0.5f, 0.5f});
+    mark->setPosition((m.width + 24) / 2, (m.height + 8) / 2);
+    plate->addChild(mark);
+    plate->setPosition(w.width - m.width - 24 - 16, w.height - m.height - 8 - 16);
+    screen->addChild(plate, 900, kAssistMarkTag);
 }
 
 }  // namespace ResultsWidgets

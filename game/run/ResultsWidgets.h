@@ -32,4 +32,11 @@ std::string getText(const eng::Node* label);
 /// Loads an atlas into the frame cache unless it is there (logged when missing).
 void loadAtlas(const std::string& plist);
 
+/// The text and tag of the mark a results screen shows after a run played
+/// with an assist that changes play (game/core/Assists.h).
+inline constexpr const char* kAssistMark = "辅助模式 · 不计入每日排行";
+inline constexpr int kAssistMarkTag = 77001;
+/// Adds that mark to `screen` (top right) when the last run was assisted.
+void addAssistMark(eng::Node* screen);
+
 }  // namespace ResultsWidgets

@@ -1,12 +1,14 @@
 #include "game/run/RunKeys.h"
 
-#include <set>
+#include <map>
+#include <memory>
 
 #include "engine/app/Director.h"
 #include "engine/input/EventDispatcher.h"
 #include "engine/input/EventListener.h"
 #include "engine/ui/Menu.h"
 #include "engine/ui/MenuItem.h"
+#include "game/core/RunBindings.h"
 #include "game/run/InfiniteLayer.h"
 #include "game/run/PauseLayer.h"
 
@@ -39,62 +41,72 @@ void tap(const eng::Vec2& p) {
     d->dispatchTouchEnded(kButtonTouch, p);
 }
 
-/// The HUD button a key presses (0 for none).
-int buttonFor(eng::KeyCode key) {
-    switch (key) {
-        case eng::KeyCode::Num1:
+/// The HUD button an action taps (0 for none: jump and fly are held, pause is special).
+int buttonFor(InfiniteLayer* hud, RunAction a) {
+    switch (a) {
+        case RunAction::Prop1:
             return InfiniteLayer::kProp0;
-        case eng::KeyCode::Num2:
+        case RunAction::Prop2:
             return InfiniteLayer::kProp1;
-        case eng::KeyCode::Num3:
+        case RunAction::Prop3:
             return InfiniteLayer::kProp2;
-        case eng::KeyCode::E:
+        case RunAction::Skill:
             return InfiniteLayer::kSkill;
+        case RunAction::Item:
+            for (int tag : {InfiniteLayer::kProp0, InfiniteLayer::kProp1, InfiniteLayer::kProp2}) {
+                eng::Sprite* b = hud->getButton(tag);
+                if (b && b->isVisible()) return tag;
+            }
+            return 0;
         default:
             return 0;
     }
 }
 
-bool isJump(eng::KeyCode k) {
-    return k == eng::KeyCode::Space || k == eng::KeyCode::Up;
-}
-bool isFly(eng::KeyCode k) {
-    return k == eng::KeyCode::F || k == eng::KeyCode::Shift;
+bool isHeld(RunAction a) {
+    return a == RunAction::Jump || a == RunAction::Fly;
 }
 
 }  // namespace
 
 void install() {
     auto* keys = eng::EventListenerKeyboard::create();
-    // Keys held down with a touch begun: their release ends that touch.
-    auto held = std::make_shared<std::set<eng::KeyCode>>();
+    // Keys held down with a touch begun, and the action each holds: its release
+    // ends that touch once no other key holds the same action.
+    auto held = std::make_shared<std::map<eng::KeyCode, RunAction>>();
     keys->onKeyPressed = [held](eng::KeyCode key, eng::Event* event) {
         InfiniteLayer* hud = liveHud();
-        if (!hud) return;
+        RunAction action;
+        if (!hud || !RunBindings::current().actionFor(key, action)) return;
+        event->stopPropagation();
         eng::EventDispatcher* d = eng::Director::getInstance()->getEventDispatcher();
-        if (isJump(key) || isFly(key)) {
-            if (!held->insert(key).second) return;
-            const bool jump = isJump(key);
+        if (isHeld(action)) {
+            for (const auto& [k, a] : *held)
+                if (a == action) {
+                    held->emplace(key, action);
+                    return;  // the action's touch is down already
+                }
+            held->emplace(key, action);
+            const bool jump = action == RunAction::Jump;
             d->dispatchTouchBegan(
                 jump ? kJumpTouch : kFlyTouch,
                 buttonPoint(hud, jump ? InfiniteLayer::kJump : InfiniteLayer::kFly));
-        } else if (key == eng::KeyCode::Escape) {
+        } else if (action == RunAction::Pause) {
             eng::Vec2 p;
             tap(continuePoint(hud, p) ? p : buttonPoint(hud, InfiniteLayer::kPauseButton));
-        } else if (const int button = buttonFor(key)) {
+        } else if (const int button = buttonFor(hud, action)) {
             tap(buttonPoint(hud, button));
-        } else {
-            return;
         }
-        event->stopPropagation();
     };
     keys->onKeyReleased = [held](eng::KeyCode key, eng::Event*) {
-        if (!held->erase(key)) return;
-        // Space and Up share the jump touch: it ends when the last of them is up.
-        const bool jump = isJump(key);
-        for (eng::KeyCode k : *held)
-            if (jump ? isJump(k) : isFly(k)) return;
+        auto it = held->find(key);
+        if (it == held->end()) return;
+        const RunAction action = it->second;
+        held->erase(it);
+        for (const auto& [k, a] : *held)
+            if (a == action) return;
         eng::EventDispatcher* d = eng::Director::getInstance()->getEventDispatcher();
+        const bool jump = action == RunAction::Jump;
         InfiniteLayer* hud = liveHud();
         const eng::Vec2 p =
             hud ? buttonPoint(hud, jump ? InfiniteLayer::kJump : InfiniteLayer::kFly) : eng::Vec2();

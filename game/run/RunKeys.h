@@ -1,13 +1,12 @@
 #pragma once
-// The keyboard beside touch in every run, however it was reached:
+// The keyboard and the game pad beside touch in every run, however it was
+// reached. What each key or button plays is the player's binding
+// (game/core/RunBindings.h; by default Space/Up or A jump, F/Shift or RT/RB
+// fly while held, 1-3 the prop buttons, X the first prop still shown, E or Y
+// the skill, Escape or Start pause). The back keys (Escape, the pad's B)
+// always pause as well. Pause on the pause panel presses its continue button.
 //
-//   Space, Up      the jump button (held = held)
-//   F, Shift       the fly button, while held
-//   1, 2, 3        the three prop buttons
-//   E              the skill button
-//   Escape         the pause button; while the pause panel shows, its continue button
-//
-// Each key is injected as a touch on its HUD button (so it takes exactly the
+// Each is injected as a touch on its HUD button (so it takes exactly the
 // player's path, with the button's own rules); without a live HUD in the
 // running scene the keys do nothing here and go on to the other listeners
 // (Escape stays the back key of the menus). A dialog on top hears its keys

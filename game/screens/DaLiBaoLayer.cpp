@@ -45,6 +45,7 @@ bool DaLiBaoLayer::init() {
     buy->setPosition(p.width / 2, buy->getContentSize().height / 2 + 20);
     buy->setTag(kBuyTag);
     eng::Menu* menu = eng::Menu::create(close, buy, nullptr);
+    setFocusBackNode(close);
     if (!menu) return false;
     menu->setPosition(0, 0);
     panel->addChild(menu, kMenuZ, kMenuTag);

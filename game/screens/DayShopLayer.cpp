@@ -70,6 +70,7 @@ bool DayShopLayer::init() {
     collect->setPosition(p.width / 2, collect->getContentSize().height / 2 + 15);
     collect->setTag(kCollectTag);
     eng::Menu* menu = eng::Menu::create(close, collect, nullptr);
+    setFocusBackNode(close);
     if (!menu) return false;
     menu->setPosition(0, 0);
     panel->addChild(menu, kMenuZ, kMenuTag);

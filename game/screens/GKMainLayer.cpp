@@ -87,6 +87,7 @@ bool GKMainLayer::init() {
     const eng::Size b = back->getContentSize();
     back->setPosition(b.width / 2 + 5, w.height - b.height / 2 - 10);
     menu = eng::Menu::create(back, nullptr);
+    setFocusBackNode(back);
     menu->setPosition(0, 0);
     addChild(menu, kMenuZ, kMenuTag);
 
@@ -119,6 +120,9 @@ void GKMainLayer::buildCards() {
         } else {
             card->setScale(kSideScale);
         }
+        card->onTurned = [this] {
+            if (SelectGKSprite* middle = getMiddleCard()) changeGKNum(middle->getMGk());
+        };
         card->setStartPoint(card->getPosition());
         card->setCurrentPoint(card->getPosition());
         if (t == LevelSelectRules::kComingSoonCard) {

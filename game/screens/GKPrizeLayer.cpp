@@ -34,6 +34,7 @@ const char* GKPrizeLayer::heroFor(int kind) {
 
 bool GKPrizeLayer::init() {
     setScreenName(ScreenNames::kChapterPrize);
+    setFocusScope(true);  // keys and pad stay in the pop-up while it shows
     if (!eng::Layer::init()) return false;
     using namespace LevelRoleAssets;
     ScreenWidgets::loadAtlas(kPublicAtlas);

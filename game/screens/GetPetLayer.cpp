@@ -29,6 +29,7 @@ GetPetLayer* GetPetLayer::create() {
 
 bool GetPetLayer::init() {
     setScreenName(ScreenNames::kPetReveal);
+    setFocusScope(true);  // keys and pad stay in the pop-up while it shows
     if (!eng::Layer::init()) return false;
     ScreenWidgets::loadAtlas(PetAssets::kRevealAtlas);
     const eng::Size w = eng::Director::getInstance()->getWinSize();

@@ -26,6 +26,7 @@ IconLayer::~IconLayer() = default;
 
 bool IconLayer::init() {
     setScreenName(ScreenNames::kAvatar);
+    setFocusScope(true);  // keys and pad stay in the pop-up while it shows
     if (!eng::Layer::init()) return false;
     ScreenWidgets::loadAtlas(PopupAssets::kSettingsAtlas);
     ScreenWidgets::loadAtlas(ScreenAssets::kReadyAtlas1);

@@ -9,6 +9,7 @@
 #include "engine/input/Touch.h"
 #include "engine/scene/Sprite.h"
 #include "engine/ui/Menu.h"
+#include "game/core/Assists.h"
 #include "game/core/GameGlobal.h"
 #include "game/core/ScreenNames.h"
 #include "game/data/DayShopInfo.h"
@@ -174,6 +175,10 @@ void MainLayer::addObjects() {
     eggSign->setPosition(nest->getPositionX() - es.width / 2,
                          nest->getPositionY() - n.height / 2 - es.height / 2);
     addChild(eggSign, kSignZ);
+    // The door, board, book and nest answer the screen's own touch handler:
+    // keys and pad press them too, the door first.
+    for (eng::Sprite* o : objects()) o->setFocusMode(eng::Node::FocusMode::Always);
+    door->setPreferredFocus(true);
 }
 
 void MainLayer::addButtons() {
@@ -224,6 +229,7 @@ void MainLayer::addGiftEffects() {
     addChild(glow, kGlowZ);
     glow->runAction(eng::RepeatForever::create(eng::RotateBy::create(kGlowStep, kGlowTurn)));
 
+    if (Assists::current().reduceFlashing) return;  // the gift button does not flash
     auto* flip =
         eng::Sequence::create(eng::DelayTime::create(kBlinkStep),
                               eng::CallFunc::create([this] { flipGiftButton(); }), nullptr);

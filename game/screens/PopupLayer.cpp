@@ -15,6 +15,7 @@ bool PopupLayer::initPopup() {
     if (!touches) return false;
     touches->setSwallowTouches(false);
     touches->onTouchBegan = [this](eng::Touch* t, eng::Event*) { return onTouchOutside(t); };
+    setFocusScope(true);
     listener.reset(touches);
     setListenerEnabled(false);
     setVisible(false);
@@ -40,6 +41,7 @@ eng::Menu* PopupLayer::buildPanel(const std::string& panelPicture, const std::st
                               ScreenAssets::kClosePressed, std::move(onClose));
     const eng::Size b = close->getContentSize();
     close->setPosition(p.width - b.width / 2, p.height - b.height / 2 - 5);
+    setFocusBackNode(close);  // the back key closes the pop-up
     eng::Menu* menu = eng::Menu::create(close, nullptr);
     menu->setPosition(0, 0);
     panel->addChild(menu, kMenuZ, kMenuTag);

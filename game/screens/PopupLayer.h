@@ -7,6 +7,10 @@
 // closeTouch() is the exact reverse and posts "startTouch" (unless
 // postsStartTouch() says no). Pop-ups are built hidden and inert.
 //
+// Keys and pad: the pop-up is a focus scope (engine/ui/FocusNavigator.h) and
+// the back key presses its close button (buildPanel's, or the one a subclass
+// names with setFocusBackNode).
+//
 // Tap outside: the pop-up's one single-touch listener (scene-graph priority,
 // never swallowing) looks at touch starts only. A hidden pop-up claims
 // nothing; a start inside the panel's bounding box is not claimed (the

@@ -92,6 +92,7 @@ bool RankLayer::init() {
     close->setPosition(p.width - b.width / 2, p.height - b.height / 2);
     eng::Menu* menu = eng::Menu::create(close, nullptr);
     if (!menu) return false;
+    setFocusBackNode(close);
     menu->setPosition(0, 0);
     panel->addChild(menu, PopupLayer::kMenuZ, PopupLayer::kMenuTag);
 

@@ -6,6 +6,7 @@
 #include "engine/app/Director.h"
 #include "engine/scene/Sprite.h"
 #include "engine/ui/Menu.h"
+#include "game/core/Assists.h"
 #include "game/core/GameGlobal.h"
 #include "game/core/ScreenNames.h"
 #include "game/data/RankInfo.h"
@@ -37,6 +38,7 @@ RankInfo RankPrizeLayer::ownRow() {
 
 bool RankPrizeLayer::init() {
     setScreenName(ScreenNames::kRankingPrize);
+    setFocusScope(true);  // keys and pad stay in the pop-up while it shows
     if (!eng::Layer::init()) return false;
     const eng::Size w = eng::Director::getInstance()->getWinSize();
     const RankInfo own = ownRow();
@@ -112,6 +114,7 @@ void RankPrizeLayer::playStamp() {
     stamp->setScale(kStampStartScale);
     stamp->runAction(eng::Sequence::create(
         eng::ScaleTo::create(kStampTime, 1.f), eng::CallFunc::create([this] {
+            if (Assists::current().reduceShake) return;
             runAction(eng::Sequence::create(eng::MoveBy::create(kShakeStep, {3, 0}),
                                             eng::MoveBy::create(kShakeStep, {-3, 0}),
                                             eng::MoveBy::create(kShakeStep, {2, 0}),

@@ -101,6 +101,7 @@ bool RoleSelectLayer::init() {
     eng::Menu* menu = eng::Menu::create(close, nullptr);
     menu->setPosition(0, 0);
     panel->addChild(menu, kMenuZ, kListMenuTag);
+    setFocusBackNode(close);
 
     const eng::Size tableSize(kCellWidth * kRoles, kCellHeight);
     table = eng::TableView::create(this, tableSize);

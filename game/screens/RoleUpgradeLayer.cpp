@@ -68,6 +68,7 @@ RoleInfo* RoleUpgradeLayer::currentRole() {
 
 bool RoleUpgradeLayer::init() {
     setScreenName(ScreenNames::kRoleUpgrade);
+    setFocusScope(true);  // keys and pad stay in the pop-up while it shows
     if (!eng::Layer::init()) return false;
     using namespace LevelRoleAssets;
     ScreenWidgets::loadAtlas(kRoleUpgradeAtlas);
@@ -102,6 +103,7 @@ bool RoleUpgradeLayer::init() {
     const eng::Size b = upgrade->getContentSize();
     upgrade->setPosition(f.width / 2, -b.height / 2 - 10);
     menu = eng::Menu::create(close, upgrade, nullptr);
+    setFocusBackNode(close);
     menu->setPosition(0, 0);
     frame->addChild(menu, 10, kMenuTag);
     priceIcon = ScreenWidgets::image(kGold);

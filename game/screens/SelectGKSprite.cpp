@@ -8,6 +8,7 @@
 #include "engine/base/Log.h"
 #include "engine/render/SpriteFrameCache.h"
 #include "game/screens/LevelRoleAssets.h"
+#include "game/screens/LevelSelectRules.h"
 #include "game/screens/ScreenWidgets.h"
 
 SelectGKSprite* SelectGKSprite::create(const std::string& frame) {
@@ -128,4 +129,20 @@ void SelectGKSprite::left_reg(float dx, int length) {
     SelectGKSprite* card = this;
     for (int k = 0; k < length && card; ++k, card = card->NextSprite)
         card->runAction(eng::MoveBy::create(kRegTime, eng::Vec2(-dx, 0)));
+}
+
+void SelectGKSprite::setCheck(bool v) {
+    Check = v;
+    setFocusMode(v ? eng::Node::FocusMode::Always : eng::Node::FocusMode::Auto);
+    setPreferredFocus(v);
+}
+
+bool SelectGKSprite::onFocusArrow(eng::KeyCode arrow) {
+    if (!Check || (arrow != eng::KeyCode::Left && arrow != eng::KeyCode::Right)) return false;
+    if (arrow == eng::KeyCode::Left)
+        right_crile(LevelSelectRules::kCards, false);
+    else
+        left_crile(LevelSelectRules::kCards, false);
+    if (onTurned) onTurned();
+    return true;
 }

@@ -8,7 +8,12 @@
 // moves every card to a neighbour's resting position (StartPoint) over
 // kMoveTime seconds (at once when `immediate`); side cards end at kSmall,
 // the new middle card at kLarge. Positions are in the parent's space.
+//
+// Keys and pad: the middle card is the one that takes the focus; while it
+// has it, Left and Right turn the ring as a swipe would (the left or right
+// neighbour comes to the middle) and `onTurned` is told.
 
+#include <functional>
 #include <string>
 
 #include "engine/scene/Sprite.h"
@@ -38,7 +43,11 @@ public:
     SelectGKSprite* getpreSprite() const { return preSprite; }
     void setpreSprite(SelectGKSprite* s) { preSprite = s; }
     bool getCheck() const { return Check; }
-    void setCheck(bool v) { Check = v; }
+    /// The middle card (also the one that takes the focus).
+    void setCheck(bool v);
+    bool onFocusArrow(eng::KeyCode arrow) override;
+    /// Called after Left or Right turned the ring from this card.
+    std::function<void()> onTurned;
     eng::Vec2 getStartPoint() const { return StartPoint; }
     void setStartPoint(const eng::Vec2& p) { StartPoint = p; }
     eng::Vec2 getCurrentPoint() const { return CurrentPoint; }

@@ -21,6 +21,8 @@
 #include "game/net/HttpNet.h"
 #include "game/net/NetNames.h"
 #include "game/net/NetRequests.h"
+#include "game/screens/AssistsLayer.h"
+#include "game/screens/ControlsLayer.h"
 #include "game/screens/IconLayer.h"
 #include "game/screens/PopupAssets.h"
 #include "game/screens/ScreenAssets.h"
@@ -29,6 +31,7 @@
 #include "game/screens/ScreenSound.h"
 #include "game/screens/ScreenWidgets.h"
 #include "game/screens/ScreenWorker.h"
+#include "game/screens/TextButtons.h"
 
 namespace {
 constexpr eng::Size kEditSize{294, 52};
@@ -98,7 +101,18 @@ bool SettingsLayer::init() {
     tutorial->setPosition(t.width / 2 + 25, p.height - t.height / 2 - 25);
     tutorial->setTag(kTutorialTag);
 
-    eng::Menu* menu = eng::Menu::create(close, avatarButton, random, confirm, tutorial, nullptr);
+    eng::MenuItemSprite* controls = TextButtons::button("按键设置", {140, 44}, handler);
+    eng::MenuItemSprite* assistsButton = TextButtons::button("辅助选项", {140, 44}, handler);
+    if (!controls || !assistsButton) return false;
+    controls->setTag(kControlsTag);
+    assistsButton->setTag(kAssistsTag);
+    // A column on the right, under the close button and clear of the name box.
+    controls->setPosition(p.width - 115, p.height * 0.72f);
+    assistsButton->setPosition(p.width - 115, p.height * 0.72f - 54);
+
+    eng::Menu* menu = eng::Menu::create(close, avatarButton, random, confirm, tutorial, controls,
+                                        assistsButton, nullptr);
+    setFocusBackNode(close);
     if (!menu) return false;
     menu->setPosition(0, 0);
     panel->addChild(menu, kMenuZ, kMenuTag);
@@ -146,6 +160,11 @@ bool SettingsLayer::init() {
     iconLayer = IconLayer::create();
     if (!iconLayer) return false;
     addChild(iconLayer, kPanelZ + 10);
+    controlsLayer = ControlsLayer::create();
+    assistsLayer = AssistsLayer::create();
+    if (!controlsLayer || !assistsLayer) return false;
+    addChild(controlsLayer, kPanelZ + 10);
+    addChild(assistsLayer, kPanelZ + 10);
 
     observers.add(ScreenNotifications::kChangeTx, [this](eng::Ref* o) { changetx(o); });
     observers.add(NetNotify::kChangeSettingsOk, [this](eng::Ref* o) { notification_changeOk(o); });
@@ -165,6 +184,9 @@ void SettingsLayer::closeTouch() {
 bool SettingsLayer::onTouchOutside(eng::Touch* touch) {
     if (!isVisible()) return false;
     if (iconLayer && iconLayer->isVisible()) return false;  // the avatar buttons take it
+    if ((controlsLayer && controlsLayer->isVisible()) ||
+        (assistsLayer && assistsLayer->isVisible()))
+        return false;  // the pop-up over this one has the touch
     const eng::Vec2 local = convertToNodeSpace(touch->getLocation());
     if (!panel->getBoundingBox().containsPoint(local)) {
         closeTouch();
@@ -207,6 +229,12 @@ void SettingsLayer::settings_menu(eng::Ref* sender) {
             break;
         case kAvatarTag:
             iconLayer->setVisible(true);
+            break;
+        case kControlsTag:
+            controlsLayer->startTouch();
+            break;
+        case kAssistsTag:
+            assistsLayer->startTouch();
             break;
         case kTutorialTag:
             closeTouch();

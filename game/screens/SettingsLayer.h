@@ -6,8 +6,9 @@
 // stays open until the reply: "changesettingsOk" takes the new nickname and
 // closes; "changesettingserr" shows the server's text under "提示" and puts
 // the starting avatar and the profile's nickname back. A button in the
-// panel's top left plays the tutorial again. Built closed; the
-// notifications are registered while on the stage.
+// panel's top left plays the tutorial again; two on the right open the
+// controls (ControlsLayer) and the assists (AssistsLayer) over it. Built
+// closed; the notifications are registered while on the stage.
 
 #include <functional>
 #include <string>
@@ -24,6 +25,8 @@ class Ref;
 class Sprite;
 class Touch;
 }  // namespace eng
+class AssistsLayer;
+class ControlsLayer;
 class IconLayer;
 
 class SettingsLayer : public PopupLayer,
@@ -38,6 +41,8 @@ public:
     static constexpr int kAvatarTag = 3;
     static constexpr int kRandomTag = 4;
     static constexpr int kConfirmTag = 5;
+    static constexpr int kControlsTag = 20;  ///< opens the controls pop-up
+    static constexpr int kAssistsTag = 21;   ///< opens the assists pop-up
     static constexpr int kTrackTag = 6;
     static constexpr int kOverlayTag = 7;
     static constexpr int kOverlayZ = 11;
@@ -94,6 +99,8 @@ public:
     eng::Sprite* getKnob() const { return knob; }
     eng::Node* getMusicState() const { return musicState; }
     IconLayer* getIconLayer() const { return iconLayer; }
+    ControlsLayer* getControlsLayer() const { return controlsLayer; }
+    AssistsLayer* getAssistsLayer() const { return assistsLayer; }
     size_t wordCount() const { return firstWords.size() + secondWords.size(); }
 
     void onEnter() override;
@@ -113,8 +120,10 @@ private:
     eng::MenuItemSprite* avatarButton = nullptr;  ///< child of the menu
     eng::Sprite* track = nullptr;
     eng::Sprite* knob = nullptr;
-    eng::Node* musicState = nullptr;  ///< "音乐:开" / "音乐:关" right of the switch
-    IconLayer* iconLayer = nullptr;   ///< child
+    eng::Node* musicState = nullptr;         ///< "音乐:开" / "音乐:关" right of the switch
+    IconLayer* iconLayer = nullptr;          ///< child
+    ControlsLayer* controlsLayer = nullptr;  ///< child
+    AssistsLayer* assistsLayer = nullptr;    ///< child
     std::string pendingNick;
     int startIcon = 1;
     bool musicOn = true;

@@ -72,6 +72,7 @@ bool ToastLayer::init() {
     go->setPosition(p.width * 3 / 4 - 10, bs.height / 2 + 30);
     go->setTag(kGoTag);
     eng::Menu* menu = eng::Menu::create(close, cancel, go, nullptr);
+    setFocusBackNode(close);
     menu->setPosition(0, 0);
     panel->addChild(menu, 10, kMenuTag);
 

@@ -25,6 +25,7 @@ UnLockLayer* UnLockLayer::create() {
 
 bool UnLockLayer::init() {
     setScreenName(ScreenNames::kUnlock);
+    setFocusScope(true);  // keys and pad stay in the pop-up while it shows
     if (!eng::Layer::init()) return false;
     using namespace LevelRoleAssets;
     ScreenWidgets::loadAtlas(kPublicAtlas);
@@ -55,6 +56,7 @@ bool UnLockLayer::init() {
     unlock->setTag(kUnlockTag);
     unlock->setPosition(p.width / 2 + unlock->getContentSize().width / 1.5f, b.height);
     menu = eng::Menu::create(close, cancel, unlock, nullptr);
+    setFocusBackNode(close);
     menu->setPosition(0, 0);
     panel->addChild(menu, kMenuZ);
 

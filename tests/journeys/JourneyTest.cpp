@@ -289,3 +289,48 @@ TEST_F(JourneyTest, AScriptPlaysTheSameRunInTheWindowAsHeadless) {
 }
 
 }  // namespace
+
+TEST_F(JourneyTest, EachAssistChangesWhatItShouldAndNothingElse) {
+    // One endless run with nobody playing, under each assist in turn. Game
+    // speed stretches the same ticks over more frames; the calmer screens
+    // change nothing in the run; only the options that change play mark it.
+    struct Case {
+        std::vector<std::string> flags;
+        const char* option;  ///< the "assists" key that must differ ("" for none)
+        bool assisted;
+    };
+    const Case cases[] = {
+        {{}, "", false},
+        {{"--game-speed", "90"}, "game_speed", true},
+        {{"--game-speed", "70"}, "game_speed", true},
+        {{"--reduce-flashing"}, "reduce_flashing", false},
+        {{"--reduce-shake"}, "reduce_shake", false},
+    };
+    json baseline;
+    int64_t baselineEarly = 0;  // ticks played in the first 60 frames
+    for (const Case& c : cases) {
+        std::vector<std::string> args = {"--mode", "endless", "--seed", "7", "--no-assists"};
+        args.insert(args.end(), c.flags.begin(), c.flags.end());
+        // Early on, with the hero still running: the share of the frames played.
+        const int64_t early = play({"no-input.txt"}, 60, args).report["runs"][0]["ticks"];
+        if (baseline.is_null()) baselineEarly = early;
+        const int speed =
+            c.flags.size() == 2 && c.flags[0] == "--game-speed" ? std::stoi(c.flags[1]) : 100;
+        EXPECT_NEAR(double(early), double(baselineEarly) * speed / 100.0, 1.0)
+            << c.option << ": ticks in the first 60 frames";
+        const Played p = play({"no-input.txt"}, 1000, args);
+        ASSERT_EQ(p.report["runs"].size(), 1u);
+        const json run = p.report["runs"][0];
+        const std::string what = c.option[0] ? c.option : "no assist";
+        EXPECT_TRUE(run["dead"].get<bool>()) << what;
+        EXPECT_EQ(run["assisted"].get<bool>(), c.assisted) << what;
+        if (baseline.is_null()) {
+            baseline = run;
+            continue;
+        }
+        for (const char* same : {"ticks", "score", "distance", "coins", "pickups", "seed"})
+            EXPECT_EQ(run[same], baseline[same]) << what << " changed " << same;
+        for (auto& [key, value] : run["assists"].items())
+            EXPECT_EQ(value != baseline["assists"][key], key == c.option) << what << ": " << key;
+    }
+}

@@ -56,6 +56,7 @@ bool SdlBackend::init() {
                                               Director::getInstance()->getDesignResolutionSize());
     SDL_StopTextInput();
     updateFrameSize();
+    pads_.start();  // without pads the game is still played
     if (!config_.mute) {
         if (std::unique_ptr<SdlAudioEngine> audio = SdlAudioEngine::create()) {
             AudioEngine::setInstance(std::move(audio));
@@ -87,6 +88,7 @@ void SdlBackend::updateFrameSize() {
 }
 
 void SdlBackend::handleEvent(const SDL_Event& e, bool& quit) {
+    if (pads_.handleEvent(e, *this)) return;
     switch (e.type) {
         case SDL_QUIT:
             quit = true;

@@ -11,7 +11,9 @@
 // Input: the window's events enter through Application's platform entry
 // points (the left mouse button is the pointer, i.e. touch 0; keys without
 // the platform's repeats; typed text), as a script's inputs do (the script's
-// frames are the steps run, from 1). Closing the window ends the loop.
+// frames are the steps run, from 1). Game pads come and go while the window
+// is open (engine/backend/sdl/SdlGamepads.h); their buttons are keys.
+// Closing the window ends the loop.
 // Sound: unless muted, the SDL mixer is the audio engine while the backend lives.
 // Background: SDL_APP_WILLENTERBACKGROUND, minimising or losing focus tells
 // the delegate the app went to the background (no steps run meanwhile);
@@ -25,6 +27,7 @@
 #include <vector>
 
 #include "engine/app/Application.h"
+#include "engine/backend/sdl/SdlGamepads.h"
 
 namespace eng {
 
@@ -81,6 +84,7 @@ private:
     SDL_Window* window_ = nullptr;
     SDL_Renderer* sdlRenderer_ = nullptr;
     std::unique_ptr<SdlRenderer> renderer_;
+    SdlGamepads pads_;
     bool sdlStarted_ = false;
     bool ownsAudio_ = false;
     uint64_t stepped_ = 0;

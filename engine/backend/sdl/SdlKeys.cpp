@@ -1,5 +1,7 @@
 #include "engine/backend/sdl/SdlKeys.h"
 
+#include "engine/input/KeyNames.h"
+
 namespace eng {
 
 KeyCode keyCodeFromSdl(SDL_Keycode key) {
@@ -47,6 +49,7 @@ KeyCode keyCodeFromSdl(SDL_Keycode key) {
 }
 
 KeyCode keyCodeFromSdlName(const std::string& name) {
+    if (name.size() > 4 && SDL_strncasecmp(name.c_str(), "pad ", 4) == 0) return keyFromName(name);
     const SDL_Keycode key = SDL_GetKeyFromName(name.c_str());
     return key == SDLK_UNKNOWN ? KeyCode::None : keyCodeFromSdl(key);
 }

@@ -10,7 +10,9 @@
 namespace eng {
 
 KeyCode keyCodeFromSdl(SDL_Keycode key);
-/// A key by SDL's name for it ("space", "left shift", "return"; any case); None when unknown.
+/// A key by SDL's name for it ("space", "left shift", "return"; any case), or a
+/// pad button as "pad " + its game-controller name ("pad a", "pad righttrigger",
+/// engine/input/KeyNames.h); None when unknown.
 KeyCode keyCodeFromSdlName(const std::string& name);
 
 }  // namespace eng

@@ -21,9 +21,9 @@
 #include "engine/app/Application.h"
 #include "engine/app/Director.h"
 #include "game/actors/BaseHero.h"
+#include "game/actors/MyTiledMap.h"
 #include "game/app/RunLauncher.h"
 #include "game/run/GameScene.h"
-#include "game/actors/MyTiledMap.h"
 #include "tests/support/HeadlessRun.h"
 
 namespace {

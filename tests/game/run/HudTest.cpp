@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/app/Director.h"
+#include "engine/app/Scheduler.h"
 #include "engine/input/EventDispatcher.h"
 #include "engine/scene/Scene.h"
 #include "engine/services/NotificationCenter.h"
@@ -14,6 +15,7 @@
 #include "game/actors/MyTiledMap.h"
 #include "game/actors/RunNotifications.h"
 #include "game/app/LocalProfile.h"
+#include "game/core/Assists.h"
 #include "game/core/GameGlobal.h"
 #include "game/data/GkInfo.h"
 #include "game/data/User.h"
@@ -204,3 +206,90 @@ TEST_F(HudTest, PauseAndTheThreeStepCountdown) {
 }
 
 }  // namespace
+
+// --- assists: each one acts when it is on, and the run is as before when off ---
+
+namespace {
+/// One run tick of the fixture: the hero's update, then what the run scene
+/// does after it (the HUD's assists).
+void tick(InfiniteLayer* hud, int n = 1) {
+    for (int i = 0; i < n; ++i) {
+        eng::Director::getInstance()->getScheduler()->update(1.f / 60.f);
+        hud->tickAssists();
+    }
+}
+}  // namespace
+
+TEST_F(HudTest, JumpGraceKeepsTheHeightAfterRunningOffAnEdgeOnlyWhenOn) {
+    for (const int graceMs : {0, 100, 200}) {
+        Assists a;
+        a.jumpGraceMs = graceMs;
+        hero->setEdgeGraceTicks(a.graceTicks());
+        hero->setCurrentState(BaseHero::kRun);
+        tick(hud);
+        hero->setPosition(300, 400);
+        hero->setCurrentState(BaseHero::kJiangLuo);  // no ground under him
+        tick(hud);                                   // the falling entry
+        for (int t = 0; t < a.graceTicks(); ++t) {
+            tick(hud);
+            EXPECT_EQ(hero->getPositionY(), 400.f) << graceMs << " ms, tick " << t;
+        }
+        tick(hud);
+        EXPECT_LT(hero->getPositionY(), 400.f) << graceMs << " ms: he falls after the grace";
+    }
+    // Falling out of a jump has no grace.
+    hero->setEdgeGraceTicks(12);
+    hero->setCurrentState(BaseHero::kJump1);
+    tick(hud);
+    hero->setPosition(300, 400);
+    hero->setCurrentState(BaseHero::kJiangLuo);
+    tick(hud, 2);
+    EXPECT_LT(hero->getPositionY(), 400.f);
+}
+
+TEST_F(HudTest, JumpBufferJumpsOnLandingWithinItsWindowOnlyWhenOn) {
+    struct Case {
+        int bufferMs;
+        int ticksToLanding;
+        bool jumps;
+    };
+    const Case cases[] = {
+        {0, 3, false}, {100, 3, true}, {100, 6, true}, {100, 7, false}, {200, 12, true}};
+    for (const Case& c : cases) {
+        Assists a;
+        a.jumpBufferMs = c.bufferMs;
+        hud->setAssists(a);
+        hero->setCurrentState(BaseHero::kJiangLuo);
+        tick(hud);
+        g->setHeroJumpCount(0);  // both jumps spent
+        tap(InfiniteLayer::kJump);
+        EXPECT_EQ(hero->getCurrentState(), BaseHero::kJiangLuo);
+        tick(hud, c.ticksToLanding);
+        hero->setPosition(300, 200);
+        hero->setCurrentState(BaseHero::kRun);  // landed
+        tick(hud, 2);
+        EXPECT_EQ(hero->getCurrentState() == BaseHero::kJump1, c.jumps)
+            << c.bufferMs << " ms, landing " << c.ticksToLanding << " ticks after the press";
+    }
+}
+
+TEST_F(HudTest, HoldingJumpFliesAfterTheClimbOnlyWhenOn) {
+    for (const bool holdToFly : {false, true}) {
+        Assists a;
+        a.holdJumpToFly = holdToFly;
+        hud->setAssists(a);
+        hud->set_tl(50.f);
+        hero->setCurrentState(BaseHero::kRun);
+        tick(hud);
+        g->setHeroJumpCount(2);
+        press(InfiniteLayer::kJump);  // held
+        tick(hud, 25);                // the climb is over by now
+        EXPECT_EQ(hero->getCurrentState(), holdToFly ? BaseHero::kFly : BaseHero::kJiangLuo)
+            << holdToFly;
+        // Flight starts as the fly button starts it: 2 energy.
+        EXPECT_NEAR(hud->get_tl(), holdToFly ? 48.f : 50.f, 1e-4) << holdToFly;
+        eng::Director::getInstance()->getEventDispatcher()->dispatchTouchEnded(
+            0, hud->getButtonCentre(InfiniteLayer::kJump));
+        EXPECT_EQ(hero->getCurrentState(), BaseHero::kJiangLuo) << "letting go ends the flight";
+    }
+}

@@ -1,0 +1,30 @@
+#pragma once
+// Plain text widgets for the pop-ups that have no pictures of their own
+// (the controls and assists of the settings): a label in the game's font,
+// and a button of a fixed size with a text that can change. The button is a
+// menu item (so touch, keys and pad press it alike); its text is the child
+// with tag kTextTag.
+
+#include <string>
+
+#include "engine/ui/MenuItem.h"
+
+namespace eng {
+class LabelTTF;
+}
+
+namespace TextButtons {
+
+inline constexpr int kTextTag = 1;
+inline constexpr float kFontSize = 22.f;
+
+/// Dark text on the light panels (null when no font opens).
+eng::LabelTTF* label(const std::string& text, float size = kFontSize);
+/// A `size` button showing `text`.
+eng::MenuItemSprite* button(const std::string& text, const eng::Size& size,
+                            eng::MenuItem::Callback callback);
+/// Changes the text of a button made above.
+void setText(eng::MenuItemSprite* button, const std::string& text);
+std::string getText(const eng::MenuItemSprite* button);
+
+}  // namespace TextButtons
