@@ -17,6 +17,7 @@
 #include "game/actors/RunNotifications.h"
 #include "game/audio/Music.h"
 #include "game/audio/SoundNames.h"
+#include "game/core/Assists.h"
 #include "game/core/GameGlobal.h"
 #include "game/data/ShopInfo.h"
 #include "game/data/User.h"
@@ -106,7 +107,9 @@ void XSYDLayer::buildTutorialChildren() {
 
     tapPrompt = RunSprites::file(TutorialAssets::kTapPrompt, eng::Size(360, 50));
     tapPrompt->setPosition(w.width / 2, tapPrompt->getContentSize().height);
-    tapPrompt->runAction(eng::RepeatForever::create(eng::Blink::create(1.f, 1)));
+    // With reduced flashing the prompt stands still.
+    if (!Assists::current().reduceFlashing)
+        tapPrompt->runAction(eng::RepeatForever::create(eng::Blink::create(1.f, 1)));
     addChild(tapPrompt, 10, kTapPrompt);
 
     // The skip button, in a menu of its own above everything.
@@ -179,6 +182,8 @@ void XSYDLayer::blink(eng::Node* control) {
     if (!control) return;
     control->stopActionByTag(kBlinkTag);
     control->setOpacity(255);
+    // With reduced flashing a lifted control is shown steady above the overlay.
+    if (Assists::current().reduceFlashing) return;
     const float half = kBlinkSeconds / 2;
     eng::Action* a = control->runAction(eng::RepeatForever::create(eng::Sequence::create(
         eng::FadeTo::create(half, 70), eng::FadeTo::create(half, 255), nullptr)));

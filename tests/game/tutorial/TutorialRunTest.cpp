@@ -13,6 +13,7 @@
 #include "game/actors/BaseHero.h"
 #include "game/actors/RunNotifications.h"
 #include "game/bot/AutoPlayer.h"
+#include "game/core/Assists.h"
 #include "game/core/GameGlobal.h"
 #include "game/data/StorageKeys.h"
 #include "game/data/User.h"
@@ -213,6 +214,29 @@ TEST_F(TutorialRunTest, TheBotPlaysItThroughEveryHintToTheFinishLine) {
     EXPECT_EQ(goods[3].getNumber(), bananasBefore);
     EXPECT_NEAR(hud->getLuLI() / scene->getCourseLength(), 1.0, 0.05);
     EXPECT_TRUE(stepUntil([] { return screen<LoadMainLayer>() != nullptr; }, 5.0));
+}
+
+TEST_F(TutorialRunTest, WithReducedFlashingThePromptAndTheLiftedControlsStandStill) {
+    AssistOverrides calm;
+    calm.reduceFlashing = true;
+    AssistOverrides::set(calm);
+    runScene(XSYDScene::createScene());
+    scene = screen<XSYDScene>();
+    ASSERT_NE(scene, nullptr);
+    hud = scene->getHud();
+    eng::Node* prompt = hud->getChildByTag(XSYDLayer::kTapPrompt);
+    ASSERT_NE(prompt, nullptr);
+    EXPECT_EQ(prompt->getNumberOfRunningActions(), 0u);
+    tap({640, 360});
+    const bool reached = botUntilHint(TutorialAssets::kHintJump);
+    AssistOverrides::set({});
+    ASSERT_TRUE(reached);
+    eng::Node* jump = hud->getButton(InfiniteLayer::kJump);
+    for (int i = 0; i < 60; ++i) {
+        step();
+        ASSERT_TRUE(jump->isVisible());
+        ASSERT_EQ(jump->getOpacity(), 255) << "frame " << i;
+    }
 }
 
 }  // namespace
