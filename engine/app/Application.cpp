@@ -2,9 +2,11 @@
 
 #include "engine/app/Director.h"
 #include "engine/base/Log.h"
+#include "engine/base/WorkerThreads.h"
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/render/TextureCache.h"
 #include "engine/resources/FileUtils.h"
+#include "engine/services/HttpClient.h"
 #include "engine/text/BitmapFont.h"
 #include "engine/text/LabelTTF.h"
 
@@ -49,6 +51,10 @@ void Application::enterForeground() {
 }
 
 void Application::shutdownEngine() {
+    // Request workers hand their requests to the HTTP client, whose replies go
+    // to the director's scheduler: workers first, then the client, then the rest.
+    WorkerThreads::shared().stopAndJoin();
+    HttpClient::destroyInstance();
     TextureCache::destroyInstance();  // joins the loader before the scheduler goes
     SpriteFrameCache::destroyInstance();
     BitmapFont::purgeCache();

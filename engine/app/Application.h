@@ -73,8 +73,9 @@ public:
     virtual void startTextInput() {}
     virtual void stopTextInput() {}
 
-    /// Tears down the engine's process-wide services in a safe order (texture
-    /// loads joined, caches emptied, director destroyed). Call after the
+    /// Tears down the engine's process-wide services in a safe order (worker
+    /// threads joined, HTTP client stopped, texture loads joined, caches
+    /// emptied, director destroyed). Call after the
     /// backend's frame loop has ended.
     static void shutdownEngine();
 
