@@ -90,7 +90,7 @@ public:
     void MyLog(const std::string& format, const char* value);
 
     // --- background timers (scheduled on the director's scheduler; they tick
-    // on the main thread and send their requests from detached workers) ---
+    // on the main thread and send their requests from request workers) ---
     static constexpr float kBeatInterval = 10.f;  ///< seconds
     static constexpr float kMeatInterval = 1.f;
     static constexpr float kRankInterval = 1.f;

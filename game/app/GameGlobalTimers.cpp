@@ -1,7 +1,5 @@
 // The three background timers of GameGlobal and their worker threads.
 
-#include <thread>
-
 #include "engine/app/Director.h"
 #include "engine/app/Scheduler.h"
 #include "engine/services/NotificationCenter.h"
@@ -12,6 +10,7 @@
 #include "game/net/HttpNet.h"
 #include "game/net/NetNames.h"
 #include "game/net/NetRequests.h"
+#include "game/net/RequestWorker.h"
 
 namespace {
 
@@ -39,7 +38,7 @@ void GameGlobal::stopBeat() {
 }
 
 void GameGlobal::update_beat(float dt) {
-    std::thread(thread_beat).detach();
+    RequestWorker::start(thread_beat);
 }
 
 void GameGlobal::startTime() {
@@ -59,7 +58,7 @@ void GameGlobal::daojishi(float dt) {
             user->setMeat(user->getMeat() + 1);
             post(NetNotify::kChangeToPlayer);
         }
-        std::thread(thread_huoqurou).detach();
+        RequestWorker::start(thread_huoqurou);
     }
     post(NetNotify::kChangTime);
 }
@@ -77,7 +76,7 @@ void GameGlobal::rankTime(float dt) {
     setRankcd(getRankcd() - 1);
     if (getRankcd() < 1) {
         setRankcd(getRankcountdown());
-        std::thread(rank_thread).detach();
+        RequestWorker::start(rank_thread);
     }
     post(NetNotify::kChangRankTime);
 }

@@ -1,7 +1,6 @@
 #include "game/net/NetReplies.h"
 
 #include <cstdlib>
-#include <thread>
 
 #include "engine/base/Log.h"
 #include "engine/services/NotificationCenter.h"
@@ -13,6 +12,7 @@
 #include "game/data/User.h"
 #include "game/net/NetNames.h"
 #include "game/net/PurchaseSenders.h"
+#include "game/net/RequestWorker.h"
 
 namespace NetReplies {
 
@@ -377,8 +377,8 @@ void rank(const Value& data) {
 
 void heartBeat(const Value& data) {
     goldAndDiamonds(data);
-    if (Json::getInt(data, "giftpacks") != 0) std::thread(sendBuyGoosLibao1).detach();
-    if (Json::getInt(data, "bucket") != 0) std::thread(sendBuyGoosShuiTong1).detach();
+    if (Json::getInt(data, "giftpacks") != 0) RequestWorker::start(sendBuyGoosLibao1);
+    if (Json::getInt(data, "bucket") != 0) RequestWorker::start(sendBuyGoosShuiTong1);
     post(NetNotify::kChangeToPlayer);
 }
 

@@ -1,7 +1,6 @@
 #include "game/platform/Buy.h"
 
 #include <functional>
-#include <thread>
 
 #include "engine/app/Director.h"
 #include "engine/app/Scheduler.h"
@@ -10,6 +9,7 @@
 #include "game/app/GameGlobal.h"
 #include "game/data/User.h"
 #include "game/net/PurchaseSenders.h"
+#include "game/net/RequestWorker.h"
 #include "game/platform/PlatformNames.h"
 
 namespace {
@@ -53,7 +53,7 @@ void creditDiamonds(int amount) {
     const DiamondPack* pack = packByDiamonds(amount);
     if (pack && pack->notice) post(pack->notice);
     const int code = pack ? pack->code : 0;
-    std::thread([code] { sendBuyCoin(code); }).detach();
+    RequestWorker::start([code] { sendBuyCoin(code); });
     User* user = GameGlobal::getInstance()->user;
     user->setCoin(user->getCoin() + amount);
     user->setBuyCoin(amount);
@@ -88,11 +88,11 @@ void getUID(const std::string& uid) {
 }
 
 void BuyShuiTong() {
-    onMainThread([] { std::thread(sendBuyGoosShuiTong).detach(); });
+    onMainThread([] { RequestWorker::start(sendBuyGoosShuiTong); });
 }
 
 void BuyLiBao() {
-    onMainThread([] { std::thread(sendBuyGoosLibao).detach(); });
+    onMainThread([] { RequestWorker::start(sendBuyGoosLibao); });
 }
 
 void BuyZs(int type) {

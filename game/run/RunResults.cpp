@@ -1,7 +1,6 @@
 #include "game/run/RunResults.h"
 
 #include <algorithm>
-#include <thread>
 
 #include "engine/base/Log.h"
 #include "engine/scene/Scene.h"
@@ -11,6 +10,7 @@
 #include "game/data/User.h"
 #include "game/net/HttpNet.h"
 #include "game/net/NetNames.h"
+#include "game/net/RequestWorker.h"
 #include "game/run/JieSuan.h"
 #include "game/run/JieSuanGk.h"
 
@@ -145,7 +145,7 @@ void sendGameOver(const NetRequests::RunReport& report) {
     const std::string path = NetRequests::gameOver(s.uid, s.skey, report);
     GameGlobal::getInstance()->MyLog("JieSuan::sendReques=%s", HttpNet::redact(path));
     HttpNet* net = s.net;
-    std::thread([net, path] { net->request(path, Endpoint::kGameOver); }).detach();
+    RequestWorker::start([net, path] { net->request(path, Endpoint::kGameOver); });
 }
 
 void sendCheckpointOver(const NetRequests::RunReport& report) {
@@ -156,7 +156,7 @@ void sendCheckpointOver(const NetRequests::RunReport& report) {
     }
     const std::string path = NetRequests::checkpointOver(s.uid, s.skey, report);
     HttpNet* net = s.net;
-    std::thread([net, path] { net->request(path, Endpoint::kCheckpointOver); }).detach();
+    RequestWorker::start([net, path] { net->request(path, Endpoint::kCheckpointOver); });
 }
 
 eng::Scene* createResultsScene(int heroKind, int petKind) {

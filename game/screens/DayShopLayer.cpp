@@ -11,13 +11,13 @@
 #include "game/net/HttpNet.h"
 #include "game/net/NetNames.h"
 #include "game/net/NetRequests.h"
+#include "game/net/RequestWorker.h"
 #include "game/screens/PopupAssets.h"
 #include "game/screens/ScreenAssets.h"
 #include "game/screens/ScreenDialogs.h"
 #include "game/screens/ScreenNotifications.h"
 #include "game/screens/ScreenSound.h"
 #include "game/screens/ScreenWidgets.h"
-#include "game/screens/ScreenWorker.h"
 
 namespace {
 constexpr float kMarkScale = 0.7f;
@@ -137,7 +137,7 @@ void DayShopLayer::dayShop_menu(eng::Ref* sender) {
         case kCollectTag: {
             User* u = GameGlobal::getInstance()->user;
             if (u && u->getAnnounce() == 0) u->setlibao(false);
-            if (DayShopInfo::getDay_isGet() != 0) ScreenWorker::start(&DayShopLayer::sendRequest);
+            if (DayShopInfo::getDay_isGet() != 0) RequestWorker::start(&DayShopLayer::sendRequest);
             closeTouch();
             break;
         }

@@ -14,6 +14,7 @@
 #include "game/net/HttpNet.h"
 #include "game/net/NetNames.h"
 #include "game/net/NetRequests.h"
+#include "game/net/RequestWorker.h"
 #include "game/platform/PlatformNames.h"
 #include "game/screens/PetAssets.h"
 #include "game/screens/ScreenAssets.h"
@@ -21,7 +22,6 @@
 #include "game/screens/ScreenNotifications.h"
 #include "game/screens/ScreenSound.h"
 #include "game/screens/ScreenWidgets.h"
-#include "game/screens/ScreenWorker.h"
 #include "game/screens/ToastLayer.h"
 #include "game/services/Music.h"
 #include "game/services/SoundNames.h"
@@ -225,7 +225,7 @@ void PetSelectLayer::upgrade(int id, eng::MenuItemSprite* button) {
     }
     if (button) showPrice(button, next);
 
-    ScreenWorker::start([id] { sendRequest(id); });
+    RequestWorker::start([id] { sendRequest(id); });
 }
 
 void PetSelectLayer::sendRequest(int pet_id) {

@@ -9,6 +9,7 @@
 #include "game/net/HttpNet.h"
 #include "game/net/NetNames.h"
 #include "game/net/NetRequests.h"
+#include "game/net/RequestWorker.h"
 #include "game/platform/PlatformNames.h"
 #include "game/screens/GetPetLayer.h"
 #include "game/screens/PetAssets.h"
@@ -17,7 +18,6 @@
 #include "game/screens/ScreenNotifications.h"
 #include "game/screens/ScreenSound.h"
 #include "game/screens/ScreenWidgets.h"
-#include "game/screens/ScreenWorker.h"
 #include "game/screens/ToastLayer.h"
 
 PetShopLayer* PetShopLayer::MyThis = nullptr;
@@ -112,7 +112,7 @@ void PetShopLayer::buyAge(int price) {
     eng::NotificationCenter::getInstance()->postNotification(NetNotify::kChangeToPlayer);
     // The reply's outcome is read from the stored code: start from "no error".
     GameGlobal::getInstance()->serverCode = 0;
-    ScreenWorker::start([price] { sendRequest(price); });
+    RequestWorker::start([price] { sendRequest(price); });
 }
 
 void PetShopLayer::sendRequest(int price) {

@@ -22,6 +22,7 @@
 #include "game/net/HttpNet.h"
 #include "game/net/NetNames.h"
 #include "game/net/NetRequests.h"
+#include "game/net/RequestWorker.h"
 #include "game/platform/PlatformNames.h"
 #include "game/screens/PendingScreens.h"
 #include "game/screens/PetPopups.h"
@@ -33,7 +34,6 @@
 #include "game/screens/ScreenNotifications.h"
 #include "game/screens/ScreenSound.h"
 #include "game/screens/ScreenWidgets.h"
-#include "game/screens/ScreenWorker.h"
 #include "game/screens/ToastLayer.h"
 #include "game/screens/TopLayer.h"
 
@@ -438,7 +438,7 @@ void ReadyLayer::menuGouMai(eng::Ref* sender) {
     }
     eng::NotificationCenter::getInstance()->postNotification(NetNotify::kChangeToPlayer);
     const int goodId = entry.getGood_id() > 0 ? entry.getGood_id() : index + 1;
-    ScreenWorker::start([goodId] { buyPorps(goodId); });
+    RequestWorker::start([goodId] { buyPorps(goodId); });
 }
 
 void ReadyLayer::buyPorps(int good_id) {

@@ -18,6 +18,7 @@
 #include "game/net/HttpNet.h"
 #include "game/net/NetNames.h"
 #include "game/net/NetRequests.h"
+#include "game/net/RequestWorker.h"
 #include "game/screens/IconLayer.h"
 #include "game/screens/PopupAssets.h"
 #include "game/screens/ScreenAssets.h"
@@ -25,7 +26,6 @@
 #include "game/screens/ScreenNotifications.h"
 #include "game/screens/ScreenSound.h"
 #include "game/screens/ScreenWidgets.h"
-#include "game/screens/ScreenWorker.h"
 #include "game/services/Music.h"
 
 namespace {
@@ -204,7 +204,7 @@ void SettingsLayer::settings_menu(eng::Ref* sender) {
             }
             const std::string name = pendingNick;
             const int icon = user->getIcon();
-            ScreenWorker::start([name, icon] { sendRequest(name, icon); });
+            RequestWorker::start([name, icon] { sendRequest(name, icon); });
             break;
         }
         default:

@@ -1,7 +1,5 @@
 #include "game/services/LoadMainLayer.h"
 
-#include <thread>
-
 #include "engine/armature/ArmatureDataManager.h"
 #include "engine/render/TextureCache.h"
 #include "engine/services/NotificationCenter.h"
@@ -9,6 +7,7 @@
 #include "game/app/GameGlobal.h"
 #include "game/data/StorageKeys.h"
 #include "game/net/NetNames.h"
+#include "game/net/RequestWorker.h"
 #include "game/services/LoadTargets.h"
 #include "game/services/Music.h"
 #include "game/services/SoundNames.h"
@@ -33,7 +32,7 @@ void LoadMainLayer::onEnter() {
     eng::TextureCache::getInstance()->removeUnusedTextures();
     eng::NotificationCenter::getInstance()->addObserver(
         this, [this](eng::Ref*) { onGetRank(); }, NetNotify::kGetRank);
-    if (!GameGlobal::getInstance()->getIsRank()) std::thread(GameGlobal::rank_thread).detach();
+    if (!GameGlobal::getInstance()->getIsRank()) RequestWorker::start(GameGlobal::rank_thread);
 }
 
 void LoadMainLayer::onExit() {
