@@ -8,6 +8,7 @@
 
 #include "engine/armature/ArmatureDataManager.h"
 #include "engine/base/Ref.h"
+#include "engine/base/WorkerThreads.h"
 #include "engine/input/EventDispatcher.h"
 #include "engine/input/KeyCode.h"
 #include "engine/render/SpriteFrameCache.h"
@@ -59,8 +60,7 @@ void EntryFixture::TearDown() {
     g->stopBeat();
     g->closeTime();
     g->stopRank();
-    // Let detached request workers finish before the transport goes away.
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    eng::WorkerThreads::shared().joinAll();  // no worker may outlive the transport
     g->net->setTransport(nullptr);
     Platform::install(nullptr);
     eng::TextureCache::destroyInstance();

@@ -9,6 +9,7 @@
 #include "engine/app/Director.h"
 #include "engine/armature/ArmatureDataManager.h"
 #include "engine/base/Ref.h"
+#include "engine/base/WorkerThreads.h"
 #include "engine/input/EventDispatcher.h"
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/render/TextureCache.h"
@@ -58,8 +59,6 @@ void ScreenFixture::SetUp() {
 
 void ScreenFixture::TearDown() {
     if (data.empty()) return;
-    // Let request workers still running finish before the transport goes.
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
     Platform::install(nullptr);
     eng::Director::destroyInstance();
     eng::AutoreleasePool::instance().drain();
@@ -125,13 +124,7 @@ eng::Scene* ScreenFixture::runningScene() {
 }
 
 std::vector<std::pair<std::string, std::string>> ScreenFixture::waitForRequests(size_t count) {
-    for (int i = 0; i < 200; ++i) {
-        {
-            std::lock_guard<std::mutex> lock(sentMutex);
-            if (sent.size() >= count) return sent;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
+    eng::WorkerThreads::shared().joinAll();
     std::lock_guard<std::mutex> lock(sentMutex);
     return sent;
 }
