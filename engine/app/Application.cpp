@@ -1,6 +1,7 @@
 #include "engine/app/Application.h"
 
 #include "engine/app/Director.h"
+#include "engine/armature/ArmatureDataManager.h"
 #include "engine/base/Log.h"
 #include "engine/base/WorkerThreads.h"
 #include "engine/render/SpriteFrameCache.h"
@@ -55,7 +56,10 @@ void Application::shutdownEngine() {
     // to the director's scheduler: workers first, then the client, then the rest.
     WorkerThreads::shared().stopAndJoin();
     HttpClient::destroyInstance();
-    TextureCache::destroyInstance();  // joins the loader before the scheduler goes
+    // The texture and armature loaders post to the director's scheduler: both
+    // are joined before it goes.
+    TextureCache::destroyInstance();
+    ArmatureDataManager::destroyInstance();
     SpriteFrameCache::destroyInstance();
     BitmapFont::purgeCache();
     Director::destroyInstance();

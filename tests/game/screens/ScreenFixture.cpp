@@ -6,13 +6,11 @@
 #include <cstdlib>
 #include <thread>
 
+#include "engine/app/Application.h"
 #include "engine/app/Director.h"
-#include "engine/armature/ArmatureDataManager.h"
 #include "engine/base/Ref.h"
 #include "engine/base/WorkerThreads.h"
 #include "engine/input/EventDispatcher.h"
-#include "engine/render/SpriteFrameCache.h"
-#include "engine/render/TextureCache.h"
 #include "engine/resources/FileUtils.h"
 #include "engine/scene/Scene.h"
 #include "engine/services/NotificationCenter.h"
@@ -60,14 +58,10 @@ void ScreenFixture::SetUp() {
 void ScreenFixture::TearDown() {
     if (data.empty()) return;
     Platform::install(nullptr);
-    eng::Director::destroyInstance();
+    eng::Application::shutdownEngine();  // the program's order: loaders before the director
     eng::AutoreleasePool::instance().drain();
     eng::NotificationCenter::destroyInstance();
-    eng::TextureCache::destroyInstance();
-    eng::SpriteFrameCache::destroyInstance();
-    eng::ArmatureDataManager::destroyInstance();
     eng::UserDefault::destroyInstance();
-    eng::FileUtils::destroyInstance();
     Music::destroyInstance();
     GameGlobal* g = GameGlobal::getInstance();
     g->net->setTransport(nullptr);
