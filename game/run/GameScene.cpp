@@ -87,6 +87,7 @@ GameScene* GameScene::create() {
 
 GameScene::~GameScene() {
     eng::NotificationCenter::getInstance()->removeAllObservers(this);
+    if (MyThis == this) MyThis = nullptr;  // nothing may reach a run that is gone
 }
 
 // --- building -----------------------------------------------------------------
