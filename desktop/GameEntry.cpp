@@ -1,17 +1,24 @@
 #include "desktop/GameEntry.h"
 
 #include "game/app/AppDelegate.h"
+#include "game/app/AutoPlayer.h"
+#include "game/app/GameReport.h"
 #include "game/app/RunLauncher.h"
 
 namespace desktop {
 
 std::unique_ptr<eng::AppDelegate> createAppDelegate(const LaunchOptions& options) {
     // Without --mode the game starts at the intro; with it a run starts at once.
-    if (options.mode.empty()) return std::make_unique<AppDelegate>();
+    if (options.mode.empty()) {
+        auto delegate = std::make_unique<AppDelegate>();
+        // The bot plays every run the player reaches through the menus.
+        if (options.autoplay) delegate->setAfterLaunch([] { AutoPlayer::install(); });
+        return delegate;
+    }
     RunOptions run;
-    run.runRequested = !options.mode.empty();
     run.headless = options.headless;
     run.autoplay = options.autoplay;
+    run.scripted = !options.script.empty();
     run.endless = options.mode != "stage";
     if (options.chapter > 0) run.chapter = options.chapter;
     if (options.stage > 0) run.stage = options.stage;
@@ -21,9 +28,12 @@ std::unique_ptr<eng::AppDelegate> createAppDelegate(const LaunchOptions& options
         run.seed = static_cast<uint32_t>(*options.seed);
         run.hasSeed = true;
     }
-    if (options.frames) run.frames = static_cast<int>(*options.frames);
-    run.report = options.report;
     return RunLauncher::createDelegate(run);
+}
+
+bool writeReport(const LaunchOptions& options) {
+    if (options.report.empty()) return true;
+    return GameReport::write(options.report, !options.mode.empty());
 }
 
 }  // namespace desktop

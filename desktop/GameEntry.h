@@ -1,15 +1,20 @@
 #pragma once
 // Where the game plugs into the desktop program: the delegate the program
-// launches. Until the game's own delegate exists this returns the engine
-// demo (DemoDelegate.h); the game replaces GameEntry.cpp's body.
+// launches (the game's AppDelegate, or a run started from the command line)
+// and the report it writes at exit.
 
 #include <memory>
+#include <string>
 
 #include "desktop/Options.h"
 #include "engine/app/Application.h"
 
 namespace desktop {
 
+/// The game's delegate: the intro without --mode, else a run started at once.
 std::unique_ptr<eng::AppDelegate> createAppDelegate(const LaunchOptions& options);
+/// Writes the exit report (scene, profile, runs; the last run's keys too with
+/// --mode). Call after the frame loop, before the engine shuts down.
+bool writeReport(const LaunchOptions& options);
 
 }  // namespace desktop

@@ -1,8 +1,11 @@
 #include "desktop/Options.h"
 
+#include <CLI/CLI.hpp>
+#include <algorithm>
 #include <charconv>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 
 namespace desktop {
 namespace {
@@ -16,27 +19,125 @@ bool parseInt(const std::string& text, int& out) {
     auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
     return !text.empty() && ec == std::errc() && end == text.data() + text.size();
 }
+
+/// "AsepB" with both halves whole numbers.
+bool parsePair(const std::string& text, char sep, int& a, int& b) {
+    const size_t at = text.find(sep);
+    return at != std::string::npos && parseInt(text.substr(0, at), a) &&
+           parseInt(text.substr(at + 1), b);
+}
+
+/// An option with one value, handed to `apply` as it is read (left to right,
+/// so a repeated option keeps its last value). A missing or empty value, or
+/// one `apply` refuses, fails with "NAME needs WHAT".
+void addValue(CLI::App& app, const std::string& name, const std::string& valueName,
+              const std::string& help, const std::string& what,
+              std::function<bool(const std::string&)> apply) {
+    auto check = [name, what, apply = std::move(apply)](const std::string& v) {
+        if (v.empty() || !apply(v)) throw CLI::ValidationError(name + " needs " + what);
+    };
+    app.add_option_function<std::string>(name, check, help)
+        ->type_name(valueName)
+        ->expected(0, 1)  // a missing value reaches `check` as "" and gets its message
+        ->trigger_on_parse();
+}
+
+/// Declares every option on `app`, writing into `o`; `haveAt` records --at.
+void defineOptions(CLI::App& app, LaunchOptions& o, bool& haveAt) {
+    app.set_help_flag();  // --help is an option like the others; main prints usageText()
+    app.allow_extras();   // unknown arguments are reported by parseOptions
+    app.get_formatter()->column_width(26);
+    auto string = [](std::string& out) {
+        return [&out](const std::string& v) {
+            out = v;
+            return true;
+        };
+    };
+
+    app.add_flag("-h,--help", o.help, "show this text");
+    app.add_flag("--headless", o.headless,
+                 "no window and no sound; steps frames as fast as possible");
+    addValue(app, "--frames", "N", "stop after N frames of 1/60 s (headless default 3600)",
+             "a positive whole number", [&o](const std::string& v) {
+                 uint64_t n = 0;
+                 if (!parseUint(v, n) || n == 0) return false;
+                 o.frames = n;
+                 return true;
+             });
+    addValue(app, "--screenshot", "FILE", "write a 1280x720 PNG of the frame given by --at",
+             "a file name", string(o.screenshot));
+    addValue(app, "--at", "FRAME", "frame for --screenshot (default 1)", "a positive frame number",
+             [&o, &haveAt](const std::string& v) {
+                 uint64_t n = 0;
+                 if (!parseUint(v, n) || n == 0) return false;
+                 o.screenshotAt = n;
+                 haveAt = true;
+                 return true;
+             });
+    addValue(app, "--assets", "DIR", "content folder (default: the build's asset folder)",
+             "a folder", string(o.assetDir));
+    addValue(app, "--data-dir", "DIR", "player data folder (default ~/.local/share/lumba)",
+             "a folder", string(o.dataDir));
+    addValue(app, "--window", "WxH", "window size in pixels (default 1280x720)",
+             "WIDTHxHEIGHT, e.g. 1280x720 (64 to 16384 each)", [&o](const std::string& v) {
+                 int w = 0, h = 0;
+                 if (!parsePair(v, 'x', w, h) || w < 64 || h < 64 || w > 16384 || h > 16384)
+                     return false;
+                 o.windowWidth = w;
+                 o.windowHeight = h;
+                 return true;
+             });
+    app.add_flag("--fullscreen", o.fullscreen, "fill the screen");
+    app.add_flag("--mute", o.mute, "no sound");
+    addValue(app, "--log-level", "LEVEL",
+             "error|warning|info|debug: what is logged on stderr (default warning)",
+             "error, warning, info or debug",
+             [&o](const std::string& v) { return eng::parseLogLevel(v, o.logLevel); });
+    addValue(app, "--server", "URL", "game server (default: the embedded one)", "a URL",
+             string(o.serverUrl));
+    addValue(app, "--mode", "MODE", "endless|stage|tutorial: start a run directly",
+             "\"endless\", \"stage\" or \"tutorial\"", [&o](const std::string& v) {
+                 if (v != "endless" && v != "stage" && v != "tutorial") return false;
+                 o.mode = v;
+                 return true;
+             });
+    addValue(app, "--stage", "C-S", "chapter and stage, from 1",
+             "CHAPTER-STAGE, e.g. 1-3 (both from 1)", [&o](const std::string& v) {
+                 int c = 0, s = 0;
+                 if (!parsePair(v, '-', c, s) || c < 1 || s < 1) return false;
+                 o.chapter = c;
+                 o.stage = s;
+                 return true;
+             });
+    addValue(app, "--sequence", "T-N", "endless theme and sequence, from 1",
+             "THEME-SEQUENCE, e.g. 2-4 (both from 1)", [&o](const std::string& v) {
+                 int t = 0, n = 0;
+                 if (!parsePair(v, '-', t, n) || t < 1 || n < 1) return false;
+                 o.theme = t;
+                 o.sequence = n;
+                 return true;
+             });
+    addValue(app, "--seed", "N", "seed of the run's randomness", "a whole number",
+             [&o](const std::string& v) {
+                 uint64_t n = 0;
+                 if (!parseUint(v, n)) return false;
+                 o.seed = n;
+                 return true;
+             });
+    app.add_flag("--autoplay", o.autoplay, "the bot plays");
+    addValue(app, "--script", "FILE", "play a file of timed inputs (format in the README)",
+             "a file name", string(o.script));
+    addValue(app, "--report", "FILE", "write a JSON summary at exit (scene, profile, runs)",
+             "a file name", string(o.report));
+}
 }  // namespace
 
-const char* usageText() {
-    return "Usage: lumba [options]\n"
-           "  --help                 show this text\n"
-           "  --headless             no window and no sound; steps frames as fast as possible\n"
-           "  --frames N             stop after N frames of 1/60 s (headless default 3600)\n"
-           "  --screenshot FILE      write a 1280x720 PNG of the frame given by --at\n"
-           "  --at FRAME             frame for --screenshot (default 1)\n"
-           "  --assets DIR           content folder (default: the build's asset folder)\n"
-           "  --data-dir DIR         player data folder (default ~/.local/share/lumba)\n"
-           "  --window WxH           window size in pixels (default 1280x720)\n"
-           "  --fullscreen           fill the screen\n"
-           "  --mute                 no sound\n"
-           "  --server URL           game server (default: the embedded one)\n"
-           "  --mode endless|stage   start a run directly\n"
-           "  --stage C-S            chapter and stage, from 1\n"
-           "  --sequence T-N         endless theme and sequence, from 1\n"
-           "  --seed N               seed of the run's randomness\n"
-           "  --autoplay             the bot plays\n"
-           "  --report FILE          write a JSON summary of the run\n";
+std::string usageText() {
+    LaunchOptions unused;
+    bool haveAt = false;
+    CLI::App app("", "lumba");
+    defineOptions(app, unused, haveAt);
+    return app.help();
 }
 
 ParseResult parseOptions(int argc, const char* const* argv) {
@@ -54,84 +155,15 @@ ParseResult parseOptions(const std::vector<std::string>& args) {
         r.options = {};
         return r;
     };
-    for (size_t i = 0; i < args.size(); ++i) {
-        const std::string& a = args[i];
-        auto value = [&](std::string& out) {
-            if (i + 1 >= args.size() || args[i + 1].empty()) return false;
-            out = args[++i];
-            return true;
-        };
-        std::string v;
-        if (a == "--help" || a == "-h") {
-            o.help = true;
-        } else if (a == "--headless") {
-            o.headless = true;
-        } else if (a == "--fullscreen") {
-            o.fullscreen = true;
-        } else if (a == "--mute") {
-            o.mute = true;
-        } else if (a == "--autoplay") {
-            o.autoplay = true;
-        } else if (a == "--frames") {
-            uint64_t n = 0;
-            if (!value(v) || !parseUint(v, n) || n == 0)
-                return fail("--frames needs a positive whole number");
-            o.frames = n;
-        } else if (a == "--at") {
-            uint64_t n = 0;
-            if (!value(v) || !parseUint(v, n) || n == 0)
-                return fail("--at needs a positive frame number");
-            o.screenshotAt = n;
-            haveAt = true;
-        } else if (a == "--seed") {
-            uint64_t n = 0;
-            if (!value(v) || !parseUint(v, n)) return fail("--seed needs a whole number");
-            o.seed = n;
-        } else if (a == "--screenshot") {
-            if (!value(o.screenshot)) return fail("--screenshot needs a file name");
-        } else if (a == "--assets") {
-            if (!value(o.assetDir)) return fail("--assets needs a folder");
-        } else if (a == "--data-dir") {
-            if (!value(o.dataDir)) return fail("--data-dir needs a folder");
-        } else if (a == "--server") {
-            if (!value(o.serverUrl)) return fail("--server needs a URL");
-        } else if (a == "--report") {
-            if (!value(o.report)) return fail("--report needs a file name");
-        } else if (a == "--window") {
-            size_t x = std::string::npos;
-            int w = 0, h = 0;
-            if (!value(v) || (x = v.find('x')) == std::string::npos ||
-                !parseInt(v.substr(0, x), w) || !parseInt(v.substr(x + 1), h) || w < 64 || h < 64 ||
-                w > 16384 || h > 16384)
-                return fail("--window needs WIDTHxHEIGHT, e.g. 1280x720 (64 to 16384 each)");
-            o.windowWidth = w;
-            o.windowHeight = h;
-        } else if (a == "--mode") {
-            if (!value(v) || (v != "endless" && v != "stage"))
-                return fail("--mode needs \"endless\" or \"stage\"");
-            o.mode = v;
-        } else if (a == "--stage") {
-            size_t dash = std::string::npos;
-            int c = 0, s = 0;
-            if (!value(v) || (dash = v.find('-')) == std::string::npos ||
-                !parseInt(v.substr(0, dash), c) || !parseInt(v.substr(dash + 1), s) || c < 1 ||
-                s < 1)
-                return fail("--stage needs CHAPTER-STAGE, e.g. 1-3 (both from 1)");
-            o.chapter = c;
-            o.stage = s;
-        } else if (a == "--sequence") {
-            size_t dash = std::string::npos;
-            int t = 0, n = 0;
-            if (!value(v) || (dash = v.find('-')) == std::string::npos ||
-                !parseInt(v.substr(0, dash), t) || !parseInt(v.substr(dash + 1), n) || t < 1 ||
-                n < 1)
-                return fail("--sequence needs THEME-SEQUENCE, e.g. 2-4 (both from 1)");
-            o.theme = t;
-            o.sequence = n;
-        } else {
-            return fail("unknown option \"" + a + "\"");
-        }
+    CLI::App app("", "lumba");
+    defineOptions(app, o, haveAt);
+    std::vector<std::string> reversed(args.rbegin(), args.rend());  // CLI11 reads from the back
+    try {
+        app.parse(reversed);
+    } catch (const CLI::ParseError& e) {
+        return fail(e.what());
     }
+    if (!app.remaining().empty()) return fail("unknown option \"" + app.remaining().front() + "\"");
     if (haveAt && o.screenshot.empty()) return fail("--at needs --screenshot");
     if (!o.screenshot.empty() && o.frames && *o.frames < o.screenshotAt)
         return fail("--at is after the last frame (--frames)");

@@ -1,6 +1,7 @@
 #pragma once
 // The lumba command line, parsed into LaunchOptions.
 //
+// Options are read from left to right; one given twice keeps its last value.
 // Unknown options, missing or malformed values give an error text (the
 // program prints it and exits with code 2); nothing is half-applied.
 
@@ -8,6 +9,8 @@
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "engine/base/Log.h"
 
 namespace desktop {
 
@@ -23,16 +26,18 @@ struct LaunchOptions {
     int windowHeight = 720;
     bool fullscreen = false;
     bool mute = false;
+    eng::LogLevel logLevel = eng::LogLevel::Warning;  ///< what reaches stderr (--log-level)
     // Game options (read by the game's delegate).
     std::string serverUrl;  ///< "" = the embedded server
-    std::string mode;       ///< "", "endless" or "stage"
+    std::string mode;       ///< "", "endless", "stage" or "tutorial"
     int chapter = 0;        ///< --stage C-S, from 1 (0 = not given)
     int stage = 0;
     int theme = 0;  ///< --sequence T-N: endless theme and sequence, from 1 (0 = drawn)
     int sequence = 0;
     std::optional<uint64_t> seed;
     bool autoplay = false;
-    std::string report;  ///< JSON summary file
+    std::string report;  ///< JSON summary file, written at exit
+    std::string script;  ///< file of timed inputs (engine/input/InputScript.h)
 };
 
 constexpr uint64_t kDefaultHeadlessFrames = 3600;
@@ -44,7 +49,8 @@ struct ParseResult {
 
 ParseResult parseOptions(const std::vector<std::string>& args);
 ParseResult parseOptions(int argc, const char* const* argv);
-const char* usageText();
+/// The --help text: every option with its value and what it does.
+std::string usageText();
 
 /// Asset folder to use: the option, else the build's folder when it exists, else "./assets".
 std::string resolveAssetDir(const LaunchOptions& o);

@@ -7,35 +7,64 @@
 #include "desktop/platform/DesktopSession.h"
 #include "engine/app/Application.h"
 #include "engine/app/Director.h"
+#include "engine/app/ScriptPlayer.h"
 #include "engine/backend/headless/HeadlessBackend.h"
 #include "engine/backend/sdl/SdlBackend.h"
+#include "engine/backend/sdl/SdlKeys.h"
+#include "engine/input/InputScript.h"
 
 namespace desktop {
 namespace {
-int runHeadless(eng::AppDelegate& delegate, const eng::AppConfig& config, const LaunchOptions& o) {
+
+/// The frames, pictures and inputs of the run: --script, --screenshot/--at and
+/// --frames all become one script. False with `error` set for a bad script.
+bool buildScript(const LaunchOptions& o, eng::ScriptPlayer& player, std::string& error) {
+    uint64_t lastScripted = 0;
+    bool scriptQuits = false;
+    if (!o.script.empty()) {
+        eng::InputScript script = eng::loadInputScript(o.script, eng::keyCodeFromSdlName);
+        if (!script.error.empty()) {
+            error = script.error;
+            return false;
+        }
+        for (const eng::ScriptEvent& e : script.events) {
+            lastScripted = std::max(lastScripted, e.frame);
+            scriptQuits = scriptQuits || e.kind == eng::ScriptEvent::Kind::Quit;
+        }
+        player.add(script.events);
+    }
+    if (!o.screenshot.empty()) player.addShot(o.screenshotAt, o.screenshot);
+    if (o.frames) {
+        player.addQuit(*o.frames);
+    } else if (o.headless && !scriptQuits) {
+        // Headless ends by itself: after the script's last frame, the picture,
+        // or the default length.
+        if (!o.script.empty())
+            player.addQuit(
+                std::max<uint64_t>(lastScripted, o.screenshot.empty() ? 0 : o.screenshotAt));
+        else
+            player.addQuit(o.screenshot.empty() ? kDefaultHeadlessFrames : o.screenshotAt);
+    }
+    return true;
+}
+
+int runHeadless(eng::AppDelegate& delegate, const eng::AppConfig& config, const LaunchOptions& o,
+                eng::ScriptPlayer& script) {
     int code = 0;
     {
         eng::HeadlessBackend app(delegate, config);
-        if (!app.launch()) return 1;
-        const uint64_t frames =
-            o.frames ? *o.frames : (o.screenshot.empty() ? kDefaultHeadlessFrames : o.screenshotAt);
-        uint64_t done = 0;
-        if (!o.screenshot.empty()) {
-            app.stepFrames(static_cast<int>(o.screenshotAt));
-            done = o.screenshotAt;
-            if (!app.renderToPng(o.screenshot)) {
-                std::fprintf(stderr, "lumba: could not write the screenshot %s\n",
-                             o.screenshot.c_str());
-                code = 1;
-            }
-        }
-        for (; done < frames && !eng::Director::getInstance()->isEnded(); ++done) app.stepFrames(1);
+        eng::HeadlessBackend::RunOptions run;
+        run.script = &script;
+        code = app.run(run);
+        if (!app.isLaunched()) std::fprintf(stderr, "lumba: the game did not start\n");
+        if (!writeReport(o)) code = 1;
     }
     eng::Application::shutdownEngine();
     return code;
 }
 
-int runWindowed(eng::AppDelegate& delegate, const eng::AppConfig& config, const LaunchOptions& o) {
+int runWindowed(eng::AppDelegate& delegate, const eng::AppConfig& config, const LaunchOptions& o,
+                eng::ScriptPlayer& script) {
     int code = 0;
     {
         eng::SdlBackend app(delegate, config);
@@ -44,10 +73,11 @@ int runWindowed(eng::AppDelegate& delegate, const eng::AppConfig& config, const 
             code = 1;
         } else {
             eng::SdlBackend::RunOptions run;
-            run.maxFrames = o.frames.value_or(0);
-            run.screenshotPath = o.screenshot;
-            run.screenshotFrame = o.screenshotAt;
+            run.script = &script;
+            // A scripted window plays frame for frame what the script plays headless.
+            run.waitForBackgroundWork = !o.script.empty();
             code = app.run(run);
+            if (app.isLaunched() && !writeReport(o)) code = 1;
         }
     }
     eng::Application::shutdownEngine();
@@ -56,6 +86,12 @@ int runWindowed(eng::AppDelegate& delegate, const eng::AppConfig& config, const 
 }  // namespace
 
 int runProgram(const LaunchOptions& o) {
+    eng::ScriptPlayer script;
+    std::string error;
+    if (!buildScript(o, script, error)) {
+        std::fprintf(stderr, "lumba: %s\n", error.c_str());
+        return 2;
+    }
     eng::AppConfig config;
     config.title = "lumba";
     config.windowWidth = o.windowWidth;
@@ -74,13 +110,13 @@ int runProgram(const LaunchOptions& o) {
     // The game server and the desktop platform; they outlive the engine (the
     // session is destroyed after the run functions shut the engine down).
     DesktopSession session;
-    std::string error;
     if (!session.start(config.dataDir, o.serverUrl, error)) {
         std::fprintf(stderr, "lumba: %s\n", error.c_str());
         return 1;
     }
     std::unique_ptr<eng::AppDelegate> delegate = session.wrap(createAppDelegate(o));
-    return o.headless ? runHeadless(*delegate, config, o) : runWindowed(*delegate, config, o);
+    return o.headless ? runHeadless(*delegate, config, o, script)
+                      : runWindowed(*delegate, config, o, script);
 }
 
 }  // namespace desktop

@@ -64,7 +64,8 @@ struct Server {
             if (pinned) pin(0, 2);
             execl(LUMBA_SERVER_BIN, LUMBA_SERVER_BIN, "--listen", "127.0.0.1:0", "--db", db.c_str(),
                   "--threads", threads.c_str(), "--hash-cost", "minimum", "--account-rate", "0",
-                  "--log", "quiet", "--port-file", portFile.c_str(), static_cast<char*>(nullptr));
+                  "--connections-per-ip", "0", "--log", "quiet", "--port-file", portFile.c_str(),
+                  static_cast<char*>(nullptr));
             _exit(127);
         }
         for (int i = 0; i < 200 && port == 0; ++i) {

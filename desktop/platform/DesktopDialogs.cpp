@@ -9,7 +9,7 @@ DesktopDialogs DesktopDialogs::engine() {
     DesktopDialogs d;
     d.messageBox = [](const std::string& title, const std::string& text) {
         if (!eng::showMessageBox(title, text))
-            eng::log("message box [%s] %s", title.c_str(), text.c_str());
+            eng::logInfo("message box [%s] %s", title.c_str(), text.c_str());
     };
     d.confirm = [](const std::string& title, const std::string& text, const std::string& okText,
                    const std::string& cancelText, Choice choice) {

@@ -9,7 +9,7 @@ DesktopPlatform::DesktopPlatform(std::string id, PaymentSandbox& s, DesktopDialo
     : deviceId(std::move(id)), sandbox(s), dialogs(std::move(d)) {}
 
 void DesktopPlatform::moreGame() {
-    eng::log("DesktopPlatform: there is no more-games page on the desktop");
+    eng::logInfo("DesktopPlatform: there is no more-games page on the desktop");
 }
 
 void DesktopPlatform::exit() {
@@ -22,7 +22,7 @@ void DesktopPlatform::buy(int uid, int good_id, const std::string& /*skey*/, int
 }
 
 void DesktopPlatform::fenxiang(const std::string& /*text*/, int /*a*/, int /*b*/) {
-    eng::log("DesktopPlatform: sharing is not available on the desktop");
+    eng::logInfo("DesktopPlatform: sharing is not available on the desktop");
 }
 
 void DesktopPlatform::messageBox(const std::string& message, const std::string& title) {

@@ -70,6 +70,7 @@ bool DesktopSession::start(const std::string& dataDir, const std::string& server
         return false;
     }
     device = *id;
+    eng::logNotice("lumba: player data in %s", dataDir.c_str());
 
     if (serverUrl.empty()) {
         lumba::server::ServerOptions options;
@@ -90,7 +91,7 @@ bool DesktopSession::start(const std::string& dataDir, const std::string& server
         }
         baseUrl = embedded->baseUrl();
         server = std::move(embedded);
-        eng::log("lumba: game server at %s", baseUrl.c_str());
+        eng::logNotice("lumba: game server at %s", baseUrl.c_str());
     } else {
         baseUrl = serverUrl.back() == '/' ? serverUrl : serverUrl + "/";
     }

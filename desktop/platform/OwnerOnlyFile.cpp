@@ -99,11 +99,11 @@ std::optional<std::string> loadOrCreateOwnerOnlyValue(
             struct stat st {};
             if (::stat(path.c_str(), &st) == 0 && (st.st_mode & 0077) != 0 &&
                 ::chmod(path.c_str(), kOwnerOnly) != 0) {
-                eng::log("%s", errnoText("cannot restrict", path).c_str());
+                eng::logWarning("%s", errnoText("cannot restrict", path).c_str());
             }
             return value;
         }
-        eng::log("%s is malformed; a new value replaces it", path.c_str());
+        eng::logWarning("%s is malformed; a new value replaces it", path.c_str());
     }
     value = make();
     if (value.empty() || !isValid(value)) {

@@ -60,7 +60,7 @@ std::string PaymentSandbox::confirmPath(const std::string& key, int64_t uid, int
 void PaymentSandbox::buy(int uid, int good, int price, int number) {
     const std::string question = describe(good, price, number);
     if (question.empty()) {
-        eng::log("PaymentSandbox: good %d is not for sale", good);
+        eng::logWarning("PaymentSandbox: good %d is not for sale", good);
         dialogs.messageBox(kTitle, "该商品暂不支持购买");
         return;
     }
@@ -68,7 +68,7 @@ void PaymentSandbox::buy(int uid, int good, int price, int number) {
     const int count = good == kBucketGood ? std::clamp(number, 1, kMaxBuckets) : 1;
     dialogs.confirm(kTitle, question, kOk, kCancel, [this, uid, good, count](bool ok) {
         if (!ok) {
-            eng::log("PaymentSandbox: test payment for good %d cancelled", good);
+            eng::logInfo("PaymentSandbox: test payment for good %d cancelled", good);
             return;
         }
         record(uid, good, count);
@@ -80,21 +80,21 @@ void PaymentSandbox::record(int uid, int good, int number) {
     eng::HttpRequest req;
     req.setUrl(baseUrl + confirmPath(secret, uid, good, number, txn));
     req.setTag(kTag);
-    eng::log("PaymentSandbox: recording test payment %s for good %d", txn.c_str(), good);
+    eng::logInfo("PaymentSandbox: recording test payment %s for good %d", txn.c_str(), good);
     eng::HttpClient::getInstance()->send(req, [this, good](const eng::HttpResponse& reply) {
         eng::Json::Value root;
         if (reply.getResponseCode() != 200 ||
             !eng::Json::parse(reply.getResponseData(), root, "PayConfirm reply") ||
             !root.is_object()) {
-            eng::log("PaymentSandbox: the server did not answer (code %ld)",
-                     reply.getResponseCode());
+            eng::logWarning("PaymentSandbox: the server did not answer (code %ld)",
+                            reply.getResponseCode());
             dialogs.messageBox(kTitle, "网络不稳定,支付未完成");
             return;
         }
         const int ret = eng::Json::getInt(root, "ret", -1);
         if (ret != 0) {
             const std::string desc = eng::Json::getString(root, "desc");
-            eng::log("PaymentSandbox: payment refused, ret=%d %s", ret, desc.c_str());
+            eng::logWarning("PaymentSandbox: payment refused, ret=%d %s", ret, desc.c_str());
             dialogs.messageBox(kTitle, "支付未完成:" + desc);
             return;
         }

@@ -52,7 +52,7 @@ Sequence* Sequence::create(const std::vector<FiniteTimeAction*>& actions) {
         list.push_back(a);
     }
     if (list.empty()) {
-        log("Sequence::create: no actions");
+        logWarning("Sequence::create: no actions");
         return nullptr;
     }
     if (list.size() == 1) return createWithTwoActions(list[0], DelayTime::create(0.f));
@@ -141,7 +141,7 @@ Spawn* Spawn::create(const std::vector<FiniteTimeAction*>& actions) {
         list.push_back(a);
     }
     if (list.empty()) {
-        log("Spawn::create: no actions");
+        logWarning("Spawn::create: no actions");
         return nullptr;
     }
     if (list.size() == 1) return createWithTwoActions(list[0], DelayTime::create(0.f));

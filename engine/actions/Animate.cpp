@@ -40,7 +40,7 @@ void Animation::addSpriteFrame(SpriteFrame* frame) {
 bool Animation::addSpriteFrameWithFile(const std::string& file) {
     SpriteFrame* f = SpriteFrame::create(file);
     if (!f) {
-        log("Animation: no picture '%s'", file.c_str());
+        logWarning("Animation: no picture '%s'", file.c_str());
         return false;
     }
     addSpriteFrame(f);

@@ -4,6 +4,8 @@
 #include "engine/armature/ArmatureDataManager.h"
 #include "engine/base/Log.h"
 #include "engine/base/WorkerThreads.h"
+#include "engine/input/EventDispatcher.h"
+#include "engine/input/TextInput.h"
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/render/TextureCache.h"
 #include "engine/resources/FileUtils.h"
@@ -22,7 +24,7 @@ Application* Application::getInstance() {
 
 Application::Application(AppDelegate& delegate, AppConfig config)
     : delegate_(delegate), config_(std::move(config)) {
-    if (s_application) log("Application: a second application replaces the first");
+    if (s_application) logWarning("Application: a second application replaces the first");
     s_application = this;
 }
 
@@ -35,7 +37,7 @@ bool Application::launch() {
     if (!config_.assetDir.empty()) fu->setResourceRoot(config_.assetDir);
     if (!config_.dataDir.empty()) fu->setWritablePath(config_.dataDir);
     launched_ = delegate_.applicationDidFinishLaunching();
-    if (!launched_) log("Application: the game did not finish launching");
+    if (!launched_) logError("Application: the game did not finish launching");
     return launched_;
 }
 
@@ -49,6 +51,43 @@ void Application::enterForeground() {
     if (!background_) return;
     background_ = false;
     delegate_.applicationWillEnterForeground();
+}
+
+void Application::pointerPressed(float x, float y) {
+    if (pointerDown_) return;
+    pointerDown_ = true;
+    Director* d = Director::getInstance();
+    d->getEventDispatcher()->dispatchTouchBegan(0, d->convertToGL({x, y}));
+}
+
+void Application::pointerMoved(float x, float y) {
+    if (!pointerDown_) return;
+    Director* d = Director::getInstance();
+    d->getEventDispatcher()->dispatchTouchMoved(0, d->convertToGL({x, y}));
+}
+
+void Application::pointerReleased(float x, float y) {
+    if (!pointerDown_) return;
+    pointerDown_ = false;
+    Director* d = Director::getInstance();
+    d->getEventDispatcher()->dispatchTouchEnded(0, d->convertToGL({x, y}));
+}
+
+void Application::pointerCancelled() {
+    if (!pointerDown_) return;
+    pointerDown_ = false;
+    Director* d = Director::getInstance();
+    d->getEventDispatcher()->dispatchTouchCancelled(0, d->convertToGL({0.f, 0.f}));
+}
+
+void Application::keyChanged(KeyCode key, bool pressed) {
+    if (key == KeyCode::None) return;
+    Director::getInstance()->getEventDispatcher()->dispatchKey(key, pressed);
+}
+
+void Application::textTyped(const std::string& utf8) {
+    if (textHandler_) textHandler_(utf8);
+    TextInput::instance().dispatchTextInput(utf8);
 }
 
 void Application::shutdownEngine() {

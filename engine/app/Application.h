@@ -16,6 +16,8 @@
 #include <string>
 #include <utility>
 
+#include "engine/input/KeyCode.h"
+
 namespace eng {
 
 class AppDelegate {
@@ -66,6 +68,25 @@ public:
     void enterForeground();
     bool isInBackground() const { return background_; }
 
+    // --- input from the platform (main thread) --------------------------------------
+    // Positions are window pixels with the origin at the top left, as window
+    // systems report them. The window's events and input scripts both enter
+    // here, so scripted input takes exactly the player's path: the primary
+    // pointer (the left mouse button) is touch 0 of the EventDispatcher, keys
+    // go to the key listeners, typed text to the text-input handler and
+    // TextInput. A press while pressed, or a release or move while not
+    // pressed, is ignored.
+    void pointerPressed(float x, float y);
+    void pointerMoved(float x, float y);
+    void pointerReleased(float x, float y);
+    /// The pointer went away while pressed (the window lost focus): the touch is cancelled.
+    void pointerCancelled();
+    bool isPointerPressed() const { return pointerDown_; }
+    /// A key went down or up (the backend filters the platform's key repeat).
+    void keyChanged(KeyCode key, bool pressed);
+    /// Text committed by the keyboard or the input method (UTF-8).
+    void textTyped(const std::string& utf8);
+
     /// Typed text (UTF-8, after the input method) goes to `handler` between
     /// startTextInput and stopTextInput; editing keys still arrive as key events.
     using TextInputHandler = std::function<void(const std::string& utf8)>;
@@ -90,6 +111,7 @@ protected:
 private:
     bool launched_ = false;
     bool background_ = false;
+    bool pointerDown_ = false;
 };
 
 }  // namespace eng

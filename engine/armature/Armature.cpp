@@ -45,7 +45,7 @@ bool Armature::init(const std::string& name) {
     if (!Node::init()) return false;
     data_ = ArmatureDataManager::getInstance()->getArmatureData(name);
     if (!data_) {
-        log("Armature: no data for armature \"%s\" (its file is not loaded)", name.c_str());
+        logWarning("Armature: no data for armature \"%s\" (its file is not loaded)", name.c_str());
         return false;
     }
     setName(name);

@@ -21,8 +21,8 @@ void ArmatureAnimation::play(const std::string& name, int durationTo, int loop) 
     const ArmatureData* d = owner_->getArmatureData();
     const MovementData* m = d ? d->findMovement(name) : nullptr;
     if (!m) {
-        log("Armature \"%s\": no animation \"%s\"", owner_->getArmatureName().c_str(),
-            name.c_str());
+        logWarning("Armature \"%s\": no animation \"%s\"", owner_->getArmatureName().c_str(),
+                   name.c_str());
         return;
     }
     movement_ = m;

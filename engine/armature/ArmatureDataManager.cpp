@@ -5,6 +5,7 @@
 #include "engine/app/Director.h"
 #include "engine/app/Scheduler.h"
 #include "engine/armature/ArmatureLoader.h"
+#include "engine/base/BackgroundWork.h"
 #include "engine/base/Log.h"
 #include "engine/render/SpriteFrameCache.h"
 
@@ -48,7 +49,7 @@ void ArmatureDataManager::install(const std::string& path, ArmatureFileData data
     for (const std::string& atlas : data.atlases) {
         if (!SpriteFrameCache::getInstance()->isSpriteFramesWithFileLoaded(atlas) &&
             SpriteFrameCache::getInstance()->addSpriteFramesWithFile(atlas) <= 0)
-            log("Armature: %s: atlas %s gave no frames", path.c_str(), atlas.c_str());
+            logWarning("Armature: %s: atlas %s gave no frames", path.c_str(), atlas.c_str());
     }
     std::vector<std::string>& names = files_[path];
     for (ArmatureData& a : data.armatures) {
@@ -64,21 +65,24 @@ void ArmatureDataManager::addArmatureFileInfoAsync(const std::string& path,
     ++asyncPending_;
     std::shared_ptr<AsyncState> state = async_;
     // Reading and parsing happen off the main thread; FileUtils lookups are thread-safe.
-    workers_.emplace_back([this, state, scheduler, path, callback = std::move(callback)] {
-        auto data = std::make_shared<ArmatureFileData>();
-        const bool ok = loadArmatureFile(path, *data);
-        if (!state->alive) return;
-        scheduler->performFunctionInMainThread([this, state, path, ok, data, callback] {
+    workers_.emplace_back(
+        [this, state, scheduler, path, callback = std::move(callback),
+         work = std::make_shared<BackgroundWork::Token>(BackgroundWork::Token::started())] {
+            auto data = std::make_shared<ArmatureFileData>();
+            const bool ok = loadArmatureFile(path, *data);
             if (!state->alive) return;
-            if (ok && !files_.count(path)) install(path, std::move(*data));
-            ++asyncDone_;
-            const float progress = asyncPending_ > 0 ? static_cast<float>(asyncDone_) /
-                                                           static_cast<float>(asyncPending_)
-                                                     : 1.f;
-            if (asyncDone_ >= asyncPending_) asyncPending_ = asyncDone_ = 0;
-            if (callback) callback(progress);
+            scheduler->performFunctionInMainThread([this, state, path, ok, data, callback] {
+                if (!state->alive) return;
+                if (ok && !files_.count(path)) install(path, std::move(*data));
+                ++asyncDone_;
+                const float progress = asyncPending_ > 0 ? static_cast<float>(asyncDone_) /
+                                                               static_cast<float>(asyncPending_)
+                                                         : 1.f;
+                if (asyncDone_ >= asyncPending_) asyncPending_ = asyncDone_ = 0;
+                if (callback) callback(progress);
+            });
+            work->release();
         });
-    });
 }
 
 void ArmatureDataManager::removeArmatureFileInfo(const std::string& path) {

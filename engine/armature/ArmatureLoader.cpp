@@ -188,7 +188,7 @@ bool parseArmatureFile(const std::string& text_, const std::string& source, Arma
     out = ArmatureFileData();
     json doc = json::parse(text_, nullptr, false);
     if (doc.is_discarded()) {
-        log("Armature: %s: not valid JSON (truncated or malformed)", source.c_str());
+        logWarning("Armature: %s: not valid JSON (truncated or malformed)", source.c_str());
         return false;
     }
     try {
@@ -209,9 +209,9 @@ bool parseArmatureFile(const std::string& text_, const std::string& source, Arma
         out = std::move(d);
         return true;
     } catch (const Failure& f) {
-        log("Armature: %s: %s", source.c_str(), f.what.c_str());
+        logWarning("Armature: %s: %s", source.c_str(), f.what.c_str());
     } catch (const json::exception& e) {
-        log("Armature: %s: %s", source.c_str(), e.what());
+        logWarning("Armature: %s: %s", source.c_str(), e.what());
     }
     out = ArmatureFileData();
     return false;

@@ -50,7 +50,7 @@ EventDispatcher::~EventDispatcher() {
 bool EventDispatcher::add(EventListener* listener) {
     if (!listener) return false;
     if (listener->registered_) {
-        log("EventDispatcher: listener already added; ignored");
+        logWarning("EventDispatcher: listener already added; ignored");
         return false;
     }
     listener->retain();
@@ -63,7 +63,7 @@ bool EventDispatcher::add(EventListener* listener) {
 
 void EventDispatcher::addEventListenerWithSceneGraphPriority(EventListener* listener, Node* node) {
     if (!node) {
-        log("EventDispatcher: scene-graph listener without a node; ignored");
+        logWarning("EventDispatcher: scene-graph listener without a node; ignored");
         return;
     }
     if (!add(listener)) return;

@@ -65,7 +65,7 @@ struct Reader {
 bool parseParticleConfig(const PlistValue& dict, const std::string& source, ParticleConfig& out) {
     out = ParticleConfig();
     if (!dict.isDict()) {
-        log("Particles: %s: not a particle description (no dict)", source.c_str());
+        logWarning("Particles: %s: not a particle description (no dict)", source.c_str());
         return false;
     }
     constexpr float kBig = 1e6f;
@@ -106,7 +106,7 @@ bool parseParticleConfig(const PlistValue& dict, const std::string& source, Part
         r.problem = "positionType \"" + type + "\" is not free, relative or grouped";
     }
     if (!r.problem.empty()) {
-        log("Particles: %s: %s", source.c_str(), r.problem.c_str());
+        logWarning("Particles: %s: %s", source.c_str(), r.problem.c_str());
         return false;
     }
     out = c;

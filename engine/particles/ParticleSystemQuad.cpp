@@ -69,8 +69,8 @@ bool ParticleSystemQuad::initWithConfig(const ParticleConfig& config,
         if (t) {
             setTexture(t);
         } else {
-            log("Particles: texture %s not found; particles are drawn untextured",
-                config_.texture.c_str());
+            logWarning("Particles: texture %s not found; particles are drawn untextured",
+                       config_.texture.c_str());
         }
     }
     schedule([this](float dt) { step(dt); }, 0.f, "particles.step");

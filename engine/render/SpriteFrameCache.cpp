@@ -42,12 +42,13 @@ int SpriteFrameCache::load(const std::string& plist, const std::string& textureF
 
     PlistValue root = parsePlist(fu->getStringFromFile(path), path);
     if (!root.isDict()) {
-        if (!root.isNone()) log("SpriteFrameCache: %s: top level is not a dict", path.c_str());
+        if (!root.isNone())
+            logWarning("SpriteFrameCache: %s: top level is not a dict", path.c_str());
         return 0;
     }
     const PlistValue& frames = root["frames"];
     if (!frames.isDict()) {
-        log("SpriteFrameCache: %s: no \"frames\" dict", path.c_str());
+        logWarning("SpriteFrameCache: %s: no \"frames\" dict", path.c_str());
         return 0;
     }
 
@@ -62,7 +63,8 @@ int SpriteFrameCache::load(const std::string& plist, const std::string& textureF
     }
     Texture2D* texture = TextureCache::getInstance()->addImage(picture);
     if (!texture) {
-        log("SpriteFrameCache: %s: picture \"%s\" not loaded", path.c_str(), picture.c_str());
+        logWarning("SpriteFrameCache: %s: picture \"%s\" not loaded", path.c_str(),
+                   picture.c_str());
         return 0;
     }
     const float texW = static_cast<float>(texture->getPixelsWide());
@@ -72,8 +74,8 @@ int SpriteFrameCache::load(const std::string& plist, const std::string& textureF
     for (const auto& [name, def] : frames.entries()) {
         auto rect = parseRect(def["frame"].asString());
         if (!def.isDict() || !rect || rect->size.width <= 0 || rect->size.height <= 0) {
-            log("SpriteFrameCache: %s: frame \"%s\" has no valid \"frame\" rect; skipped",
-                path.c_str(), name.c_str());
+            logWarning("SpriteFrameCache: %s: frame \"%s\" has no valid \"frame\" rect; skipped",
+                       path.c_str(), name.c_str());
             continue;
         }
         bool rotated = def["rotated"].asBool(false);
@@ -81,15 +83,15 @@ int SpriteFrameCache::load(const std::string& plist, const std::string& textureF
         float coverH = rotated ? rect->size.width : rect->size.height;
         if (rect->origin.x < 0 || rect->origin.y < 0 || rect->origin.x + coverW > texW ||
             rect->origin.y + coverH > texH) {
-            log("SpriteFrameCache: %s: frame \"%s\" lies outside the %gx%g picture; skipped",
-                path.c_str(), name.c_str(), texW, texH);
+            logWarning("SpriteFrameCache: %s: frame \"%s\" lies outside the %gx%g picture; skipped",
+                       path.c_str(), name.c_str(), texW, texH);
             continue;
         }
         Vec2 offset = parsePoint(def["offset"].asString()).value_or(Vec2());
         Size source = parseSize(def["sourceSize"].asString()).value_or(rect->size);
         SpriteFrame* frame = SpriteFrame::create(texture, *rect, rotated, offset, source);
         if (!frame) continue;
-        frames_[name] = Entry{RefPtr<SpriteFrame>(frame), path};
+        place(name, Entry{RefPtr<SpriteFrame>(frame), path});
         names.push_back(name);
     }
     int count = static_cast<int>(names.size());
@@ -99,7 +101,19 @@ int SpriteFrameCache::load(const std::string& plist, const std::string& textureF
 
 void SpriteFrameCache::addSpriteFrame(SpriteFrame* frame, const std::string& name) {
     if (!frame || name.empty()) return;
-    frames_[name] = Entry{RefPtr<SpriteFrame>(frame), {}};
+    place(name, Entry{RefPtr<SpriteFrame>(frame), {}});
+}
+
+void SpriteFrameCache::place(const std::string& name, Entry entry) {
+    auto current = frames_.find(name);
+    if (current != frames_.end() && !current->second.file.empty() &&
+        current->second.file != entry.file) {
+        // Keep the earlier atlas's frame: it comes back when this one's atlas goes.
+        std::vector<Entry>& under = covered_[name];
+        std::erase_if(under, [&](const Entry& e) { return e.file == current->second.file; });
+        under.push_back(std::move(current->second));
+    }
+    frames_[name] = std::move(entry);
 }
 
 bool SpriteFrameCache::isSpriteFramesWithFileLoaded(const std::string& plist) const {
@@ -115,7 +129,7 @@ SpriteFrame* SpriteFrameCache::findSpriteFrame(const std::string& name) const {
 
 SpriteFrame* SpriteFrameCache::getSpriteFrameByName(const std::string& name) const {
     SpriteFrame* f = findSpriteFrame(name);
-    if (!f) log("SpriteFrameCache: no sprite frame named \"%s\"", name.c_str());
+    if (!f) logWarning("SpriteFrameCache: no sprite frame named \"%s\"", name.c_str());
     return f;
 }
 
@@ -124,19 +138,33 @@ void SpriteFrameCache::removeSpriteFramesFromFile(const std::string& plist) {
     if (!fu->isFileExist(plist)) return;
     auto it = loadedFiles_.find(fu->fullPathForFilename(plist));
     if (it == loadedFiles_.end()) return;
+    const std::string file = it->first;
     for (const std::string& name : it->second) {
+        auto under = covered_.find(name);
+        if (under != covered_.end())
+            std::erase_if(under->second, [&](const Entry& e) { return e.file == file; });
         auto f = frames_.find(name);
-        if (f != frames_.end() && f->second.file == it->first) frames_.erase(f);
+        if (f == frames_.end() || f->second.file != file) continue;
+        if (under != covered_.end() && !under->second.empty()) {
+            // An atlas still loaded named this frame first: its users keep it.
+            f->second = std::move(under->second.back());
+            under->second.pop_back();
+        } else {
+            frames_.erase(f);
+        }
+        if (under != covered_.end() && under->second.empty()) covered_.erase(under);
     }
     loadedFiles_.erase(it);
 }
 
 void SpriteFrameCache::removeSpriteFrameByName(const std::string& name) {
     frames_.erase(name);
+    covered_.erase(name);
 }
 
 void SpriteFrameCache::removeSpriteFrames() {
     frames_.clear();
+    covered_.clear();
     loadedFiles_.clear();
 }
 

@@ -9,7 +9,9 @@
 // without metadata the picture is the .plist's name with ".png".
 // A frame that is malformed or does not fit in the texture is skipped with a
 // log line; a file that cannot be read or has no picture adds nothing.
-// A later atlas's frame replaces an earlier one of the same name.
+// A later atlas's frame replaces an earlier one of the same name; removing
+// the later atlas brings back the frame of the earlier one (still loaded), so
+// screens that use the earlier atlas keep their pictures.
 
 #include <map>
 #include <string>
@@ -52,7 +54,10 @@ private:
         RefPtr<SpriteFrame> frame;
         std::string file;  // the atlas it came from ("" when added by hand)
     };
+    /// Makes `entry` the frame of `name`, keeping an earlier atlas's frame under it.
+    void place(const std::string& name, Entry entry);
     std::map<std::string, Entry> frames_;
+    std::map<std::string, std::vector<Entry>> covered_;            // replaced frames, oldest first
     std::map<std::string, std::vector<std::string>> loadedFiles_;  // full path -> names
 };
 

@@ -48,7 +48,7 @@ Texture2D* Texture2D::createWithFile(const std::string& path) {
     ImageData image;
     std::string error;
     if (!decodeImageFile(path, image, error)) {
-        log("Texture2D: cannot load \"%s\": %s", path.c_str(), error.c_str());
+        logWarning("Texture2D: cannot load \"%s\": %s", path.c_str(), error.c_str());
         return nullptr;
     }
     return createWithImage(std::move(image), path);
@@ -68,8 +68,8 @@ bool Texture2D::initWithImage(ImageData image, const std::string& key) {
     if (image.width <= 0 || image.height <= 0 ||
         image.rgba.size() !=
             static_cast<size_t>(image.width) * static_cast<size_t>(image.height) * 4) {
-        log("Texture2D: bad image data for \"%s\" (%dx%d, %zu bytes)", key.c_str(), image.width,
-            image.height, image.rgba.size());
+        logWarning("Texture2D: bad image data for \"%s\" (%dx%d, %zu bytes)", key.c_str(),
+                   image.width, image.height, image.rgba.size());
         return false;
     }
     width_ = image.width;

@@ -70,7 +70,8 @@ void TextureCache::addImageAsync(const std::string& path, Callback callback) {
     ++pendingAsync_;
     {
         std::lock_guard<std::mutex> lock(jobMutex_);
-        jobs_.push_back({std::move(key), std::move(callback), scheduler, decode});
+        jobs_.push_back({std::move(key), std::move(callback), scheduler, decode,
+                         BackgroundWork::Token::started()});
         if (!worker_.joinable()) worker_ = std::thread([this] { workerLoop(); });
     }
     jobReady_.notify_one();
@@ -102,6 +103,7 @@ void TextureCache::workerLoop() {
             auto a = alive.lock();
             if (a && a->cache) a->cache->finishAsync(key, std::move(img), decoded, error, cb);
         });
+        job.work.release();
     }
 }
 
@@ -117,7 +119,7 @@ void TextureCache::finishAsync(const std::string& key, ImageData image, bool dec
             tex = Texture2D::createWithImage(std::move(image), key);
             if (tex) textures_.emplace(key, RefPtr<Texture2D>(tex));
         } else if (!error.empty()) {
-            log("TextureCache: cannot load \"%s\": %s", key.c_str(), error.c_str());
+            logWarning("TextureCache: cannot load \"%s\": %s", key.c_str(), error.c_str());
         } else {
             tex = addImage(key);  // was cached at request time and removed since
         }

@@ -25,6 +25,7 @@
 #include <thread>
 #include <vector>
 
+#include "engine/base/BackgroundWork.h"
 #include "engine/base/Ref.h"
 #include "engine/render/Texture2D.h"
 
@@ -68,8 +69,9 @@ private:
     struct Job {
         std::string key;  // full path, "" when the file was not found
         Callback callback;
-        Scheduler* scheduler;  // the director's at request time
-        bool decode;           // false: already cached when requested
+        Scheduler* scheduler;        // the director's at request time
+        bool decode;                 // false: already cached when requested
+        BackgroundWork::Token work;  // ends once the result is queued for the main thread
     };
     // Shared with closures queued on the main thread, which do nothing once
     // the cache is gone.

@@ -103,7 +103,7 @@ std::string FileUtils::lookup(const std::string& name) const {
 
 std::string FileUtils::fullPathForFilename(const std::string& name) const {
     std::string path = lookup(name);
-    if (path.empty()) log("FileUtils: file not found: \"%s\"", name.c_str());
+    if (path.empty()) logWarning("FileUtils: file not found: \"%s\"", name.c_str());
     return path;
 }
 
@@ -121,13 +121,13 @@ std::vector<uint8_t> FileUtils::getDataFromFile(const std::string& name) const {
     if (path.empty()) return {};
     std::ifstream in(path, std::ios::binary);
     if (!in) {
-        log("FileUtils: cannot open \"%s\"", path.c_str());
+        logWarning("FileUtils: cannot open \"%s\"", path.c_str());
         return {};
     }
     std::vector<uint8_t> data((std::istreambuf_iterator<char>(in)),
                               std::istreambuf_iterator<char>());
     if (in.bad()) {
-        log("FileUtils: read error in \"%s\"", path.c_str());
+        logWarning("FileUtils: read error in \"%s\"", path.c_str());
         return {};
     }
     return data;
@@ -139,7 +139,8 @@ void FileUtils::setWritablePath(const std::string& dir) {
         std::error_code ec;
         fs::create_directories(p, ec);
         if (ec)
-            log("FileUtils: cannot create data folder \"%s\": %s", p.c_str(), ec.message().c_str());
+            logError("FileUtils: cannot create data folder \"%s\": %s", p.c_str(),
+                     ec.message().c_str());
     }
     std::lock_guard<std::mutex> lock(mutex_);
     writablePath_ = p;

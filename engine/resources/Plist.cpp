@@ -186,23 +186,23 @@ void PlistValue::push(PlistValue value) {
 PlistValue parsePlist(const std::string& xml, const std::string& source) {
     tinyxml2::XMLDocument doc;
     if (doc.Parse(xml.data(), xml.size()) != tinyxml2::XML_SUCCESS) {
-        log("Plist: %s: not well-formed XML (%s)", source.c_str(), doc.ErrorStr());
+        logWarning("Plist: %s: not well-formed XML (%s)", source.c_str(), doc.ErrorStr());
         return {};
     }
     const tinyxml2::XMLElement* root = doc.FirstChildElement("plist");
     if (!root) {
-        log("Plist: %s: no <plist> root element", source.c_str());
+        logWarning("Plist: %s: no <plist> root element", source.c_str());
         return {};
     }
     const tinyxml2::XMLElement* top = root->FirstChildElement();
     if (!top) {
-        log("Plist: %s: <plist> is empty", source.c_str());
+        logWarning("Plist: %s: <plist> is empty", source.c_str());
         return {};
     }
     Reader reader{source, {}};
     PlistValue value;
     if (!reader.readValue(top, value, 0)) {
-        log("Plist: %s: %s", source.c_str(), reader.error.c_str());
+        logWarning("Plist: %s: %s", source.c_str(), reader.error.c_str());
         return {};
     }
     return value;

@@ -6,8 +6,8 @@
 
 #include "engine/actions/ActionManager.h"
 #include "engine/app/Director.h"
-#include "engine/base/Log.h"
 #include "engine/app/Scheduler.h"
+#include "engine/base/Log.h"
 #include "engine/input/EventDispatcher.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Scene.h"
@@ -18,21 +18,31 @@ uint64_t nextArrival() {
     static uint64_t counter = 0;
     return ++counter;
 }
-Scheduler* scheduler() { return Director::getInstance()->getScheduler(); }
+Scheduler* scheduler() {
+    return Director::getInstance()->getScheduler();
+}
 // Children snapshots of the drawing walk (main thread only); see Node::visit.
 std::vector<Node*>& visitStack() {
     static std::vector<Node*> stack;
     return stack;
 }
-ActionManager* actions() { return Director::getInstance()->getActionManager(); }
-EventDispatcher* dispatcher() { return Director::getInstance()->getEventDispatcher(); }
+ActionManager* actions() {
+    return Director::getInstance()->getActionManager();
+}
+EventDispatcher* dispatcher() {
+    return Director::getInstance()->getEventDispatcher();
+}
 }  // namespace
 
 Node::Node() = default;
 
-Node* Node::create() { return createWith<Node>(); }
+Node* Node::create() {
+    return createWith<Node>();
+}
 
-bool Node::init() { return true; }
+bool Node::init() {
+    return true;
+}
 
 Node::~Node() {
     // A node being destroyed is no longer referenced by anything that walks the
@@ -48,7 +58,9 @@ Node::~Node() {
 
 // --- hierarchy ----------------------------------------------------------------
 
-void Node::addChild(Node* child) { addChild(child, child ? child->localZOrder_ : 0); }
+void Node::addChild(Node* child) {
+    addChild(child, child ? child->localZOrder_ : 0);
+}
 
 void Node::addChild(Node* child, int localZOrder) {
     if (!child) return;
@@ -69,7 +81,7 @@ void Node::addChild(Node* child, int localZOrder, const std::string& name) {
 
 void Node::insertChild(Node* child, int z) {
     if (child->parent_ || child == this) {
-        log("Node::addChild: child already has a parent; ignored");
+        logWarning("Node::addChild: child already has a parent; ignored");
         return;
     }
     child->retain();
@@ -113,7 +125,9 @@ void Node::removeChildByName(const std::string& name, bool cleanupChild) {
     if (Node* c = getChildByName(name)) removeChild(c, cleanupChild);
 }
 
-void Node::removeAllChildren() { removeAllChildrenWithCleanup(true); }
+void Node::removeAllChildren() {
+    removeAllChildrenWithCleanup(true);
+}
 
 void Node::removeAllChildrenWithCleanup(bool cleanupChildren) {
     std::vector<Node*> old;
@@ -129,7 +143,9 @@ void Node::removeAllChildrenWithCleanup(bool cleanupChildren) {
     }
 }
 
-void Node::removeFromParent() { removeFromParentAndCleanup(true); }
+void Node::removeFromParent() {
+    removeFromParentAndCleanup(true);
+}
 
 void Node::removeFromParentAndCleanup(bool cleanupSelf) {
     if (parent_) parent_->removeChild(this, cleanupSelf);
@@ -197,7 +213,9 @@ void Node::setContentSize(const Size& size) {
     transformDirty_ = true;
 }
 
-void Node::setScale(float s) { setScale(s, s); }
+void Node::setScale(float s) {
+    setScale(s, s);
+}
 
 void Node::setScale(float sx, float sy) {
     scaleX_ = sx;
@@ -205,8 +223,12 @@ void Node::setScale(float sx, float sy) {
     transformDirty_ = true;
 }
 
-void Node::setScaleX(float sx) { setScale(sx, scaleY_); }
-void Node::setScaleY(float sy) { setScale(scaleX_, sy); }
+void Node::setScaleX(float sx) {
+    setScale(sx, scaleY_);
+}
+void Node::setScaleY(float sy) {
+    setScale(scaleX_, sy);
+}
 
 void Node::setRotation(float degrees) {
     rotation_ = degrees;
@@ -237,7 +259,9 @@ AffineTransform Node::getNodeToWorldTransform() const {
     return t;
 }
 
-AffineTransform Node::getWorldToNodeTransform() const { return getNodeToWorldTransform().inverse(); }
+AffineTransform Node::getWorldToNodeTransform() const {
+    return getNodeToWorldTransform().inverse();
+}
 
 Vec2 Node::convertToNodeSpace(const Vec2& worldPoint) const {
     return getWorldToNodeTransform().apply(worldPoint);
@@ -256,12 +280,15 @@ Vec2 Node::convertToWorldSpaceAR(const Vec2& nodePoint) const {
 }
 
 Rect Node::getBoundingBox() const {
-    return getNodeToParentTransform().applyRect(Rect(0, 0, contentSize_.width, contentSize_.height));
+    return getNodeToParentTransform().applyRect(
+        Rect(0, 0, contentSize_.width, contentSize_.height));
 }
 
 // --- appearance ---------------------------------------------------------------
 
-void Node::setOpacity(uint8_t opacity) { opacity_ = opacity; }
+void Node::setOpacity(uint8_t opacity) {
+    opacity_ = opacity;
+}
 
 uint8_t Node::getDisplayedOpacity() const {
     unsigned value = opacity_;
@@ -270,7 +297,9 @@ uint8_t Node::getDisplayedOpacity() const {
     return static_cast<uint8_t>(value);
 }
 
-void Node::setColor(const Color3B& color) { color_ = color; }
+void Node::setColor(const Color3B& color) {
+    color_ = color;
+}
 
 Color3B Node::getDisplayedColor() const {
     Color3B c = color_;
@@ -341,7 +370,9 @@ void Node::scheduleUpdate(int priority) {
     scheduler()->scheduleUpdate(this, priority, !running_, [this](float dt) { update(dt); });
 }
 
-void Node::unscheduleUpdate() { scheduler()->unscheduleUpdate(this); }
+void Node::unscheduleUpdate() {
+    scheduler()->unscheduleUpdate(this);
+}
 
 void Node::schedule(TimerCallback callback, float interval, unsigned repeat, float delay,
                     const std::string& key) {
@@ -356,11 +387,17 @@ void Node::scheduleOnce(TimerCallback callback, float delay, const std::string& 
     schedule(std::move(callback), 0.f, 0, delay, key);
 }
 
-void Node::unschedule(const std::string& key) { scheduler()->unschedule(key, this); }
+void Node::unschedule(const std::string& key) {
+    scheduler()->unschedule(key, this);
+}
 
-bool Node::isScheduled(const std::string& key) const { return scheduler()->isScheduled(key, this); }
+bool Node::isScheduled(const std::string& key) const {
+    return scheduler()->isScheduled(key, this);
+}
 
-void Node::unscheduleAllCallbacks() { scheduler()->unscheduleAllForTarget(this); }
+void Node::unscheduleAllCallbacks() {
+    scheduler()->unscheduleAllForTarget(this);
+}
 
 void Node::pause() {
     scheduler()->pauseTarget(this);
@@ -383,10 +420,18 @@ Action* Node::runAction(Action* action) {
     return action;
 }
 
-void Node::stopAllActions() { actions()->removeAllActionsFromTarget(this); }
-void Node::stopAction(Action* action) { actions()->removeAction(action); }
-void Node::stopActionByTag(int tag) { actions()->removeActionByTag(tag, this); }
-Action* Node::getActionByTag(int tag) const { return actions()->getActionByTag(tag, this); }
+void Node::stopAllActions() {
+    actions()->removeAllActionsFromTarget(this);
+}
+void Node::stopAction(Action* action) {
+    actions()->removeAction(action);
+}
+void Node::stopActionByTag(int tag) {
+    actions()->removeActionByTag(tag, this);
+}
+Action* Node::getActionByTag(int tag) const {
+    return actions()->getActionByTag(tag, this);
+}
 size_t Node::getNumberOfRunningActions() const {
     return actions()->getNumberOfRunningActionsInTarget(this);
 }

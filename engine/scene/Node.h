@@ -73,6 +73,11 @@ public:
     void setTag(int tag) { tag_ = tag; }
     const std::string& getName() const { return name_; }
     void setName(const std::string& name) { name_ = name; }
+    /// What tools (reports, screen tours, layout checks) call the screen or
+    /// pop-up this node is the root of; "" for other nodes. Separate from the
+    /// name, which lookups by name use.
+    const std::string& getScreenName() const { return screenName_; }
+    void setScreenName(const std::string& name) { screenName_ = name; }
     /// An arbitrary pointer the owner may attach (not owned).
     void* getUserData() const { return userData_; }
     void setUserData(void* p) { userData_ = p; }
@@ -223,6 +228,7 @@ private:
 
     int tag_ = INVALID_TAG;
     std::string name_;
+    std::string screenName_;
     void* userData_ = nullptr;
     int localZOrder_ = 0;
     uint64_t orderOfArrival_ = 0;

@@ -15,7 +15,7 @@ Sprite* Sprite::create() {
 Sprite* Sprite::create(const std::string& file) {
     Texture2D* tex = TextureCache::getInstance()->addImage(file);
     if (!tex) {
-        log("Sprite: no picture \"%s\"", file.c_str());
+        logWarning("Sprite: no picture \"%s\"", file.c_str());
         return nullptr;
     }
     return createWithTexture(tex);
@@ -24,7 +24,7 @@ Sprite* Sprite::create(const std::string& file) {
 Sprite* Sprite::create(const std::string& file, const Rect& rect) {
     Texture2D* tex = TextureCache::getInstance()->addImage(file);
     if (!tex) {
-        log("Sprite: no picture \"%s\"", file.c_str());
+        logWarning("Sprite: no picture \"%s\"", file.c_str());
         return nullptr;
     }
     return createWithTexture(tex, rect);

@@ -93,7 +93,8 @@ void HttpClient::send(const HttpRequest& request, Callback callback) {
     {
         std::lock_guard<std::mutex> lock(shared_->mutex);
         if (shared_->stopping) return;
-        shared_->queue.push_back(Job{request, std::move(callback)});
+        shared_->queue.push_back(
+            Job{request, std::move(callback), BackgroundWork::Token::started()});
     }
     shared_->wake.notify_one();
 }
@@ -131,6 +132,7 @@ void HttpClient::run() {
             [shared, cb = std::move(cb), response = std::move(response)] {
                 if (shared->alive && cb) cb(response);
             });
+        job.work.release();
     }
 }
 
@@ -181,8 +183,8 @@ HttpResponse HttpClient::perform(const HttpRequest& request) {
         // The query holds the session key: never log it.
         const std::string& url = request.getUrl();
         const std::string where = url.substr(0, url.find('?'));
-        log("HttpClient: %s (tag %s): %s", where.c_str(), request.getTag().c_str(),
-            r.error_.c_str());
+        logWarning("HttpClient: %s (tag %s): %s", where.c_str(), request.getTag().c_str(),
+                   r.error_.c_str());
     }
     curl_easy_cleanup(curl);
     return r;

@@ -31,6 +31,8 @@
 #include <thread>
 #include <vector>
 
+#include "engine/base/BackgroundWork.h"
+
 namespace eng {
 
 /// One request; a plain value, copied into the queue (safe to build on any thread).
@@ -108,6 +110,7 @@ private:
     struct Job {
         HttpRequest request;
         Callback callback;
+        BackgroundWork::Token work;  ///< ends once the reply is queued for the main thread
     };
     struct Shared;
     HttpClient();

@@ -48,7 +48,7 @@ bool Json::parse(const std::string& text, Value& out, const std::string& source)
         out = Value::parse(text);
         return true;
     } catch (const Value::exception& e) {
-        log("Json: %s: %s", source.c_str(), e.what());
+        logWarning("Json: %s: %s", source.c_str(), e.what());
         out = Value();
         return false;
     }

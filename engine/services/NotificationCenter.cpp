@@ -24,8 +24,8 @@ void NotificationCenter::addObserver(const void* target, Callback callback, cons
                                      Ref* sender) {
     for (const Observer& o : observers_) {
         if (!o.removed && o.target == target && o.name == name) {
-            log("NotificationCenter: observer for \"%s\" already registered by this target",
-                name.c_str());
+            logWarning("NotificationCenter: observer for \"%s\" already registered by this target",
+                       name.c_str());
             return;
         }
     }

@@ -82,8 +82,8 @@ void UserDefault::load() {
         const std::string backup = path_ + ".corrupt";
         std::string err;
         writeFileAtomically(backup, text, &err);
-        log("UserDefault: %s: %s; starting empty (copy kept as %s)", path_.c_str(), problem.c_str(),
-            backup.c_str());
+        logWarning("UserDefault: %s: %s; starting empty (copy kept as %s)", path_.c_str(),
+                   problem.c_str(), backup.c_str());
         return;
     }
     values_ = std::move(loaded);
@@ -169,7 +169,7 @@ bool UserDefault::flush() {
     const std::string text = doc.dump(1, ' ', false, nlohmann::json::error_handler_t::replace);
     std::string error;
     if (!writeFileAtomically(path_, text + "\n", &error)) {
-        log("UserDefault: cannot save %s: %s", path_.c_str(), error.c_str());
+        logError("UserDefault: cannot save %s: %s", path_.c_str(), error.c_str());
         return false;
     }
     dirty_ = false;

@@ -21,12 +21,12 @@ bool XmlDocument::parse(const std::string& text, const std::string& source) {
     const tinyxml2::XMLError err = doc_.Parse(text.data(), text.size());
     if (err != tinyxml2::XML_SUCCESS) {
         const char* what = doc_.ErrorStr();
-        log("Xml: %s: %s", source.c_str(), what ? what : "parse error");
+        logWarning("Xml: %s: %s", source.c_str(), what ? what : "parse error");
         doc_.Clear();
         return false;
     }
     if (!doc_.RootElement()) {
-        log("Xml: %s: no root element", source.c_str());
+        logWarning("Xml: %s: no root element", source.c_str());
         return false;
     }
     loaded_ = true;

@@ -66,7 +66,7 @@ bool parseBitmapFont(const std::string& text, const std::string& source, BitmapF
         if (tag == "common") {
             auto kv = readPairs(line, tagEnd);
             if (!toInt(kv, "lineHeight", out.lineHeight) || out.lineHeight <= 0) {
-                log("BitmapFont: %s: bad common line", source.c_str());
+                logWarning("BitmapFont: %s: bad common line", source.c_str());
                 return false;
             }
             toInt(kv, "base", out.base);
@@ -76,7 +76,7 @@ bool parseBitmapFont(const std::string& text, const std::string& source, BitmapF
             auto kv = readPairs(line, tagEnd);
             int id = -1;
             if (!toInt(kv, "id", id) || id < 0 || id > 255 || kv["file"].empty()) {
-                log("BitmapFont: %s: bad page line", source.c_str());
+                logWarning("BitmapFont: %s: bad page line", source.c_str());
                 return false;
             }
             if (out.pageFiles.size() <= static_cast<size_t>(id)) out.pageFiles.resize(id + 1);
@@ -93,7 +93,8 @@ bool parseBitmapFont(const std::string& text, const std::string& source, BitmapF
             toInt(kv, "yoffset", g.yoffset);
             toInt(kv, "page", g.page);
             if (!ok) {
-                log("BitmapFont: %s: bad char line \"%s\"; skipped", source.c_str(), line.c_str());
+                logWarning("BitmapFont: %s: bad char line \"%s\"; skipped", source.c_str(),
+                           line.c_str());
                 continue;
             }
             out.glyphs[static_cast<char32_t>(id)] = g;
@@ -107,11 +108,11 @@ bool parseBitmapFont(const std::string& text, const std::string& source, BitmapF
         }
     }
     if (!haveCommon) {
-        log("BitmapFont: %s: no common line", source.c_str());
+        logWarning("BitmapFont: %s: no common line", source.c_str());
         return false;
     }
     if (out.pageFiles.empty()) {
-        log("BitmapFont: %s: no page", source.c_str());
+        logWarning("BitmapFont: %s: no page", source.c_str());
         return false;
     }
     for (auto& [id, g] : out.glyphs) {
@@ -138,7 +139,7 @@ std::shared_ptr<const BitmapFont> BitmapFont::load(const std::string& fntFile) {
             std::string sibling = dir + file;
             t = TextureCache::getInstance()->addImage(fu->isFileExist(sibling) ? sibling : file);
             if (!t) {
-                log("BitmapFont: %s: page \"%s\" not loaded", path.c_str(), file.c_str());
+                logWarning("BitmapFont: %s: page \"%s\" not loaded", path.c_str(), file.c_str());
                 return nullptr;
             }
         }

@@ -22,13 +22,14 @@ bool LabelAtlas::initWithString(const std::string& text, const std::string& char
     if (!Node::init()) return false;
     Texture2D* t = TextureCache::getInstance()->addImage(charMapFile);
     if (!t) {
-        log("LabelAtlas: picture \"%s\" not loaded", charMapFile.c_str());
+        logWarning("LabelAtlas: picture \"%s\" not loaded", charMapFile.c_str());
         return false;
     }
     if (itemWidth <= 0 || itemHeight <= 0 || itemWidth > t->getPixelsWide() ||
         itemHeight > t->getPixelsHigh()) {
-        log("LabelAtlas: \"%s\": cell %dx%d does not fit the %dx%d picture", charMapFile.c_str(),
-            itemWidth, itemHeight, t->getPixelsWide(), t->getPixelsHigh());
+        logWarning("LabelAtlas: \"%s\": cell %dx%d does not fit the %dx%d picture",
+                   charMapFile.c_str(), itemWidth, itemHeight, t->getPixelsWide(),
+                   t->getPixelsHigh());
         return false;
     }
     texture_.reset(t);
@@ -67,7 +68,7 @@ void LabelAtlas::layout() {
         glyphs_.push_back(g);
         x += static_cast<float>(itemWidth_);
     }
-    if (outside) log("LabelAtlas: \"%s\" has characters outside the map", text_.c_str());
+    if (outside) logWarning("LabelAtlas: \"%s\" has characters outside the map", text_.c_str());
     setContentSize({x, static_cast<float>(itemHeight_)});
 }
 

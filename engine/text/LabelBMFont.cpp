@@ -23,7 +23,7 @@ bool LabelBMFont::initWithString(const std::string& text, const std::string& fnt
     if (!Node::init()) return false;
     font_ = BitmapFont::load(fntFile);
     if (!font_) {
-        log("LabelBMFont: font \"%s\" not loaded", fntFile.c_str());
+        logWarning("LabelBMFont: font \"%s\" not loaded", fntFile.c_str());
         return false;
     }
     width_ = std::max(0.f, width);
@@ -89,7 +89,8 @@ void LabelBMFont::layout() {
         widths.back() += add;
     }
     if (missing)
-        log("LabelBMFont: the font lacks characters of \"%s\"; they are left out", text_.c_str());
+        logWarning("LabelBMFont: the font lacks characters of \"%s\"; they are left out",
+                   text_.c_str());
 
     lineCount_ = static_cast<int>(lines.size());
     const int maxLine = *std::max_element(widths.begin(), widths.end());

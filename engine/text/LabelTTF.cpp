@@ -36,7 +36,7 @@ FontCache& fontCache() {
 
 TTF_Font* openFont(const std::string& path, int size) {
     if (!TTF_WasInit() && TTF_Init() != 0) {
-        log("LabelTTF: TTF_Init failed: %s", TTF_GetError());
+        logError("LabelTTF: TTF_Init failed: %s", TTF_GetError());
         return nullptr;
     }
     auto key = std::make_pair(path, size);
@@ -45,7 +45,7 @@ TTF_Font* openFont(const std::string& path, int size) {
     if (it != open.end()) return it->second;
     TTF_Font* f = TTF_OpenFont(path.c_str(), size);
     if (!f) {
-        log("LabelTTF: cannot open font \"%s\": %s", path.c_str(), TTF_GetError());
+        logWarning("LabelTTF: cannot open font \"%s\": %s", path.c_str(), TTF_GetError());
         return nullptr;
     }
     open[key] = f;
@@ -193,7 +193,7 @@ void LabelTTF::render() {
         if (lines_[li].empty()) continue;
         SDL_Surface* rendered = TTF_RenderUTF8_Blended(font, lines_[li].c_str(), white);
         if (!rendered) {
-            log("LabelTTF: cannot render \"%s\": %s", lines_[li].c_str(), TTF_GetError());
+            logWarning("LabelTTF: cannot render \"%s\": %s", lines_[li].c_str(), TTF_GetError());
             continue;
         }
         SDL_Surface* rgba = SDL_ConvertSurfaceFormat(rendered, SDL_PIXELFORMAT_RGBA32, 0);

@@ -51,8 +51,8 @@ bool TMXLayer::init(const TMXLayerInfo& info, const std::vector<TMXTilesetInfo>&
         if (!used[t]) continue;
         Texture2D* tex = TextureCache::getInstance()->addImage(tilesets_[t].imageSource);
         if (!tex) {
-            log("TMX: layer \"%s\": tileset picture %s not loaded; its tiles are not drawn",
-                info.name.c_str(), tilesets_[t].imageSource.c_str());
+            logWarning("TMX: layer \"%s\": tileset picture %s not loaded; its tiles are not drawn",
+                       info.name.c_str(), tilesets_[t].imageSource.c_str());
             continue;
         }
         tex->retain();

@@ -155,7 +155,7 @@ public:
     Parser(const std::string& source, TMXMapInfo& out) : source_(source), out_(out) {}
 
     bool fail(const std::string& problem) {
-        log("TMX: %s: %s", source_.c_str(), problem.c_str());
+        logWarning("TMX: %s: %s", source_.c_str(), problem.c_str());
         return false;
     }
 
@@ -316,7 +316,7 @@ bool loadTMXFile(const std::string& name, TMXMapInfo& out) {
     if (fu->fullPathForFilename(name).empty()) return false;  // logged by the lookup
     const std::string text = fu->getStringFromFile(name);
     if (text.empty()) {
-        log("TMX: %s: empty file", name.c_str());
+        logWarning("TMX: %s: empty file", name.c_str());
         return false;
     }
     return parseTMX(text, name, out);

@@ -29,7 +29,7 @@ ControlPotentiometer* ControlPotentiometer::create(Sprite* track, Sprite* progre
 
 bool ControlPotentiometer::initWithSprites(Sprite* track, Sprite* progress, Sprite* thumb) {
     if (!track || !progress || !thumb) {
-        log("ControlPotentiometer: a picture is missing");
+        logWarning("ControlPotentiometer: a picture is missing");
         return false;
     }
     if (!Node::init()) return false;

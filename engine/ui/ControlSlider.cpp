@@ -26,7 +26,7 @@ ControlSlider* ControlSlider::create(Sprite* track, Sprite* fill, Sprite* thumb)
 
 bool ControlSlider::initWithSprites(Sprite* track, Sprite* fill, Sprite* thumb) {
     if (!track || !fill || !thumb) {
-        log("ControlSlider: a picture is missing");
+        logWarning("ControlSlider: a picture is missing");
         return false;
     }
     if (!Node::init()) return false;

@@ -52,7 +52,7 @@ EditBox* EditBox::create(const Size& size, const std::string& background) {
         bg = Scale9Sprite::createWithSpriteFrameName(background);
     else
         bg = Scale9Sprite::create(background);
-    if (!bg) log("EditBox: no background \"%s\"; the box has none", background.c_str());
+    if (!bg) logWarning("EditBox: no background \"%s\"; the box has none", background.c_str());
     return create(size, bg);
 }
 
@@ -73,7 +73,7 @@ bool EditBox::initWithSizeAndBackground(const Size& size, Scale9Sprite* backgrou
         label_->setPosition({kTextMargin, size.height / 2});
         addChild(label_);
     } else {
-        log("EditBox: no font; the text is kept but not shown");
+        logWarning("EditBox: no font; the text is kept but not shown");
     }
     listener_ = EventListenerTouchOneByOne::create();
     listener_->retain();
@@ -109,7 +109,7 @@ void EditBox::onExit() {
 // --- content ------------------------------------------------------------------------
 
 void EditBox::setText(const std::string& utf8) {
-    if (!isWellFormedUtf8(utf8)) log("EditBox: text is not valid UTF-8; bad bytes replaced");
+    if (!isWellFormedUtf8(utf8)) logWarning("EditBox: text is not valid UTF-8; bad bytes replaced");
     const std::string cut = cutToCharacters(encodeUtf8(decodeUtf8(utf8)), maxLength_);
     if (cut == text_) return;
     text_ = cut;
@@ -202,7 +202,7 @@ bool EditBox::accepts(char32_t c, const std::u32string& sofar) const {
 
 void EditBox::insertText(const std::string& utf8) {
     if (!isWellFormedUtf8(utf8)) {
-        log("EditBox: typed text is not valid UTF-8; ignored");
+        logWarning("EditBox: typed text is not valid UTF-8; ignored");
         return;
     }
     std::u32string now = decodeUtf8(text_);

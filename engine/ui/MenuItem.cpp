@@ -53,7 +53,7 @@ MenuItemSprite* MenuItemSprite::create(Node* normal, Node* selected, Node* disab
 bool MenuItemSprite::initWithNormalSprite(Node* normal, Node* selected, Node* disabled,
                                           Callback callback) {
     if (!normal) {
-        log("MenuItemSprite: no normal picture");
+        logWarning("MenuItemSprite: no normal picture");
         return false;
     }
     if (!initWithCallback(std::move(callback))) return false;
@@ -155,7 +155,7 @@ MenuItemLabel* MenuItemLabel::create(Node* label, Callback callback) {
 
 bool MenuItemLabel::initWithLabel(Node* label, Callback callback) {
     if (!label) {
-        log("MenuItemLabel: no label");
+        logWarning("MenuItemLabel: no label");
         return false;
     }
     if (!initWithCallback(std::move(callback))) return false;

@@ -60,6 +60,7 @@ bool ModalDialog::initWithTexts(const std::string& title, const std::string& tex
                                 const std::string& okText, const std::string& cancelText,
                                 Callback callback) {
     if (!Node::init()) return false;
+    setScreenName(kScreenName);
     title_ = title;
     text_ = text;
     okText_ = okText.empty() ? "确定" : okText;
@@ -114,7 +115,7 @@ LabelTTF* ModalDialog::addLabel(const std::string& s, float size, const Size& di
     LabelTTF* l =
         LabelTTF::create(s, "", size, dims, TextHAlignment::Center, TextVAlignment::Center);
     if (!l) {
-        log("ModalDialog: no font for \"%s\"", s.c_str());
+        logWarning("ModalDialog: no font for \"%s\"", s.c_str());
         return nullptr;
     }
     l->setAnchorPoint({0.5f, 0.5f});
@@ -203,7 +204,7 @@ Scene* sceneForDialog(const std::string& text) {
     Director* d = Director::getInstance();
     Scene* scene = d->getRunningScene();
     if (!scene) scene = d->getNextScene();
-    if (!scene) log("ModalDialog: no scene to show \"%s\" on", text.c_str());
+    if (!scene) logWarning("ModalDialog: no scene to show \"%s\" on", text.c_str());
     return scene;
 }
 

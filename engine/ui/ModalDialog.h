@@ -36,6 +36,8 @@ class Touch;
 class ModalDialog : public Node {
 public:
     using Callback = std::function<void(bool ok)>;
+    /// The dialog's screen name (Node::getScreenName: reports and tests find open dialogs by it).
+    static constexpr const char* kScreenName = "dialog";
     static constexpr int kZOrder = 1 << 30;
 
     /// `cancelText` empty: a one-button message box.

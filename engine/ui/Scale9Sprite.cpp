@@ -12,7 +12,7 @@ namespace eng {
 Scale9Sprite* Scale9Sprite::create(const std::string& file, const Rect& capInsets) {
     Texture2D* tex = TextureCache::getInstance()->addImage(file);
     if (!tex) {
-        log("Scale9Sprite: no picture \"%s\"", file.c_str());
+        logWarning("Scale9Sprite: no picture \"%s\"", file.c_str());
         return nullptr;
     }
     return createWithSpriteFrame(
@@ -23,7 +23,7 @@ Scale9Sprite* Scale9Sprite::createWithSpriteFrameName(const std::string& name,
                                                       const Rect& capInsets) {
     SpriteFrame* f = SpriteFrameCache::getInstance()->getSpriteFrameByName(name);
     if (!f) {
-        log("Scale9Sprite: no sprite frame \"%s\"", name.c_str());
+        logWarning("Scale9Sprite: no sprite frame \"%s\"", name.c_str());
         return nullptr;
     }
     return createWithSpriteFrame(f, capInsets);

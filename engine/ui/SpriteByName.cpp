@@ -11,7 +11,7 @@ Sprite* createSpriteByName(const std::string& name) {
     if (SpriteFrame* f = SpriteFrameCache::getInstance()->getSpriteFrameByName(name))
         return Sprite::createWithSpriteFrame(f);
     Sprite* s = Sprite::create(name);
-    if (!s) log("ui: no sprite frame or picture \"%s\"", name.c_str());
+    if (!s) logWarning("ui: no sprite frame or picture \"%s\"", name.c_str());
     return s;
 }
 

@@ -37,7 +37,7 @@ TableView* TableView::create(TableViewDataSource* dataSource, const Size& viewSi
 
 bool TableView::initWithViewSize(TableViewDataSource* dataSource, const Size& viewSize) {
     if (!dataSource) {
-        log("TableView: no data source");
+        logWarning("TableView: no data source");
         return false;
     }
     if (!Node::init()) return false;
@@ -242,7 +242,8 @@ void TableView::refreshVisibleCells() {
         bool inUse = false;
         for (auto& [other, c] : used_) inUse = inUse || c.get() == cell;
         if (inUse) {
-            log("TableView: the data source gave one cell for two indices (%d); ignored", idx);
+            logWarning("TableView: the data source gave one cell for two indices (%d); ignored",
+                       idx);
             continue;
         }
         freeCells_.erase(

@@ -13,7 +13,7 @@ bool addFile(const std::string& path) {
 
 eng::Node* create(const std::string& name) {
     if (!eng::ArmatureDataManager::getInstance()->getArmatureData(name)) {
-        eng::log("ActorArmature: no armature data \"%s\"", name.c_str());
+        eng::logWarning("ActorArmature: no armature data \"%s\"", name.c_str());
         return nullptr;
     }
     return eng::Armature::create(name);

@@ -60,7 +60,7 @@ BaseProp* PropFactory::create(int type) {
         p = createStar();
     }
     if (!p) {
-        eng::log("PropFactory: no picture for prop type %d", type);
+        eng::logWarning("PropFactory: no picture for prop type %d", type);
         return nullptr;
     }
     p->setType(type);

@@ -4,9 +4,13 @@
 #include "engine/resources/FileUtils.h"
 #include "engine/scene/Scene.h"
 #include "engine/services/UserDefault.h"
+#include "game/app/GameGlobal.h"
+#include "game/app/GameReport.h"
 #include "game/data/StorageKeys.h"
+#include "game/net/HttpNet.h"
 #include "game/platform/ShareKit.h"
 #include "game/run/AnimationLayer.h"
+#include "game/run/RunKeys.h"
 #include "game/services/Music.h"
 
 const std::vector<std::string>& AppDelegate::searchPaths() {
@@ -45,6 +49,9 @@ bool AppDelegate::applicationDidFinishLaunching() {
     if (firstScene) scene = firstScene();
     if (!scene) scene = eng::Scene::create();
     director->runWithScene(scene);
+    // The run's keys and the report's record of runs, whichever road leads to a run.
+    RunKeys::install();
+    GameReport::install();
     if (afterLaunch) afterLaunch();
     return true;
 }
@@ -57,4 +64,6 @@ void AppDelegate::applicationDidEnterBackground() {
 void AppDelegate::applicationWillEnterForeground() {
     eng::Director::getInstance()->resume();
     Music::getInstance()->resumeMusic();
+    // No heartbeat went out while away: renew the session and resynchronise now.
+    if (HttpNet* net = GameGlobal::getInstance()->net) net->resumeSession();
 }

@@ -86,17 +86,19 @@ float GameGlobal::getSpeed() {
 }
 
 void GameGlobal::MyLog(const std::string& format, const std::string& value) {
-    if (getisLog()) eng::logLine(formatValue(format, value.c_str()));
+    if (getisLog()) eng::logLine(eng::LogLevel::Debug, formatValue(format, value.c_str()));
 }
 
 void GameGlobal::MyLog(const std::string& format, int value) {
-    if (getisLog()) eng::logLine(formatValue(format, value));
+    if (getisLog()) eng::logLine(eng::LogLevel::Debug, formatValue(format, value));
 }
 
 void GameGlobal::MyLog(const std::string& format, float value) {
-    if (getisLog()) eng::logLine(formatValue(format, static_cast<double>(value)));
+    if (getisLog())
+        eng::logLine(eng::LogLevel::Debug, formatValue(format, static_cast<double>(value)));
 }
 
 void GameGlobal::MyLog(const std::string& format, const char* value) {
-    if (getisLog()) eng::logLine(formatValue(format, value ? value : "(null)"));
+    if (getisLog())
+        eng::logLine(eng::LogLevel::Debug, formatValue(format, value ? value : "(null)"));
 }

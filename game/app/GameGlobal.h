@@ -81,9 +81,9 @@ public:
     virtual bool getisLog() const { return isLog; }
     virtual void setisLog(bool v) { isLog = v; }
 
-    /// Write `format` with the value to the engine log, only while
-    /// getisLog() is true. `format` is a printf format with one conversion
-    /// matching the value's type.
+    /// Write `format` with the value to the engine log as a debug line, only
+    /// while getisLog() is true. `format` is a printf format with one
+    /// conversion matching the value's type.
     void MyLog(const std::string& format, const std::string& value);
     void MyLog(const std::string& format, int value);
     void MyLog(const std::string& format, float value);

@@ -38,7 +38,7 @@ void GameGlobal::stopBeat() {
 }
 
 void GameGlobal::update_beat(float dt) {
-    RequestWorker::start(thread_beat);
+    RequestWorker::start([] { thread_beat(); });
 }
 
 void GameGlobal::startTime() {
@@ -58,7 +58,7 @@ void GameGlobal::daojishi(float dt) {
             user->setMeat(user->getMeat() + 1);
             post(NetNotify::kChangeToPlayer);
         }
-        RequestWorker::start(thread_huoqurou);
+        RequestWorker::start([] { thread_huoqurou(); });
     }
     post(NetNotify::kChangTime);
 }
@@ -76,7 +76,7 @@ void GameGlobal::rankTime(float dt) {
     setRankcd(getRankcd() - 1);
     if (getRankcd() < 1) {
         setRankcd(getRankcountdown());
-        RequestWorker::start(rank_thread);
+        RequestWorker::start([] { rank_thread(); });
     }
     post(NetNotify::kChangRankTime);
 }

@@ -1,6 +1,7 @@
 #include "game/data/LiBaoInfo.h"
 
 std::vector<LiBaoInfo> LiBaoInfo::infos;
+int LiBaoInfo::price = 28;
 
 std::vector<LiBaoInfo> LiBaoInfo::getLiBaos() {
     if (infos.empty()) {

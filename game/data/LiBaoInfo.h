@@ -18,6 +18,8 @@ public:
     void setNumber(int v) { number = v; }
 
     static std::vector<LiBaoInfo> infos;
+    /// The pack's price in yuan (the login reply says; 28 until then).
+    static int price;
 
 private:
     int good_id = 0;

@@ -44,7 +44,7 @@ void SecretStore::load() {
     if (!eng::readWholeFile(path_, text)) return;  // no account saved yet
     eng::Json::Value root;
     if (!eng::Json::parse(text, root, path_) || !root.is_object()) {
-        eng::log("SecretStore: %s is unreadable, starting empty", path_.c_str());
+        eng::logWarning("SecretStore: %s is unreadable, starting empty", path_.c_str());
         return;
     }
     for (const auto& [key, value] : root.items()) {
@@ -65,13 +65,14 @@ bool SecretStore::setString(const std::string& key, const std::string& value) {
     for (const auto& [k, v] : values_) root[k] = v;
     std::string error;
     if (!eng::writeFileAtomically(path_, root.dump(), &error)) {
-        eng::log("SecretStore: cannot write %s: %s", path_.c_str(), error.c_str());
+        eng::logError("SecretStore: cannot write %s: %s", path_.c_str(), error.c_str());
         return false;
     }
     std::error_code ec;
     std::filesystem::permissions(
         path_, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write,
         std::filesystem::perm_options::replace, ec);
-    if (ec) eng::log("SecretStore: cannot restrict %s: %s", path_.c_str(), ec.message().c_str());
+    if (ec)
+        eng::logWarning("SecretStore: cannot restrict %s: %s", path_.c_str(), ec.message().c_str());
     return true;
 }

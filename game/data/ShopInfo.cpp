@@ -10,7 +10,7 @@ constexpr const char* kGoodImages[ShopInfo::kImageCount] = {
 
 std::string ShopInfo::getValue(int index) {
     if (index < 0 || index >= kImageCount) {
-        eng::log("ShopInfo::getValue(): no image for good index %d", index);
+        eng::logWarning("ShopInfo::getValue(): no image for good index %d", index);
         return std::string();
     }
     return kGoodImages[index];

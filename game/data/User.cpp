@@ -101,8 +101,8 @@ void User::sortPet() {
         if (id >= 1 && id <= PetInfo::kPetCount) {
             petIndex[static_cast<size_t>(id - 1)] = static_cast<int>(p);
         } else {
-            eng::log("User::sortPet(): pet id %d outside 1..%d skipped in the index", id,
-                     PetInfo::kPetCount);
+            eng::logWarning("User::sortPet(): pet id %d outside 1..%d skipped in the index", id,
+                            PetInfo::kPetCount);
         }
     }
 }
@@ -116,7 +116,7 @@ bool User::hasPetInfo(int index) const {
 
 PetInfo& User::getPetInfo(int index) {
     if (!hasPetInfo(index)) {
-        eng::log("User::getPetInfo(): no pet with id %d in the pet list", index + 1);
+        eng::logWarning("User::getPetInfo(): no pet with id %d in the pet list", index + 1);
         static PetInfo scratch;
         scratch = PetInfo();
         return scratch;

@@ -6,10 +6,15 @@
 #include "engine/services/HttpClient.h"
 #include "engine/services/NotificationCenter.h"
 #include "game/app/GameGlobal.h"
+#include "game/data/PetInfo.h"
+#include "game/data/RoleInfo.h"
 #include "game/data/StorageKeys.h"
+#include "game/data/User.h"
 #include "game/data/UserUtils.h"
 #include "game/net/NetNames.h"
 #include "game/net/NetReplies.h"
+#include "game/net/NetRequests.h"
+#include "game/net/RunTicket.h"
 
 namespace {
 
@@ -38,27 +43,51 @@ std::string HttpNet::redact(const std::string& text) {
     return std::regex_replace(out, json, "$1\"***\"");
 }
 
+namespace {
+
+// Requests whose repeat after a loss cannot pay twice (see HttpNet.h).
+bool safeToRepeat(const std::string& tag) {
+    for (const char* t :
+         {Endpoint::kHeartBeat, Endpoint::kCountdown, Endpoint::kRank, Endpoint::kBuyCoin,
+          Endpoint::kGiftPacks, Endpoint::kGameOver, Endpoint::kCheckpointOver, Endpoint::kRevive})
+        if (tag == t) return true;
+    return false;
+}
+
+bool carriesSession(const std::string& tag) {
+    return tag != Endpoint::kLogin && tag != Endpoint::kAutoRegister && tag != Endpoint::kRegister;
+}
+
+}  // namespace
+
 void HttpNet::request(const std::string& path, const std::string& tag) {
-    const std::string url = getURL(path);
-    eng::log("%s", redact(url).c_str());
+    send(Sent{path, tag});
+}
+
+void HttpNet::send(const Sent& sent) {
+    const std::string url = getURL(sent.path);
+    eng::logDebug("%s", redact(url).c_str());
     if (transport) {
-        transport(url, tag);
+        transport(url, sent.tag);
         return;
     }
     eng::HttpRequest req;
     req.setUrl(url);
     req.setRequestType(eng::HttpRequest::Type::GET);
-    req.setTag(tag);
+    req.setTag(sent.tag);
     req.setConnectTimeout(kConnectTimeoutSeconds);
     std::shared_ptr<HttpNet*> target = alive;
-    eng::HttpClient::getInstance()->send(req, [target](const eng::HttpResponse& reply) {
-        if (HttpNet* net = *target) net->response(eng::HttpClient::getInstance(), &reply);
+    eng::HttpClient::getInstance()->send(req, [target, sent](const eng::HttpResponse& reply) {
+        HttpNet* net = *target;
+        if (!net) return;
+        eng::logDebug("HttpNet::response code=%d", static_cast<int>(reply.getResponseCode()));
+        net->handle(sent, reply.getResponseCode(), reply.getResponseData());
     });
 }
 
 void HttpNet::response(eng::HttpClient* client, const eng::HttpResponse* reply) {
     if (!reply) {
-        eng::log("HttpNet::response() res=NULL");
+        eng::logWarning("HttpNet::response() res=NULL");
         return;
     }
     handleReply(reply->getHttpRequest().getTag(), reply->getResponseCode(),
@@ -66,30 +95,150 @@ void HttpNet::response(eng::HttpClient* client, const eng::HttpResponse* reply) 
 }
 
 void HttpNet::handleReply(const std::string& tag, long status, const std::string& body) {
-    eng::log("HttpNet::response code=%d", static_cast<int>(status));
-    if (status != 200) {
-        eng::log("HttpNet::response(). res->getResponseCode()!=200,res->getResponseCode()!=%d",
-                 static_cast<int>(status));
-        onTransportFailure(tag);
-        return;
-    }
+    eng::logDebug("HttpNet::response code=%d", static_cast<int>(status));
+    handle(Sent{"", tag}, status, body);
+}
+
+HttpNet::Outcome HttpNet::outcome(const std::string& tag) const {
+    auto it = outcomes.find(tag);
+    return it == outcomes.end() ? Outcome{} : it->second;
+}
+
+int HttpNet::finished(const std::string& tag) const {
+    auto it = finishedCount.find(tag);
+    return it == finishedCount.end() ? 0 : it->second;
+}
+
+void HttpNet::finish(const std::string& tag, int code, const std::string& message) {
+    outcomes[tag] = Outcome{code, message};
+    ++finishedCount[tag];
+}
+
+void HttpNet::handle(const Sent& sent, long status, const std::string& body) {
+    const std::string& tag = sent.tag;
     eng::Json::Value root;
-    const bool parsed = eng::Json::parse(body, root, "HttpNet::response " + tag);
-    eng::log("%s", redact(body).c_str());
-    if (!parsed || !root.is_object() || !eng::Json::isInt(eng::Json::get(root, "ret"))) {
+    bool ours = status == 200;
+    if (!ours) {
+        eng::logWarning(
+            "HttpNet::response(). res->getResponseCode()!=200,res->getResponseCode()!=%d",
+            static_cast<int>(status));
+    } else {
+        const bool parsed = eng::Json::parse(body, root, "HttpNet::response " + tag);
+        eng::logDebug("%s", redact(body).c_str());
+        ours = parsed && root.is_object() && eng::Json::isInt(eng::Json::get(root, "ret"));
         // Not a reply of ours: handled like a failed request of the same tag.
-        eng::log("HttpNet::response(): %s reply is not a JSON object with an integer ret",
-                 tag.c_str());
+        if (!ours)
+            eng::logWarning(
+                "HttpNet::response(): %s reply is not a JSON object with an integer ret",
+                tag.c_str());
+    }
+    if (!ours) {
+        if (sent.relogin) {
+            onRenewFailed();
+            return;
+        }
+        if (!sent.path.empty() && sent.attempt == 0 && safeToRepeat(tag)) {
+            eng::logInfo("HttpNet: %s was lost; sent once more", tag.c_str());
+            Sent again = sent;
+            again.attempt = 1;
+            send(again);
+            return;
+        }
+        finish(tag, kLost, "");
         onTransportFailure(tag);
         return;
     }
     const int ret = eng::Json::getInt(root, "ret");
+    const std::string desc = eng::Json::getString(root, "desc");
+    if (sent.relogin) {
+        if (ret == 0)
+            onRenewed(eng::Json::get(root, "data"));
+        else
+            onRenewFailed();
+        return;
+    }
+    if (ret == kSessionExpired && !sent.path.empty() && sent.attempt == 0 && carriesSession(tag)) {
+        Sent again = sent;
+        again.expiredText = desc;
+        // Sent under a key the client has replaced since: the current one is
+        // live, so only the request goes again (another login would replace
+        // the key once more under the requests still on their way).
+        User* u = GameGlobal::getInstance()->user;
+        const std::string current =
+            u && !renewing ? NetRequests::renewSession(sent.path, u->getUid(), u->getSkey())
+                           : sent.path;
+        if (current != sent.path) {
+            again.path = current;
+            again.attempt = 1;
+            send(again);
+            return;
+        }
+        renewSession(std::move(again));
+        return;
+    }
+    finish(tag, ret, ret == 0 ? "" : desc);
     if (ret != 0) {
-        eng::log("HttpNet::response(). error ret=%d", ret);
-        onError(tag, ret, eng::Json::getString(root, "desc"));
+        eng::logInfo("HttpNet::response(). error ret=%d", ret);
+        onError(tag, ret, desc);
         return;
     }
     onSuccess(tag, eng::Json::get(root, "data"));
+}
+
+void HttpNet::renewSession(Sent sent) {
+    held.push_back(std::move(sent));
+    if (renewing) return;
+    GameGlobal* g = GameGlobal::getInstance();
+    User* u = g->user;
+    std::string path;
+    if (u && u->getIsShowMore() == 2 && !u->getJdUID().empty()) {
+        path = NetRequests::login(u->getJdUID(), platformPassword, g->imei);
+    } else {
+        const std::string user = UserUtils::getStringKeyForValue(StorageKeys::kUser);
+        const std::string password = UserUtils::getStringKeyForValue(StorageKeys::kPassword);
+        if (!user.empty() && !password.empty()) path = NetRequests::login(user, password, g->imei);
+    }
+    if (path.empty()) {
+        eng::logWarning("HttpNet: the session expired and no account is saved to log in again");
+        onRenewFailed();
+        return;
+    }
+    eng::logInfo("HttpNet: the session expired; logging in again");
+    renewing = true;
+    Sent login{path, Endpoint::kLogin};
+    login.relogin = true;
+    send(login);
+}
+
+void HttpNet::onRenewed(const eng::Json::Value& data) {
+    renewing = false;
+    NetReplies::applyRenewedSession(data);
+    User* u = GameGlobal::getInstance()->user;
+    std::vector<Sent> again;
+    again.swap(held);
+    for (Sent& s : again) {
+        s.path = NetRequests::renewSession(s.path, u->getUid(), u->getSkey());
+        s.attempt = 1;
+        send(s);
+    }
+}
+
+void HttpNet::onRenewFailed() {
+    renewing = false;
+    std::vector<Sent> failed;
+    failed.swap(held);
+    for (const Sent& s : failed) {
+        finish(s.tag, kSessionExpired, s.expiredText);
+        onError(s.tag, kSessionExpired, s.expiredText);
+    }
+}
+
+void HttpNet::resumeSession() {
+    User* u = GameGlobal::getInstance()->user;
+    if (!u || u->getUid() <= 0 || u->getSkey().empty()) return;
+    request(NetRequests::heartBeat(u->getUid(), u->getSkey(), RoleInfo::getCurrentRole(),
+                                   PetInfo::getSelectPet(), u->getMeat()),
+            Endpoint::kHeartBeat);
 }
 
 void HttpNet::onTransportFailure(const std::string& tag) {
@@ -100,6 +249,11 @@ void HttpNet::onTransportFailure(const std::string& tag) {
     } else if (tag == Endpoint::kBuyPet) {
         g->serverCode = 200;
         post(NetNotify::kReloadPet);
+    } else if (tag == Endpoint::kStartRun) {
+        RunTicket::current().failed();
+        post(NetNotify::kRunStart);
+    } else if (tag == Endpoint::kRevive) {
+        post(NetNotify::kRevive);
     }
 }
 
@@ -118,7 +272,15 @@ void HttpNet::onError(const std::string& tag, int ret, const std::string& desc) 
         {Endpoint::kLogin, true, NetNotify::kLoginError},
         {Endpoint::kBuyPet, true, NetNotify::kReloadPet},
         {Endpoint::kUnlockCheckpoint, false, NetNotify::kUnlockErrMessage},
+        // Refused registrations reach the screens too (their text under "提示").
+        {Endpoint::kAutoRegister, true, NetNotify::kLoginError},
+        {Endpoint::kRegister, true, NetNotify::kLoginError},
+        {Endpoint::kStartRun, false, NetNotify::kRunStart},
+        {Endpoint::kRevive, false, NetNotify::kRevive},
+        {Endpoint::kGameOver, false, NetNotify::kRunReported},
+        {Endpoint::kCheckpointOver, false, NetNotify::kRunReported},
     };
+    if (tag == Endpoint::kStartRun) RunTicket::current().failed();
     for (const ErrorRoute& route : kRoutes) {
         if (tag != route.tag) continue;
         if (route.keepsCode) {

@@ -11,10 +11,33 @@
 //
 // Logging: request URLs and reply bodies are logged with the session key, any
 // password and the device id masked (see `redact`).
+//
+// Sessions. A reply with ret 2 (the key expired or a newer login replaced it)
+// to any request that carries a session is not shown: the client logs in
+// again with the saved account (or the platform account) and sends that
+// request once more under the new key. This is safe for every request: the
+// server refuses a stale key before it changes anything. Only when the new
+// login fails do the held requests get their ret 2 after all. Returning from
+// the background (`resumeSession`) sends a heartbeat at once, which renews an
+// expired session the same way.
+//
+// Lost requests (no reply, or not a reply of ours) are sent once more only
+// when repeating them cannot pay twice: the reads (HeartBeat, Countdown,
+// Rank), the deliveries of confirmed payments (BuyCoin, GiftPacks: each
+// payment is delivered once, a repeat finds the next one or none), the run
+// reports (one credit per run id, a repeat gets the first answer) and Revive
+// (numbered per run). Purchases and claims are not repeated: their screens
+// report the failure instead.
+//
+// Outcomes. Each endpoint's last outcome (`outcome`) is kept apart, so a
+// screen decides from the answer to its own request; `GameGlobal::serverCode`
+// is still written where the screens of old read it.
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/base/Ref.h"
 #include "engine/services/Json.h"
@@ -30,6 +53,15 @@ public:
     static constexpr const char* kDefaultBaseUrl = "http://127.0.0.1:8080/";
     static constexpr const char* kDefaultPlatformPassword = "731946";
     static constexpr int kConnectTimeoutSeconds = 10;
+
+    /// How a request ended: 0 success, 200 lost (no reply or not ours), else
+    /// the server's ret with its text.
+    struct Outcome {
+        int code = 0;
+        std::string message;
+    };
+    static constexpr int kLost = 200;
+    static constexpr int kSessionExpired = 2;
 
     HttpNet();
     ~HttpNet() override;
@@ -56,7 +88,17 @@ public:
     /// The reply callback of every request. Null `reply` is logged and ignored.
     void response(eng::HttpClient* client, const eng::HttpResponse* reply);
     /// The reply handling itself, by tag, HTTP status and body (main thread).
+    /// Without the request's path nothing can be sent again.
     void handleReply(const std::string& tag, long status, const std::string& body);
+
+    /// The last outcome of a request with this tag (main thread).
+    Outcome outcome(const std::string& tag) const;
+    /// How many requests with this tag have been answered or given up.
+    int finished(const std::string& tag) const;
+
+    /// Back from the background: a heartbeat now (renewing an expired
+    /// session, resynchronising balances and countdowns). Main thread.
+    void resumeSession();
 
     /// Stores the account the server created ("uid", "user", "password").
     void saveRegisterInfo(const eng::Json::Value& data);
@@ -66,6 +108,22 @@ public:
     static std::string redact(const std::string& text);
 
 private:
+    /// One request as sent: repeated at most once (`attempt` 1).
+    struct Sent {
+        std::string path;
+        std::string tag;
+        int attempt = 0;
+        bool relogin = false;     ///< the silent login that renews the session
+        std::string expiredText;  ///< the ret 2 text, for a held request
+    };
+    void send(const Sent& sent);
+    void handle(const Sent& sent, long status, const std::string& body);
+    void finish(const std::string& tag, int code, const std::string& message);
+    /// Holds `sent` and logs in again (once for all held requests).
+    void renewSession(Sent sent);
+    void onRenewed(const eng::Json::Value& data);
+    void onRenewFailed();
+
     void onTransportFailure(const std::string& tag);
     void onError(const std::string& tag, int ret, const std::string& desc);
     void onSuccess(const std::string& tag, const eng::Json::Value& data);
@@ -73,6 +131,10 @@ private:
     std::string baseUrl = kDefaultBaseUrl;
     std::string platformPassword = kDefaultPlatformPassword;
     Transport transport;
+    std::map<std::string, Outcome> outcomes;
+    std::map<std::string, int> finishedCount;
+    std::vector<Sent> held;  ///< waiting for the new session
+    bool renewing = false;
     /// Cleared by the destructor, so a reply that arrives after this client
     /// is gone is dropped instead of reaching a dead object.
     std::shared_ptr<HttpNet*> alive;

@@ -21,6 +21,8 @@ inline constexpr const char* kTaskReward = "TaskReward";
 inline constexpr const char* kUnlockCheckpoint = "UnlockCheckpoint";
 inline constexpr const char* kCountdown = "Countdown";
 inline constexpr const char* kHeartBeat = "HeartBeat";
+inline constexpr const char* kStartRun = "StartRun";
+inline constexpr const char* kRevive = "Revive";
 inline constexpr const char* kGameOver = "GameOver";
 inline constexpr const char* kCheckpointOver = "CheckpointOver";
 }  // namespace Endpoint
@@ -44,4 +46,10 @@ inline constexpr const char* kUnlockDGK = "unlockDGK";
 inline constexpr const char* kUnlockErrMessage = "UnLockLayer_err_message";
 inline constexpr const char* kChangTime = "chang_time";           ///< meat countdown tick
 inline constexpr const char* kChangRankTime = "chang_rank_time";  ///< rank countdown tick
+/// StartRun answered, refused or lost (HttpNet::outcome(Endpoint::kStartRun) says which).
+inline constexpr const char* kRunStart = "runstart";
+/// Revive answered, refused or lost.
+inline constexpr const char* kRevive = "revive";
+/// A run report (GameOver or CheckpointOver) answered or refused.
+inline constexpr const char* kRunReported = "runreported";
 }  // namespace NetNotify

@@ -8,11 +8,13 @@
 #include "game/app/GameGlobal.h"
 #include "game/data/DayShopInfo.h"
 #include "game/data/GkInfo.h"
+#include "game/data/LiBaoInfo.h"
 #include "game/data/StorageKeys.h"
 #include "game/data/User.h"
 #include "game/net/NetNames.h"
 #include "game/net/PurchaseSenders.h"
 #include "game/net/RequestWorker.h"
+#include "game/net/RunTicket.h"
 
 namespace NetReplies {
 
@@ -50,13 +52,39 @@ void goldAndDiamonds(const Value& data) {
     user()->setCoin(Json::getInt(data, "coin"));
 }
 
+bool has(const Value& data, const char* key) {
+    return data.is_object() && Json::isInt(Json::get(data, key));
+}
+
+// The server's meat and its refill countdown, where the reply carries them:
+// the server keeps the meat, so its value replaces the local one.
+void serverMeat(const Value& data) {
+    User* u = user();
+    if (has(data, "meat")) u->setMeat(Json::getInt(data, "meat"));
+    if (has(data, "countdown")) u->setNextTime(Json::getInt(data, "countdown"));
+    if (has(data, "cooling_time")) u->setInitTime(Json::getInt(data, "cooling_time"));
+}
+
+void balancesIfPresent(const Value& data) {
+    if (has(data, "money")) user()->setMoney(Json::getInt(data, "money"));
+    if (has(data, "coin")) user()->setCoin(Json::getInt(data, "coin"));
+}
+
+// Confirmed payments the server has not delivered yet (Login and HeartBeat
+// report them): one delivery request per product and reply.
+void deliverPending(const Value& data) {
+    if (Json::getInt(data, "giftpacks") != 0) RequestWorker::start(sendBuyGoosLibao1);
+    if (Json::getInt(data, "bucket") != 0) RequestWorker::start(sendBuyGoosShuiTong1);
+    if (Json::getInt(data, "coinpacks") != 0) RequestWorker::start(sendBuyCoin1);
+}
+
 void goodsCounts(const Value& data) {
     const Value& goods = Json::get(data, "user_goods");
     if (!nonEmptyArray(goods)) return;
     std::vector<ShopInfo>& list = user()->goodsList;
     for (size_t i = 0; i < goods.size(); ++i) {
         if (i >= list.size()) {
-            eng::log("HttpNet::response(): user_goods[%zu] has no goods entry, skipped", i);
+            eng::logWarning("HttpNet::response(): user_goods[%zu] has no goods entry, skipped", i);
             continue;
         }
         list[i].setNumber(Json::getInt(goods[i], "number"));
@@ -100,7 +128,7 @@ void roles(const Value& data) {
     std::vector<RoleInfo>& list = user()->roleList;
     for (size_t i = 0; i < role.size(); ++i) {
         if (i >= list.size()) {
-            eng::log("HttpNet::response(): role[%zu] has no role entry, skipped", i);
+            eng::logWarning("HttpNet::response(): role[%zu] has no role entry, skipped", i);
             continue;
         }
         list[i].setRole_ID(Json::getInt(role[i], "role_id"));
@@ -255,10 +283,20 @@ void login(const Value& data) {
         u->sortPet();
     }
 
+    const Value& pack = Json::get(data, "giftpack");
+    if (nonEmptyArray(Json::get(pack, "items"))) {
+        LiBaoInfo::infos.clear();
+        for (const Value& e : Json::get(pack, "items"))
+            LiBaoInfo::infos.emplace_back(Json::getInt(e, "good_id"), Json::getInt(e, "number"));
+        g->liBaoInfos = LiBaoInfo::infos;
+    }
+    if (has(pack, "price")) LiBaoInfo::price = Json::getInt(pack, "price");
+
     post(NetNotify::kLoginSuccess);
     g->startBeat();
     g->startTime();
     g->startRank();
+    deliverPending(data);
 }
 
 void exchangeGoods(const Value& data) {
@@ -267,11 +305,13 @@ void exchangeGoods(const Value& data) {
     const Value& meat = Json::get(data, "meat");
     if (Json::isInt(meat)) u->setMeat(Json::asInt(meat));
     const int goodId = Json::getInt(data, "good_id");
-    if (goodId <= kLastExchangeableGood && goodId != 1 && goodId >= 1) {
+    // Good 1 too: its count is the lottery tickets left.
+    if (goodId <= kLastExchangeableGood && goodId >= 1) {
         if (static_cast<size_t>(goodId) <= u->goodsList.size()) {
             u->goodsList[static_cast<size_t>(goodId - 1)].setNumber(Json::getInt(data, "number"));
         } else {
-            eng::log("HttpNet::response(): ExchangeGoods good %d has no goods entry", goodId);
+            eng::logWarning("HttpNet::response(): ExchangeGoods good %d has no goods entry",
+                            goodId);
         }
     }
     post(NetNotify::kChangeToPlayer);
@@ -282,7 +322,7 @@ void exchangeGoods(const Value& data) {
     for (const Value& e : prop) {
         const int id = Json::getInt(e, "good_id");
         if (id < 1 || static_cast<size_t>(id) > shop.size()) {
-            eng::log("HttpNet::response(): ExchangeGoods prop %d has no shop entry", id);
+            eng::logWarning("HttpNet::response(): ExchangeGoods prop %d has no shop entry", id);
             continue;
         }
         ShopInfo& entry = shop[static_cast<size_t>(id - 1)];
@@ -303,7 +343,10 @@ void loginReward(const Value& data) {
 void gameOver(const Value& data) {
     user()->setLsSroce(Json::getInt(data, "fraction_history_high"));
     user()->setMoney(Json::getInt(data, "money"));
+    if (has(data, "coin")) user()->setCoin(Json::getInt(data, "coin"));
+    serverMeat(data);
     taskProgress(data);
+    post(NetNotify::kRunReported);
 }
 
 void taskReward(const Value& data) {
@@ -323,11 +366,28 @@ void taskReward(const Value& data) {
 
 void checkpointOver(const Value& data) {
     goldAndDiamonds(data);
+    serverMeat(data);
     user()->setPrizeGkCoin(Json::getInt(data, "reward"));
     taskProgress(data);
     stages(data);
     roles(data);
     post(NetNotify::kChangeToPlayer);
+    post(NetNotify::kRunReported);
+}
+
+void startRun(const Value& data) {
+    balancesIfPresent(data);
+    serverMeat(data);
+    post(NetNotify::kChangeToPlayer);
+    RunTicket::current().issued(Json::getInt(data, "run_id"));
+    post(NetNotify::kRunStart);
+}
+
+void revive(const Value& data) {
+    balancesIfPresent(data);
+    RunTicket::current().setRevives(Json::getInt(data, "resurrection"));
+    post(NetNotify::kChangeToPlayer);
+    post(NetNotify::kRevive);
 }
 
 void buyPet(const Value& data) {
@@ -342,7 +402,7 @@ void buyPet(const Value& data) {
         pet.setLevel(level);
         u->setBuy_pet(pet.getPet_id());
     } else {
-        eng::log("HttpNet::response(): BuyPet pet %d is not in the pet list", id);
+        eng::logWarning("HttpNet::response(): BuyPet pet %d is not in the pet list", id);
     }
     u->sortPet();
     post(NetNotify::kChangeToPlayer);
@@ -377,8 +437,9 @@ void rank(const Value& data) {
 
 void heartBeat(const Value& data) {
     goldAndDiamonds(data);
-    if (Json::getInt(data, "giftpacks") != 0) RequestWorker::start(sendBuyGoosLibao1);
-    if (Json::getInt(data, "bucket") != 0) RequestWorker::start(sendBuyGoosShuiTong1);
+    serverMeat(data);
+    if (has(data, "rankcd")) GameGlobal::getInstance()->setRankcd(Json::getInt(data, "rankcd"));
+    deliverPending(data);
     post(NetNotify::kChangeToPlayer);
 }
 
@@ -402,13 +463,26 @@ void goodsAndCurrencies(const Value& data) {
 
 }  // namespace
 
+void applyRenewedSession(const Value& data) {
+    User* u = user();
+    u->setSkey(Json::getString(data, "skey"));
+    u->setUid(Json::getInt(data, "uid"));
+    goldAndDiamonds(data);
+    serverMeat(data);
+    GameGlobal* g = GameGlobal::getInstance();
+    if (has(data, "rankcd")) g->setRankcd(Json::getInt(data, "rankcd"));
+    deliverPending(data);
+    post(NetNotify::kChangeToPlayer);
+}
+
 int priceOf(int goodId, const Value& price) {
     if (goodId == kPricedInHundredthsGood && price.is_string()) {
         const std::string text = price.get<std::string>();
         char* end = nullptr;
         const double units = std::strtod(text.c_str(), &end);
         if (end == text.c_str()) {
-            eng::log("HttpNet::response(): price \"%s\" of good 3 is not a number", text.c_str());
+            eng::logWarning("HttpNet::response(): price \"%s\" of good 3 is not a number",
+                            text.c_str());
             return 0;
         }
         // The tiny nudge keeps decimal texts whose binary value falls just
@@ -441,7 +515,13 @@ void apply(const std::string& tag, const Value& data) {
         {Endpoint::kHeartBeat, heartBeat},
         {Endpoint::kGiftPacks, goodsAndCurrencies},
         {Endpoint::kCountdown, countdown},
-        {Endpoint::kBuyCoin, [](const Value&) { post(NetNotify::kChangeToPlayer); }},
+        {Endpoint::kBuyCoin,
+         [](const Value& reply) {
+             balancesIfPresent(reply);
+             post(NetNotify::kChangeToPlayer);
+         }},
+        {Endpoint::kStartRun, startRun},
+        {Endpoint::kRevive, revive},
     };
     for (const Route& r : kRoutes) {
         if (tag == r.tag) {

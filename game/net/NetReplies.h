@@ -16,6 +16,11 @@ namespace NetReplies {
 /// without an entry do nothing. (AutoRegister and Register are HttpNet's.)
 void apply(const std::string& tag, const eng::Json::Value& data);
 
+/// A login made to renew an expired session: only the session, balances,
+/// meat and countdowns are taken (the lists of the first login stay), and
+/// undelivered payments are asked for. Posts "changetoplayer".
+void applyRenewedSession(const eng::Json::Value& data);
+
 /// The price of a shop entry: for good 3 a decimal text is read as a number
 /// of units and turned into hundredths ("6.5" -> 650); otherwise an integer.
 int priceOf(int goodId, const eng::Json::Value& price);

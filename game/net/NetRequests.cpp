@@ -112,6 +112,43 @@ std::string buyCoin(int uid, const std::string& skey, int goodId) {
     return withSession(Endpoint::kBuyCoin, uid, skey) + "&good_id=" + std::to_string(goodId);
 }
 
+std::string buyCoinUnpaid(int uid, const std::string& skey) {
+    return buyCoin(uid, skey, 0) + "&pay=unpay";
+}
+
+std::string startRun(int uid, const std::string& skey, int chapter, int stage) {
+    std::string path = withSession(Endpoint::kStartRun, uid, skey);
+    if (chapter >= 0)
+        path += "&bigCheck=" + chapterName(chapter) + "&smallCheck=" + std::to_string(stage);
+    return path;
+}
+
+std::string revive(int uid, const std::string& skey, int runId, int count) {
+    return withSession(Endpoint::kRevive, uid, skey) + "&run_id=" + std::to_string(runId) +
+           "&count=" + std::to_string(count);
+}
+
+std::string renewSession(const std::string& path, int uid, const std::string& skey) {
+    // Only the query before the report's JSON is rewritten.
+    const size_t param = path.find("&param=");
+    std::string head = path.substr(0, param);
+    const std::string tail = param == std::string::npos ? "" : path.substr(param);
+    const auto replaceValue = [&head](const std::string& key, const std::string& value) {
+        for (const char* sep : {"?", "&"}) {
+            const std::string needle = sep + key + "=";
+            const size_t at = head.find(needle);
+            if (at == std::string::npos) continue;
+            const size_t from = at + needle.size();
+            const size_t to = head.find('&', from);
+            head.replace(from, (to == std::string::npos ? head.size() : to) - from, value);
+            return;
+        }
+    };
+    replaceValue("uid", std::to_string(uid));
+    replaceValue("skey", skey);
+    return head + tail;
+}
+
 std::string loginReward(int uid, const std::string& skey) {
     return withSession(Endpoint::kLoginReward, uid, skey);
 }
@@ -164,8 +201,9 @@ int checkLevel(bool won, int stars) {
 }
 
 std::string gameOver(int uid, const std::string& skey, const RunReport& r) {
-    return withSession(Endpoint::kGameOver, uid, skey) + "&param={\"user_goods\":[" +
-           goodsJson(r.goods) + "],\"fraction\":" + std::to_string(r.fraction) +
+    return withSession(Endpoint::kGameOver, uid, skey) + "&run_id=" + std::to_string(r.runId) +
+           "&param={\"user_goods\":[" + goodsJson(r.goods) +
+           "],\"fraction\":" + std::to_string(r.fraction) +
            ",\"distance\":" + std::to_string(r.distance) + ",\"money\":" + std::to_string(r.money) +
            ",\"meat\":" + std::to_string(r.meat) +
            ",\"resurrection\":" + std::to_string(r.resurrection) + ",\"user_task\":[" +
@@ -173,9 +211,9 @@ std::string gameOver(int uid, const std::string& skey, const RunReport& r) {
 }
 
 std::string checkpointOver(int uid, const std::string& skey, const RunReport& r) {
-    return withSession(Endpoint::kCheckpointOver, uid, skey) + "&param={\"user_goods\":[" +
-           goodsJson(r.goods) + "],\"money\":" + std::to_string(r.money) +
-           ",\"meat\":" + std::to_string(r.meat) +
+    return withSession(Endpoint::kCheckpointOver, uid, skey) +
+           "&run_id=" + std::to_string(r.runId) + "&param={\"user_goods\":[" + goodsJson(r.goods) +
+           "],\"money\":" + std::to_string(r.money) + ",\"meat\":" + std::to_string(r.meat) +
            ",\"resurrection\":" + std::to_string(r.resurrection) + ",\"user_task\":[" +
            tasksJson(r.tasks) + "],\"bigCheck\":\"" + chapterName(r.chapter) +
            "\",\"smallCheck\":" + std::to_string(r.stage) +

@@ -35,6 +35,8 @@ std::string exchangeGoodsUnpaid(int uid, const std::string& skey, int goodId);
 std::string giftPacks(int uid, const std::string& skey);
 std::string giftPacksUnpaid(int uid, const std::string& skey);
 std::string buyCoin(int uid, const std::string& skey, int goodId);
+/// Diamonds of a payment the server reports as not yet delivered (any pack).
+std::string buyCoinUnpaid(int uid, const std::string& skey);
 std::string loginReward(int uid, const std::string& skey);
 std::string rank(int uid, const std::string& skey);
 std::string rankReward(int uid, const std::string& skey);
@@ -45,6 +47,15 @@ std::string chapterName(int chapter);
 std::string unlockCheckpoint(int uid, const std::string& skey, int chapter);
 std::string countdown(int uid, const std::string& skey);
 std::string heartBeat(int uid, const std::string& skey, int role, int pet, int meat);
+
+/// A run id for the next run: endless for a negative chapter, else the stage.
+std::string startRun(int uid, const std::string& skey, int chapter, int stage);
+/// Pays revive number `count` (1 for the first) of run `runId`.
+std::string revive(int uid, const std::string& skey, int runId, int count);
+
+/// `path` with the uid and skey of its query replaced (a request repeated
+/// under a new session). The run report's JSON is left untouched.
+std::string renewSession(const std::string& path, int uid, const std::string& skey);
 
 /// What a finished run reports.
 struct RunReport {
@@ -60,9 +71,11 @@ struct RunReport {
     int stage = -1;    ///< GkInfo::currentXGK
     bool won = false;
     int stars = 0;  ///< the profile's xingGK
+    int runId = 0;  ///< the id StartRun handed out for this run
 };
 /// 0 when lost; else 1 up to 200 stars, 2 for 201 to 399, 3 from 400.
 int checkLevel(bool won, int stars);
+/// "GameOver?uid=..&skey=..&run_id=..&param={...}".
 std::string gameOver(int uid, const std::string& skey, const RunReport& report);
 std::string checkpointOver(int uid, const std::string& skey, const RunReport& report);
 

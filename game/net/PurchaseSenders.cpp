@@ -40,3 +40,9 @@ void sendBuyGoosLibao1() {
     g->net->request(NetRequests::giftPacksUnpaid(g->user->getUid(), g->user->getSkey()),
                     Endpoint::kGiftPacks);
 }
+
+void sendBuyCoin1() {
+    GameGlobal* g = GameGlobal::getInstance();
+    g->net->request(NetRequests::buyCoinUnpaid(g->user->getUid(), g->user->getSkey()),
+                    Endpoint::kBuyCoin);
+}

@@ -12,3 +12,5 @@ void sendBuyGoosLibao();
 void sendBuyGoosShuiTong1();
 /// A gift pack whose delivery the heartbeat reports as pending.
 void sendBuyGoosLibao1();
+/// Diamonds of a payment the heartbeat or login reports as not yet delivered.
+void sendBuyCoin1();

@@ -7,7 +7,9 @@
 //
 // Workers are owned by the engine's shared worker group (WorkerThreads), not
 // detached: the engine's shutdown cancels the ones not yet begun and joins the
-// rest before the HTTP client, the director or the game's singletons go.
+// rest before the HTTP client, the director or the game's singletons go. Each
+// counts as background work (BackgroundWork.h) until it has handed its request
+// over, so a headless run waits for it before the next frame.
 
 #include <functional>
 

@@ -88,11 +88,11 @@ void getUID(const std::string& uid) {
 }
 
 void BuyShuiTong() {
-    onMainThread([] { RequestWorker::start(sendBuyGoosShuiTong); });
+    onMainThread([] { RequestWorker::start([] { sendBuyGoosShuiTong(); }); });
 }
 
 void BuyLiBao() {
-    onMainThread([] { RequestWorker::start(sendBuyGoosLibao); });
+    onMainThread([] { RequestWorker::start([] { sendBuyGoosLibao(); }); });
 }
 
 void BuyZs(int type) {
@@ -113,7 +113,7 @@ void Java_com_vuq_lumba_Buy_getUID(const char* uid) noexcept {
     try {
         Buy::getUID(uid ? uid : "");
     } catch (const std::exception& e) {
-        eng::log("Buy_getUID: %s", e.what());
+        eng::logWarning("Buy_getUID: %s", e.what());
     }
 }
 
@@ -121,7 +121,7 @@ void Java_com_vuq_lumba_Buy_BuyShuiTong() noexcept {
     try {
         Buy::BuyShuiTong();
     } catch (const std::exception& e) {
-        eng::log("Buy_BuyShuiTong: %s", e.what());
+        eng::logWarning("Buy_BuyShuiTong: %s", e.what());
     }
 }
 
@@ -129,7 +129,7 @@ void Java_com_vuq_lumba_Buy_BuyLiBao() noexcept {
     try {
         Buy::BuyLiBao();
     } catch (const std::exception& e) {
-        eng::log("Buy_BuyLiBao: %s", e.what());
+        eng::logWarning("Buy_BuyLiBao: %s", e.what());
     }
 }
 
@@ -137,7 +137,7 @@ void Java_com_vuq_lumba_Buy_BuyZs(int type) noexcept {
     try {
         Buy::BuyZs(type);
     } catch (const std::exception& e) {
-        eng::log("Buy_BuyZs: %s", e.what());
+        eng::logWarning("Buy_BuyZs: %s", e.what());
     }
 }
 

@@ -10,7 +10,7 @@ void messageBox(const std::string& message, const std::string& title) {
         p->messageBox(message, title);
         return;
     }
-    eng::log("message box [%s] %s", title.c_str(), message.c_str());
+    eng::logInfo("message box [%s] %s", title.c_str(), message.c_str());
 }
 
 void exitDialog(const std::string& message, const std::string& title) {
@@ -18,7 +18,7 @@ void exitDialog(const std::string& message, const std::string& title) {
         p->exitDialog(message, title);
         return;
     }
-    eng::log("exit dialog [%s] %s", title.c_str(), message.c_str());
+    eng::logInfo("exit dialog [%s] %s", title.c_str(), message.c_str());
 }
 
 }  // namespace PlatformDialogs

@@ -11,5 +11,5 @@ void initFenxiang() {
     static bool said = false;
     if (said) return;
     said = true;
-    eng::log("initFenxiang: no share kit on this platform, sharing is off");
+    eng::logInfo("initFenxiang: no share kit on this platform, sharing is off");
 }

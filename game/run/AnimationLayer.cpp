@@ -10,6 +10,7 @@
 #include "engine/scene/Sprite.h"
 #include "engine/services/UserDefault.h"
 #include "game/app/GameGlobal.h"
+#include "game/app/ScreenNames.h"
 #include "game/data/StorageKeys.h"
 #include "game/run/IntroAssets.h"
 #include "game/services/LoginLayer.h"
@@ -29,12 +30,13 @@ eng::Scene* AnimationLayer::createScene() {
 }
 
 bool AnimationLayer::init() {
+    setScreenName(ScreenNames::kIntro);
     if (!eng::Layer::init()) return false;
     GameGlobal::getInstance()->IsShowMoreGame();
     Music::getInstance()->PreLoadMusic();
 
     if (eng::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(IntroAssets::kAtlas) == 0) {
-        eng::log("AnimationLayer: the comic atlas %s did not load", IntroAssets::kAtlas);
+        eng::logWarning("AnimationLayer: the comic atlas %s did not load", IntroAssets::kAtlas);
         return false;
     }
     const eng::Size win = eng::Director::getInstance()->getVisibleSize();
@@ -114,7 +116,7 @@ bool AnimationLayer::onTouchBegan() {
         if (eng::Scene* login = LoginLayer::createScene())
             eng::Director::getInstance()->replaceScene(login);
         else
-            eng::log("AnimationLayer: the login screen could not be built");
+            eng::logWarning("AnimationLayer: the login screen could not be built");
         return true;
     }
     showAll();

@@ -57,7 +57,7 @@ void BgLayer::setScaleWidth(eng::Node* node, float scale) {
 eng::Node* BgLayer::addPicture(const char* file, int tag, int z, float x, float y) {
     eng::Sprite* s = eng::Sprite::create(file);
     if (!s) {
-        eng::log("BgLayer: missing picture %s", file);
+        eng::logWarning("BgLayer: missing picture %s", file);
         return nullptr;
     }
     s->setAnchorPoint(eng::Vec2(0, 0));

@@ -6,13 +6,20 @@
 #include "engine/services/NotificationCenter.h"
 #include "engine/ui/Menu.h"
 #include "game/app/GameGlobal.h"
+#include "game/app/ScreenNames.h"
 #include "game/data/User.h"
+#include "game/net/HttpNet.h"
+#include "game/net/NetNames.h"
+#include "game/net/NetRequests.h"
+#include "game/net/RequestWorker.h"
+#include "game/net/RunTicket.h"
 #include "game/platform/PlatformDialogs.h"
 #include "game/platform/PlatformNames.h"
 #include "game/run/ResultsAssets.h"
 #include "game/run/ResultsWidgets.h"
 #include "game/run/RunNotifications.h"
 #include "game/run/RunSprites.h"
+#include "game/screens/ScreenDialogs.h"
 #include "game/screens/ScreenNotifications.h"
 #include "game/screens/ShopZSLayer.h"
 #include "game/services/Music.h"
@@ -48,6 +55,7 @@ GameOver::~GameOver() {
 }
 
 bool GameOver::init() {
+    setScreenName(ScreenNames::kRevive);
     if (!eng::Layer::init()) return false;
     if (User* u = profile()) reviveDiamonds = u->getCoin();
     initUI();
@@ -91,6 +99,7 @@ void GameOver::initUI() {
     giveUp->setPosition(panel->getPositionX() - b.width / 2,
                         panel->getPositionY() - p.height / 2 - b.height + 10);
     giveUp->setTag(kGiveUp);
+    ResultsWidgets::caption(giveUp, ResultsAssets::kGiveUpCaption);
     revive->setPosition(panel->getPositionX() + revive->getContentSize().width / 2,
                         giveUp->getPositionY());
     revive->setTag(kRevive);
@@ -119,6 +128,8 @@ void GameOver::onEnter() {
         this, [this](eng::Ref* o) { startTouch(o); }, ScreenNotifications::kStartTouch);
     nc->addObserver(
         this, [this](eng::Ref* o) { buyZs(o); }, PlatformNotify::kGameoverBuyZs);
+    nc->addObserver(
+        this, [this](eng::Ref*) { onReviveAnswer(); }, NetNotify::kRevive);
 }
 
 void GameOver::onExit() {
@@ -126,6 +137,7 @@ void GameOver::onExit() {
     nc->removeObserver(this, ScreenNotifications::kCloseTouch);
     nc->removeObserver(this, ScreenNotifications::kStartTouch);
     nc->removeObserver(this, PlatformNotify::kGameoverBuyZs);
+    nc->removeObserver(this, NetNotify::kRevive);
     eng::Layer::onExit();
 }
 
@@ -142,6 +154,23 @@ void GameOver::GameOver_callback_menu(int tag) {
             setVisible(false);
             break;
         case kRevive: {
+            if (askingServer) break;
+            RunTicket& ticket = RunTicket::current();
+            GameGlobal* g = GameGlobal::getInstance();
+            if (ticket.pending()) {
+                // The run's id has not arrived: nothing can be charged yet.
+                ScreenDialogs::notice(ScreenDialogs::kNetworkUnstable);
+                break;
+            }
+            if (ticket.id() > 0 && g->net && profile()) {
+                askingServer = true;
+                const std::string path =
+                    NetRequests::revive(profile()->getUid(), profile()->getSkey(), ticket.id(),
+                                        ticket.getRevives() + 1);
+                HttpNet* net = g->net;
+                RequestWorker::start([net, path] { net->request(path, Endpoint::kRevive); });
+                break;
+            }
             if (reviveDiamonds < kReviveCost) {
                 // Refused: nothing is spent, the panel stays; the shop may top up.
                 PlatformDialogs::messageBox(ResultsAssets::kNoDiamonds,
@@ -150,15 +179,39 @@ void GameOver::GameOver_callback_menu(int tag) {
                 break;
             }
             reviveDiamonds -= kReviveCost;
-            GameGlobal::getInstance()->setHeroJumpCount(2);
-            if (User* u = profile()) u->setFH_Count(u->getFH_Count() + 1);
-            nc->postNotification(RunNotifications::kHeroReusme);
-            setVisible(false);
+            revived();
             break;
         }
         default:
             break;
     }
+}
+
+void GameOver::revived() {
+    GameGlobal::getInstance()->setHeroJumpCount(2);
+    if (User* u = profile()) u->setFH_Count(u->getFH_Count() + 1);
+    eng::NotificationCenter::getInstance()->postNotification(RunNotifications::kHeroReusme);
+    setVisible(false);
+}
+
+void GameOver::onReviveAnswer() {
+    if (!askingServer) return;
+    askingServer = false;
+    HttpNet* net = GameGlobal::getInstance()->net;
+    const HttpNet::Outcome o = net ? net->outcome(Endpoint::kRevive) : HttpNet::Outcome{};
+    if (o.code == 0) {
+        if (User* u = profile()) reviveDiamonds = u->getCoin();
+        revived();
+        return;
+    }
+    if (o.code == kNoDiamondsCode) {
+        // The server's balance does not cover it: the panel's own refusal.
+        if (User* u = profile()) reviveDiamonds = u->getCoin();
+        PlatformDialogs::messageBox(ResultsAssets::kNoDiamonds, PlatformDialogs::kTitleNotice);
+        openDiamondShop();
+        return;
+    }
+    ScreenDialogs::requestFailed(Endpoint::kRevive);
 }
 
 void GameOver::buyZs(eng::Ref* /*sender*/) {
@@ -178,7 +231,7 @@ void GameOver::closeTouch(eng::Ref* /*sender*/) {
 
 void GameOver::openDiamondShop() {
     if (!diamondShop) {
-        eng::log("GameOver: the diamond shop could not be built");
+        eng::logWarning("GameOver: the diamond shop could not be built");
         return;
     }
     diamondShop->startTouch();

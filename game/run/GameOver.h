@@ -3,11 +3,16 @@
 // "jiesuan": the run ends and its results follow) or pay 20 diamonds for a
 // revive (posts "heroreusme": the hero is back in the same run).
 //
-// The diamonds it may spend (`reviveDiamonds`) are copied from the profile
-// when the panel is built, lowered by 20 per revive and raised by every
-// completed diamond purchase ("gameover_buy_zs"); the profile's own count is
-// never lowered here — the run report carries the revives (the profile's
-// FH_Count) and the server's reply sets the diamonds.
+// A run with an id from the server (RunTicket) pays each revive when it
+// happens: the panel asks the server (Revive) and revives on its answer, or
+// shows the refusal then ("亲,您的钻石不足!" and the diamond shop for want of
+// diamonds); the server's diamonds become the spendable amount.
+//
+// Without a session, the diamonds it may spend (`reviveDiamonds`) are copied
+// from the profile when the panel is built, lowered by 20 per revive and
+// raised by every completed diamond purchase ("gameover_buy_zs"); the
+// profile's own count is not lowered — the run report carries the revives
+// (the profile's FH_Count) and the server settles them.
 //
 // Built hidden by the run scene (order 300); shown by the run scene's death;
 // hidden by either button once it acted (not by a refused revive). While a
@@ -26,6 +31,8 @@ class ShopZSLayer;
 class GameOver : public eng::Layer {
 public:
     static constexpr int kReviveCost = 20;  ///< diamonds per revive, however many
+    /// The server's refusal of a revive for want of diamonds.
+    static constexpr int kNoDiamondsCode = 4;
     static constexpr int kMenu = 10;
     static constexpr int kGiveUp = 10;
     static constexpr int kRevive = 11;
@@ -62,7 +69,13 @@ public:
 private:
     /// Opens the diamond shop pop-up (shown over this panel at order 100).
     void openDiamondShop();
+    /// Puts the hero back into the run (the revive was paid).
+    void revived();
+    /// "revive": the server's answer to the revive the panel asked it to charge.
+    void onReviveAnswer();
 
+    /// Waiting for the server to charge a revive (the buttons do nothing).
+    bool askingServer = false;
     int reviveDiamonds = 0;
     eng::Sprite* panel = nullptr;
     /// The diamond shop pop-up (child at kZShop, hidden until opened).

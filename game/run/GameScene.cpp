@@ -18,8 +18,10 @@
 #include "game/actors/PetFactory.h"
 #include "game/actors/PropFactory.h"
 #include "game/app/GameGlobal.h"
+#include "game/app/ScreenNames.h"
 #include "game/data/GkInfo.h"
 #include "game/data/User.h"
+#include "game/net/RunTicket.h"
 #include "game/run/BgLayer.h"
 #include "game/run/GameOver.h"
 #include "game/run/InfiniteLayer.h"
@@ -86,6 +88,7 @@ GameScene* GameScene::create() {
 }
 
 GameScene::~GameScene() {
+    if (MyThis == this) MyThis = nullptr;  // nothing may reach a run that is gone
     eng::NotificationCenter::getInstance()->removeAllObservers(this);
     if (MyThis == this) MyThis = nullptr;  // nothing may reach a run that is gone
 }
@@ -93,6 +96,7 @@ GameScene::~GameScene() {
 // --- building -----------------------------------------------------------------
 
 bool GameScene::init() {
+    setScreenName(ScreenNames::kRun);
     if (!eng::Layer::init()) return false;
     MyThis = this;
     GameGlobal* g = G();
@@ -100,6 +104,8 @@ bool GameScene::init() {
         u->setisWin(false);
         u->setFH_Count(0);
     }
+    // The run's id from the server (asked for by the ready screen, or now).
+    RunTicket::current().begin(GkInfo::currentDGk, GkInfo::currentXGK);
     MyTiledMap::winCell = nullptr;
 
     bgLayer = BgLayer::create();
@@ -151,8 +157,8 @@ bool GameScene::init() {
         if (interval > 0.f)
             schedule([this](float dt) { chongwuJineng(dt); }, interval, kPetSkillKey);
         else
-            eng::log("GameScene: pet %d has no skill interval (%.2f s)", kind + 1,
-                     double(interval));
+            eng::logWarning("GameScene: pet %d has no skill interval (%.2f s)", kind + 1,
+                            double(interval));
     }
 
     // The revive layer (shown at death).

@@ -18,6 +18,7 @@
 #include "game/actors/PetFactory.h"
 #include "game/app/GameGlobal.h"
 #include "game/app/GameRandom.h"
+#include "game/app/ScreenNames.h"
 #include "game/data/User.h"
 #include "game/run/ResultsAssets.h"
 #include "game/run/ResultsWidgets.h"
@@ -36,7 +37,10 @@ constexpr const char* kFinalScoreKey = "JieSuan::update_midscore";
 constexpr const char* kCoinKey = "JieSuan::update_jinbiScore";
 constexpr const char* kGiftKey = "JieSuan::tanlibao";
 const eng::Size kTitleSize(480, 110);
-const eng::Size kPanelSize(620, 420);
+const eng::Size kPanelSize(500, 420);
+/// The panel stands left of the middle: the hero and the pet take their
+/// places right of the middle, beside it rather than over its figures.
+constexpr float kPanelShiftX = 280.f;
 const eng::Size kRingSize(400, 400);
 const eng::Size kRaysSize(360, 360);
 const eng::Size kCaptionSize(170, 48);
@@ -81,6 +85,7 @@ JieSuan::~JieSuan() {
 }
 
 bool JieSuan::initWithKinds(int heroKind, int petKind) {
+    setScreenName(ScreenNames::kEndlessResults);
     if (!eng::Layer::init()) return false;
     MyThis = this;
     ResultsWidgets::loadAtlas(ResultsAssets::kAtlasEndless);
@@ -98,10 +103,11 @@ bool JieSuan::initWithKinds(int heroKind, int petKind) {
     GameGlobal* g = GameGlobal::getInstance();
     if (RunResults::updateDailyBest(g->rankInfos, finalScore)) g->sortRank();
 
-    buildScreen(figures);
-
+    // The best score takes this run in before the screen shows it (shown
+    // first, it read the old best: 0 after a new player's first run).
     User* u = g->user;
     if (u && u->getLsSroce() < figures.score) u->setLsSroce(figures.score);
+    buildScreen(figures);
     refreshRoleRecord();
 
     // Run score, then final score, then gold.
@@ -166,7 +172,7 @@ void JieSuan::buildScreen(const RunResults::RunFigures& figures) {
     addChild(title, 2);
 
     eng::Sprite* panel = RunSprites::frame(ResultsAssets::kEndlessPanel, kPanelSize);
-    panel->setPosition(w.width / 2, w.height / 2 - 20);
+    panel->setPosition(w.width / 2 - kPanelShiftX, w.height / 2 - 20);
     addChild(panel, 1);
 
     // Two light pictures turning behind the panel.
@@ -199,7 +205,7 @@ void JieSuan::buildScreen(const RunResults::RunFigures& figures) {
                                [this](eng::Ref* sender) { Js_menu(sender); });
     if (!back) return;
     back->setTag(kBack);
-    back->setPosition(w.width / 2,
+    back->setPosition(panel->getPositionX(),
                       panel->getPositionY() - p.height / 2 - back->getContentSize().height / 2 - 5);
     eng::Menu* menu = eng::Menu::create(back, nullptr);
     if (!menu) return;
@@ -260,7 +266,7 @@ void JieSuan::onExit() {
 void JieSuan::sendRequest() {
     User* u = GameGlobal::getInstance()->user;
     if (!u) {
-        eng::log("JieSuan: no profile; the run report is not sent");
+        eng::logWarning("JieSuan: no profile; the run report is not sent");
         return;
     }
     RunResults::Amounts a;
@@ -312,7 +318,7 @@ void JieSuan::openGiftPack() {
     // The gift pack (added inactive at kZGift) opens with its scale bounce.
     auto* gift = dynamic_cast<DaLiBaoLayer*>(giftLayer);
     if (!gift) {
-        eng::log("JieSuan: no gift pack to show");
+        eng::logInfo("JieSuan: no gift pack to show");
         return;
     }
     gift->startTouch();

@@ -13,8 +13,10 @@
 #include "engine/ui/Menu.h"
 #include "game/app/GameGlobal.h"
 #include "game/app/GameRandom.h"
+#include "game/app/ScreenNames.h"
 #include "game/data/GkInfo.h"
 #include "game/data/User.h"
+#include "game/net/HttpNet.h"
 #include "game/net/NetNames.h"
 #include "game/platform/PlatformDialogs.h"
 #include "game/run/ResultsAssets.h"
@@ -86,6 +88,7 @@ JieSuanGk::~JieSuanGk() {
 }
 
 bool JieSuanGk::init() {
+    setScreenName(ScreenNames::kStageResults);
     if (!eng::Layer::init()) return false;
     MyThis = this;
     ResultsWidgets::loadAtlas(ResultsAssets::kAtlasStage);
@@ -198,6 +201,9 @@ void JieSuanGk::buildScreen() {
     back->setTag(kBack);
     onward->setPosition(panel->getPositionX() + p.width / 2 - b.width / 2, by);
     onward->setTag(won ? kNext : kRetry);
+    // The lost stage's button plays it again: it says so (its picture is the
+    // revive offer's plain give-up button).
+    if (!won) ResultsWidgets::caption(onward, ResultsAssets::kRetryCaption);
     eng::Menu* menu = eng::Menu::create(back, onward, nullptr);
     if (!menu) return;
     menu->setPosition(0, 0);
@@ -217,6 +223,8 @@ void JieSuanGk::onEnter() {
         this, [this](eng::Ref* o) { startTouch(o); }, ScreenNotifications::kStartTouch);
     nc->addObserver(
         this, [this](eng::Ref* o) { unlockGK(o); }, NetNotify::kUnlockDGK);
+    nc->addObserver(
+        this, [this](eng::Ref*) { onRunReported(); }, NetNotify::kRunReported);
     eng::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(
         touchListener, this);
     if (entered) return;
@@ -235,6 +243,7 @@ void JieSuanGk::onExit() {
     nc->removeObserver(this, ScreenNotifications::kCloseTouch);
     nc->removeObserver(this, ScreenNotifications::kStartTouch);
     nc->removeObserver(this, NetNotify::kUnlockDGK);
+    nc->removeObserver(this, NetNotify::kRunReported);
     eng::Director::getInstance()->getEventDispatcher()->removeEventListener(touchListener);
     eng::Layer::onExit();
 }
@@ -242,7 +251,7 @@ void JieSuanGk::onExit() {
 void JieSuanGk::sendRequest() {
     User* u = profile();
     if (!u) {
-        eng::log("JieSuanGk: no profile; the stage report is not sent");
+        eng::logWarning("JieSuanGk: no profile; the stage report is not sent");
         return;
     }
     RunResults::Amounts a;
@@ -320,15 +329,31 @@ void JieSuanGk::zhendong() {
 }
 
 void JieSuanGk::unlockGK(eng::Ref* /*sender*/) {
+    starsShown = true;
+    showGrantedPrize();
+}
+
+void JieSuanGk::onRunReported() {
+    HttpNet* net = GameGlobal::getInstance()->net;
+    if (reportAnswered || !net) return;
+    reportAnswered = true;
+    granted = net->outcome(Endpoint::kCheckpointOver).code == 0;
+    showGrantedPrize();
+}
+
+void JieSuanGk::showGrantedPrize() {
+    // The prize pops up once, when this run's report was answered with the
+    // chapter's full-star reward (first_on = 1: the reward was granted).
     const int chapter = GkInfo::currentDGk;
     User* u = profile();
-    if (!u || chapter < 0 || chapter > 2) return;
+    if (!starsShown || !granted || prizeDone || !u || chapter < 0 || chapter > 2) return;
+    const int amount = u->getPrizeGkCoin();
+    if (amount <= 0) return;
+    prizeDone = true;
     auto it = u->chapterStages.find(kChapterKeys[chapter]);
-    if (it == u->chapterStages.end() || it->second.empty()) return;
-    GkInfo& first = it->second[0];
-    if (first.getFirst_on() != 0) return;
-    first.setFirst_on(1);
-    showChapterPrize(kPrizeKinds[chapter], u->getPrizeGkCoin());
+    if (it != u->chapterStages.end())
+        for (GkInfo& stage : it->second) stage.setFirst_on(1);
+    showChapterPrize(kPrizeKinds[chapter], amount);
 }
 
 void JieSuanGk::showChapterPrize(int kind, int amount) {
@@ -339,7 +364,7 @@ void JieSuanGk::showChapterPrize(int kind, int amount) {
     if (!prize) {
         prize = GKPrizeLayer::create();
         if (!prize) {
-            eng::log("JieSuanGk: chapter prize %d (%d) could not be shown", kind, amount);
+            eng::logWarning("JieSuanGk: chapter prize %d (%d) could not be shown", kind, amount);
             return;
         }
         addChild(prize, kZPrize);

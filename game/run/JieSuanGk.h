@@ -8,7 +8,11 @@
 // Star rating from the pickup counter P: won stage 1 up to 200, 2 for 201 to
 // 399, 3 from 400; a lost stage 0. A touch ends the star sequence and the
 // count-ups at once. "closeTouch"/"startTouch" switch the touch listener and
-// the menu (tag 10008) off and on; "unlockDGK" shows the chapter prize.
+// the menu (tag 10008) off and on.
+//
+// The chapter prize pops up once, with the amount granted, when both the
+// stars have been shown (or "unlockDGK") and this run's report was answered
+// with the chapter's full-star reward ("runreported", reward above 0).
 
 #include <array>
 #include <vector>
@@ -65,6 +69,8 @@ public:
     void zhendong();
     /// Shows the chapter prize once per chapter ("unlockDGK" too).
     void unlockGK(eng::Ref* sender);
+    /// "runreported": the answer to this run's CheckpointOver arrived.
+    void onRunReported();
     void tanlibao(float dt);
     /// The buttons: 10 level select, 11 next stage, 12 the same stage again.
     void JsGK_menu(eng::Ref* sender);
@@ -115,4 +121,9 @@ private:
     bool giftOffered = false;
     bool entered = false;
     std::vector<int> prizesShown;
+    bool starsShown = false;      ///< the star sequence ended
+    bool reportAnswered = false;  ///< "runreported" arrived for this screen
+    bool granted = false;         ///< and the report was credited
+    bool prizeDone = false;
+    void showGrantedPrize();
 };

@@ -97,7 +97,7 @@ void MyTiledMap::initUI() {
             cells.emplace_back(cell);
         }
     } else {
-        eng::log("MyTiledMap: %s has no object group \"cell\"", getSource().c_str());
+        eng::logWarning("MyTiledMap: %s has no object group \"cell\"", getSource().c_str());
     }
     // 5.
     initProps();

@@ -28,7 +28,7 @@ bool parse(const std::string& file, eng::XmlDocument& doc) {
     long size = 0;
     const std::string text = ParserMapXML::getXMLContent(file, &size);
     if (text.empty()) {
-        eng::log("ParserMapXML: cannot read %s", file.c_str());
+        eng::logWarning("ParserMapXML: cannot read %s", file.c_str());
         return false;
     }
     if (!doc.parse(text, file) || !doc.root()) return false;
@@ -44,7 +44,7 @@ ParserMapXML::MapList segmentsOf(const tinyxml2::XMLElement* group, const std::s
         const std::string path = eng::Xml::text(e);
         MyTiledMap* map = path.empty() ? nullptr : MyTiledMap::create(path);
         if (!map) {
-            eng::log("ParserMapXML: %s: segment \"%s\" skipped", file.c_str(), path.c_str());
+            eng::logWarning("ParserMapXML: %s: segment \"%s\" skipped", file.c_str(), path.c_str());
             continue;
         }
         if (width) *width += map->getWidth();
@@ -98,12 +98,13 @@ ParserMapXML::MapList ParserMapXML::parserXML(const std::string& file) {
         GkInfo::currentDGk = -(k + 1);
         group = nthChild(nthChild(root, k), n);
         if (!group)
-            eng::log("ParserMapXML: %s has no theme %d sequence %d", file.c_str(), k + 1, n + 1);
+            eng::logWarning("ParserMapXML: %s has no theme %d sequence %d", file.c_str(), k + 1,
+                            n + 1);
     } else {
         group = nthChild(nthChild(root, GkInfo::currentDGk), GkInfo::currentXGK - 1);
         if (!group)
-            eng::log("ParserMapXML: %s has no chapter %d stage %d", file.c_str(),
-                     GkInfo::currentDGk + 1, GkInfo::currentXGK);
+            eng::logWarning("ParserMapXML: %s has no chapter %d stage %d", file.c_str(),
+                            GkInfo::currentDGk + 1, GkInfo::currentXGK);
     }
     if (!group) return {};
 

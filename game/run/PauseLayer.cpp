@@ -5,6 +5,7 @@
 #include "engine/services/NotificationCenter.h"
 #include "engine/ui/Menu.h"
 #include "game/app/GameGlobal.h"
+#include "game/app/ScreenNames.h"
 #include "game/run/ResultsAssets.h"
 #include "game/run/ResultsWidgets.h"
 #include "game/run/RunExits.h"
@@ -33,6 +34,7 @@ eng::Scene* PauseLayer::createScene() {
 }
 
 bool PauseLayer::init() {
+    setScreenName(ScreenNames::kPause);
     if (!eng::Layer::init()) return false;
     const eng::Size w = eng::Director::getInstance()->getWinSize();
 

@@ -5,6 +5,7 @@
 #include "engine/resources/FileUtils.h"
 #include "engine/text/LabelAtlas.h"
 #include "engine/text/LabelBMFont.h"
+#include "engine/text/LabelTTF.h"
 #include "game/run/RunSprites.h"
 
 namespace ResultsWidgets {
@@ -14,6 +15,15 @@ eng::MenuItemSprite* button(const std::string& normal, const std::string& presse
     return eng::MenuItemSprite::create(RunSprites::frame(normal, fallback),
                                        RunSprites::frame(pressed, fallback),
                                        RunSprites::frame(pressed, fallback), std::move(callback));
+}
+
+void caption(eng::MenuItemSprite* button, const std::string& text) {
+    if (!button) return;
+    eng::LabelTTF* label = eng::LabelTTF::create(text, "", 34.f);
+    if (!label) return;
+    const eng::Size b = button->getContentSize();
+    label->setPosition(b.width / 2, b.height / 2 + 3);
+    button->addChild(label, 1);
 }
 
 eng::Node* digits(const std::string& text, const std::string& charMap, int w, int h) {
@@ -41,7 +51,7 @@ void loadAtlas(const std::string& plist) {
     auto* cache = eng::SpriteFrameCache::getInstance();
     if (cache->isSpriteFramesWithFileLoaded(plist)) return;
     if (!eng::FileUtils::getInstance()->isFileExist(plist)) {
-        eng::log("ResultsWidgets: atlas %s is missing", plist.c_str());
+        eng::logWarning("ResultsWidgets: atlas %s is missing", plist.c_str());
         return;
     }
     cache->addSpriteFramesWithFile(plist);

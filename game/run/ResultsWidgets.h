@@ -18,6 +18,9 @@ namespace ResultsWidgets {
 /// (also shown when disabled). `fallback` is the size of a missing picture.
 eng::MenuItemSprite* button(const std::string& normal, const std::string& pressed,
                             const eng::Size& fallback, eng::MenuItem::Callback callback);
+/// Writes `text` across `button` (white, 34 px): for the plain picture that
+/// the revive offer and the lost stage share, each with its own word.
+void caption(eng::MenuItemSprite* button, const std::string& text);
 /// Digits from a character map of cells `w` x `h` starting at '0'.
 eng::Node* digits(const std::string& text, const std::string& charMap, int w, int h);
 /// A bitmap-font label.

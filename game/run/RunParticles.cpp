@@ -4,7 +4,9 @@
 
 namespace RunParticles {
 
-eng::Node* create(const std::string& plist) { return eng::ParticleSystemQuad::create(plist); }
+eng::Node* create(const std::string& plist) {
+    return eng::ParticleSystemQuad::create(plist);
+}
 
 void restart(eng::Node* system) {
     if (auto* p = dynamic_cast<eng::ParticleSystemQuad*>(system)) p->resetSystem();

@@ -11,6 +11,7 @@
 #include "game/net/HttpNet.h"
 #include "game/net/NetNames.h"
 #include "game/net/RequestWorker.h"
+#include "game/net/RunTicket.h"
 #include "game/run/JieSuan.h"
 #include "game/run/JieSuanGk.h"
 
@@ -137,26 +138,37 @@ Session session() {
 void sendGameOver(const NetRequests::RunReport& report) {
     const Session s = session();
     if (!s.net) {
-        eng::log("JieSuan: no server client; the run report is not sent");
+        eng::logWarning("JieSuan: no server client; the run report is not sent");
         return;
     }
-    // Formatted and logged here (the log switch lives on the main thread);
-    // the worker only hands the finished path to the client.
-    const std::string path = NetRequests::gameOver(s.uid, s.skey, report);
-    GameGlobal::getInstance()->MyLog("JieSuan::sendReques=%s", HttpNet::redact(path));
+    // Sent once the run's id is known (at once, normally). Formatted and
+    // logged on the main thread (the log switch lives there); the worker only
+    // hands the finished path to the client.
     HttpNet* net = s.net;
-    RequestWorker::start([net, path] { net->request(path, Endpoint::kGameOver); });
+    RunTicket::current().whenIssued([net, report](int runId) {
+        NetRequests::RunReport r = report;
+        r.runId = runId;
+        const Session now = session();
+        const std::string path = NetRequests::gameOver(now.uid, now.skey, r);
+        GameGlobal::getInstance()->MyLog("JieSuan::sendReques=%s", HttpNet::redact(path));
+        RequestWorker::start([net, path] { net->request(path, Endpoint::kGameOver); });
+    });
 }
 
 void sendCheckpointOver(const NetRequests::RunReport& report) {
     const Session s = session();
     if (!s.net) {
-        eng::log("JieSuanGk: no server client; the stage report is not sent");
+        eng::logWarning("JieSuanGk: no server client; the stage report is not sent");
         return;
     }
-    const std::string path = NetRequests::checkpointOver(s.uid, s.skey, report);
     HttpNet* net = s.net;
-    RequestWorker::start([net, path] { net->request(path, Endpoint::kCheckpointOver); });
+    RunTicket::current().whenIssued([net, report](int runId) {
+        NetRequests::RunReport r = report;
+        r.runId = runId;
+        const Session now = session();
+        const std::string path = NetRequests::checkpointOver(now.uid, now.skey, r);
+        RequestWorker::start([net, path] { net->request(path, Endpoint::kCheckpointOver); });
+    });
 }
 
 eng::Scene* createResultsScene(int heroKind, int petKind) {

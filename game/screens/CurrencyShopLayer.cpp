@@ -129,7 +129,7 @@ void CurrencyShopLayer::exchange(eng::Ref* sender) {
     ShopInfo record;
     User* u = g->user;
     if (!u || !offer(tag, record)) {
-        eng::log("CurrencyShopLayer: no offer %d in the \"%s\" list", tag, listName);
+        eng::logWarning("CurrencyShopLayer: no offer %d in the \"%s\" list", tag, listName);
         return;
     }
     if (record.getCurrency() != kDiamondCurrency) return;
@@ -154,17 +154,13 @@ void CurrencyShopLayer::sendExchange(int good_id) {
 
 void CurrencyShopLayer::addPrice(eng::MenuItemSprite* button, const char* icon, float iconScale,
                                  int price) {
-    const eng::Size b = button->getContentSize();
     eng::Sprite* picture = ScreenWidgets::image(icon);
     picture->setScale(iconScale);
-    const float iconW = picture->getContentSize().width;
-    picture->setPosition(b.width / 2 + iconW / 4, b.height / 2 + 5);
     button->addChild(picture, 1, kPriceIconTag);
     eng::Node* label = numberLabel(price, kPriceScale);
-    const float labelW = label->getContentSize().width * kPriceScale;
-    label->setPosition(picture->getPositionX() + iconW * iconScale / 2 + labelW / 2 + 2,
-                       picture->getPositionY());
     button->addChild(label, 1, kPriceTag);
+    // The button's picture carries no word: the price is its whole face.
+    ScreenWidgets::centreRow(button, {picture, label}, 4.f);
 }
 
 void CurrencyShopLayer::addAmountIcon(const CellParts& parts, const char* icon, float scale) {

@@ -6,6 +6,10 @@
 #include "engine/scene/Sprite.h"
 #include "engine/ui/Menu.h"
 #include "game/app/GameGlobal.h"
+#include "game/app/ScreenNames.h"
+#include "game/data/DayShopInfo.h"
+#include "game/data/LiBaoInfo.h"
+#include "game/screens/DayShopLayer.h"
 #include "game/screens/PopupAssets.h"
 #include "game/screens/ScreenAssets.h"
 #include "game/screens/ScreenSound.h"
@@ -16,6 +20,7 @@ DaLiBaoLayer* DaLiBaoLayer::create() {
 }
 
 bool DaLiBaoLayer::init() {
+    setScreenName(ScreenNames::kGiftPack);
     if (!eng::Layer::init()) return false;
     ScreenWidgets::loadAtlas(PopupAssets::kGiftAtlas);
     ScreenWidgets::loadAtlas(ScreenAssets::kPublicAtlas);
@@ -41,7 +46,40 @@ bool DaLiBaoLayer::init() {
     if (!menu) return false;
     menu->setPosition(0, 0);
     panel->addChild(menu, kMenuZ, kMenuTag);
+
+    // What the pack grants, in a row above the buy button, and its price.
+    eng::Node* contents = eng::Node::create();
+    contents->setPosition(0, 0);
+    panel->addChild(contents, kMenuZ, kContentsTag);
+    const std::vector<LiBaoInfo> items = LiBaoInfo::getLiBaos();
+    const float step = p.width / static_cast<float>(items.size() + 1);
+    const float rowY = p.height / 2;
+    for (size_t i = 0; i < items.size(); ++i) {
+        const float x = step * static_cast<float>(i + 1);
+        const int id = items[i].getGood_id();
+        const std::string picture =
+            DayShopInfo::getGoodIdforImagePath(DayShopLayer::imageIndexFor(id));
+        if (!picture.empty()) {
+            eng::Sprite* icon = ScreenWidgets::image(picture);
+            icon->setPosition(x, rowY + 20);
+            contents->addChild(icon);
+        }
+        eng::Node* count = ScreenWidgets::systemLabel(itemText(items[i].getNumber()), 22);
+        count->setPosition(x, rowY - 30);
+        contents->addChild(count);
+    }
+    eng::Node* price = ScreenWidgets::systemLabel(priceText(), 26);
+    price->setPosition(p.width / 2, buy->getPositionY() + buy->getContentSize().height / 2 + 24);
+    contents->addChild(price);
     return initPopup();
+}
+
+std::string DaLiBaoLayer::priceText() {
+    return std::to_string(LiBaoInfo::price) + "元";
+}
+
+std::string DaLiBaoLayer::itemText(int number) {
+    return "x" + std::to_string(number);
 }
 
 void DaLiBaoLayer::dalibao_menu(eng::Ref* sender) {
@@ -53,7 +91,8 @@ void DaLiBaoLayer::dalibao_menu(eng::Ref* sender) {
             closeTouch();
             break;
         case kBuyTag:
-            GameGlobal::getInstance()->buy(kPayId, kPayCount, kPayAmount);
+            GameGlobal::getInstance()->buy(
+                kPayId, kPayCount, LiBaoInfo::price > 0 ? LiBaoInfo::price * 100 : kPayAmount);
             break;
         default:
             break;

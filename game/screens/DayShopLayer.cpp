@@ -6,6 +6,7 @@
 #include "engine/services/NotificationCenter.h"
 #include "engine/ui/Menu.h"
 #include "game/app/GameGlobal.h"
+#include "game/app/ScreenNames.h"
 #include "game/data/DayShopInfo.h"
 #include "game/data/User.h"
 #include "game/net/HttpNet.h"
@@ -40,6 +41,7 @@ eng::Vec2 DayShopLayer::cardPosition(int day, const eng::Size& card, float panel
 }
 
 bool DayShopLayer::init() {
+    setScreenName(ScreenNames::kDailyReward);
     if (!eng::Layer::init()) return false;
     ScreenWidgets::loadAtlas(PopupAssets::kDayAtlas);
     ScreenWidgets::loadAtlas(ScreenAssets::kPublicAtlas);
@@ -72,7 +74,7 @@ bool DayShopLayer::init() {
 
     const size_t days = GameGlobal::getInstance()->dayShopInfos.size();
     if (days != static_cast<size_t>(kDays))
-        eng::log("DayShopLayer: %zu day records instead of %d", days, kDays);
+        eng::logWarning("DayShopLayer: %zu day records instead of %d", days, kDays);
     for (int day = 1; day <= kDays && static_cast<size_t>(day) <= days; ++day) addDay(day);
 
     observers.add(NetNotify::kDayShopErr, [this](eng::Ref* o) { err_message(o); });
@@ -104,7 +106,8 @@ void DayShopLayer::addDay(int day) {
         DayShopInfo::getGoodIdforImagePath(imageIndexFor(info.getGood_id()));
     if (picture.empty()) {
         // No picture for this good: the card shows its count alone.
-        eng::log("DayShopLayer: day %d has good %d without a picture", day, info.getGood_id());
+        eng::logWarning("DayShopLayer: day %d has good %d without a picture", day,
+                        info.getGood_id());
     } else {
         eng::Sprite* reward = ScreenWidgets::image(picture);
         reward->setPosition(c.width / 2, c.height / 2);

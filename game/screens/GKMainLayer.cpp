@@ -10,6 +10,7 @@
 #include "engine/scene/Sprite.h"
 #include "engine/ui/Menu.h"
 #include "game/app/GameGlobal.h"
+#include "game/app/ScreenNames.h"
 #include "game/data/GkInfo.h"
 #include "game/data/User.h"
 #include "game/net/NetNames.h"
@@ -50,6 +51,7 @@ GKMainLayer::~GKMainLayer() {
 }
 
 bool GKMainLayer::init() {
+    setScreenName(ScreenNames::kLevelSelect);
     if (!eng::Layer::init()) return false;
     using namespace LevelRoleAssets;
     MyThis = this;
@@ -348,7 +350,7 @@ void GKMainLayer::GKMain_menu(eng::Ref* sender) {
     ScreenSound::press();
     auto* item = dynamic_cast<eng::Node*>(sender);
     if (!item) return;
-    eng::log("GKMainLayer::GKMain_menu item->tag=%d", item->getTag());
+    eng::logDebug("GKMainLayer::GKMain_menu item->tag=%d", item->getTag());
     if (item->getTag() == kBackTag) {
         if (mode == 1) {
             LoadTargets::goToMainLoading();

@@ -7,6 +7,7 @@
 #include "engine/services/NotificationCenter.h"
 #include "engine/ui/Menu.h"
 #include "game/actors/ActorArmature.h"
+#include "game/app/ScreenNames.h"
 #include "game/screens/LevelRoleAssets.h"
 #include "game/screens/ScreenNotifications.h"
 #include "game/screens/ScreenSound.h"
@@ -32,6 +33,7 @@ const char* GKPrizeLayer::heroFor(int kind) {
 }
 
 bool GKPrizeLayer::init() {
+    setScreenName(ScreenNames::kChapterPrize);
     if (!eng::Layer::init()) return false;
     using namespace LevelRoleAssets;
     ScreenWidgets::loadAtlas(kPublicAtlas);

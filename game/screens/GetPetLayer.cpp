@@ -10,6 +10,7 @@
 #include "engine/ui/Menu.h"
 #include "game/actors/ActorArmature.h"
 #include "game/actors/EnemyAssets.h"
+#include "game/app/ScreenNames.h"
 #include "game/data/PetInfo.h"
 #include "game/screens/PetAssets.h"
 #include "game/screens/ScreenSound.h"
@@ -27,6 +28,7 @@ GetPetLayer* GetPetLayer::create() {
 }
 
 bool GetPetLayer::init() {
+    setScreenName(ScreenNames::kPetReveal);
     if (!eng::Layer::init()) return false;
     ScreenWidgets::loadAtlas(PetAssets::kRevealAtlas);
     const eng::Size w = eng::Director::getInstance()->getWinSize();
@@ -86,7 +88,7 @@ void GetPetLayer::start(int id) {
 void GetPetLayer::setStyle(int id) {
     const std::string name = animationFor(id);
     if (name.empty()) {
-        eng::log("GetPetLayer::setStyle(): no pet %d", id);
+        eng::logWarning("GetPetLayer::setStyle(): no pet %d", id);
         return;
     }
     auto* pet = dynamic_cast<eng::Armature*>(armature);

@@ -5,6 +5,7 @@
 #include "engine/services/NotificationCenter.h"
 #include "engine/ui/Menu.h"
 #include "game/app/GameGlobal.h"
+#include "game/app/ScreenNames.h"
 #include "game/data/User.h"
 #include "game/screens/PopupAssets.h"
 #include "game/screens/ScreenAssets.h"
@@ -23,6 +24,7 @@ IconLayer::~IconLayer() {
 }
 
 bool IconLayer::init() {
+    setScreenName(ScreenNames::kAvatar);
     if (!eng::Layer::init()) return false;
     MyThis = this;
     ScreenWidgets::loadAtlas(PopupAssets::kSettingsAtlas);

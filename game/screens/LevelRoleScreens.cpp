@@ -13,7 +13,7 @@ template <typename T>
 T* topBarPopup(const char* name, int z) {
     TopLayer* top = TopLayer::MyThis;
     if (!top) {
-        eng::log("LevelRoleScreens: no top bar for %s", name);
+        eng::logWarning("LevelRoleScreens: no top bar for %s", name);
         return nullptr;
     }
     if (auto* found = dynamic_cast<T*>(top->getChildByName(name))) return found;

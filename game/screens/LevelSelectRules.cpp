@@ -42,16 +42,8 @@ int stageRecordIndex(int chapter, int button) {
 }
 
 int unlockPrizeKind(const User* user, int card) {
-    auto firstOn = [user](int chapter) {
-        const GkInfo* first = record(user, chapter, 0);
-        return first ? first->getFirst_on() : 0;
-    };
-    if (card == 1) return 0;
-    if (card == 2) {
-        if (firstOn(2) == 0) return 3;
-        if (firstOn(1) == 0) return 2;
-    }
-    return -1;
+    if (!user || user->getPrizeGkCoin() <= 0) return -1;
+    return card == 1 || card == 2 ? 0 : -1;
 }
 
 std::string pageText(int index) {

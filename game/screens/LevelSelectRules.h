@@ -39,8 +39,10 @@ int stageCount(int chapter);
 /// sixth button of chapter 0 reads record 4.
 int stageRecordIndex(int chapter, int button);
 /// The reward kind GKPrizeLayer shows after card `card` was unlocked, or -1
-/// for none: card 1 → 0; card 2 → 3 while chapter 3's first_on is 0, else 2
-/// while chapter 2's first_on is 0, else none; any other card → none.
+/// for none: an unlock grants diamonds only (no hero), so cards 1 and 2 show
+/// kind 0 (the amount) when the unlock's reward (the profile's prizeGkCoin)
+/// is above 0; first_on means "the full-star reward was granted" and has no
+/// say here. Any other card → none.
 int unlockPrizeKind(const User* user, int card);
 /// The page label's text for card index `index`: "%d/4" with index + 1.
 std::string pageText(int index);

@@ -10,6 +10,7 @@
 #include "engine/scene/Sprite.h"
 #include "engine/ui/Menu.h"
 #include "game/app/GameGlobal.h"
+#include "game/app/ScreenNames.h"
 #include "game/data/DayShopInfo.h"
 #include "game/data/GkInfo.h"
 #include "game/data/User.h"
@@ -66,6 +67,7 @@ MainLayer::~MainLayer() {
 }
 
 bool MainLayer::init() {
+    setScreenName(ScreenNames::kMainMenu);
     if (!eng::Layer::init()) return false;
     MyThis = this;
     ScreenExits::loadMainAtlases();

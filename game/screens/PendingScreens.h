@@ -1,9 +1,12 @@
 #pragma once
-// The screens that are not in the game yet. Every button that would open one
-// calls its function here, which tells the player under "温馨提示" that it is
-// not available yet (no silent dead buttons). Wiring a screen in later is a
-// change of its one function. Wired: the daily reward, the gift pack,
-// the tasks and the settings (pop-ups of the main menu, made on first use and kept).
+// Where the buttons of the main menu, the top bar and the ready screen lead:
+// one function per pop-up or screen, so each is wired in exactly one place.
+// The level select and the role screens are LevelRoleScreens'; the daily
+// reward, the gift pack, the tasks and the settings are pop-ups of the main
+// menu, made on first use and kept; the pet screens, the shops and the
+// ranking are built with their owner. When the owner is not on the stage or
+// the pop-up cannot be built, the player is told under "温馨提示" that it is
+// not available (no silent dead buttons).
 
 namespace PendingScreens {
 
@@ -20,8 +23,5 @@ void openGiftPack();     ///< gift pack
 void openTasks();        ///< daily tasks
 void openRanking();      ///< ranking
 void openSettings();     ///< settings
-
-/// The message each function shows, by the screen's name (for tests).
-const char* messageFor(const char* screen);
 
 }  // namespace PendingScreens

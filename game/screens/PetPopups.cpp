@@ -15,7 +15,7 @@ bool addTo(eng::Node* owner, int listZ, int shopZ) {
     PetSelectLayer* list = PetSelectLayer::create();
     PetShopLayer* shop = PetShopLayer::create();
     if (!list || !shop) {
-        eng::log("PetPopups: the pet list or the pet shop could not be built");
+        eng::logWarning("PetPopups: the pet list or the pet shop could not be built");
         return false;
     }
     list->setPosition(0, 0);

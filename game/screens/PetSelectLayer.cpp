@@ -9,6 +9,7 @@
 #include "game/actors/BasePet.h"
 #include "game/actors/PetFactory.h"
 #include "game/app/GameGlobal.h"
+#include "game/app/ScreenNames.h"
 #include "game/data/PetInfo.h"
 #include "game/data/User.h"
 #include "game/net/HttpNet.h"
@@ -92,6 +93,7 @@ PetSelectLayer::~PetSelectLayer() {
 }
 
 bool PetSelectLayer::init() {
+    setScreenName(ScreenNames::kPets);
     if (!eng::Layer::init()) return false;
     MyThis = this;
     for (const char* plist : {ScreenAssets::kPublicAtlas, PetAssets::kUpgradeAtlas,
@@ -181,7 +183,7 @@ void PetSelectLayer::openToast(int style) {
 void PetSelectLayer::upgrade(int id, eng::MenuItemSprite* button) {
     User* u = profile();
     if (!u || !u->hasPetInfo(id - 1)) {
-        eng::log("PetSelectLayer::upgrade(): no pet %d", id);
+        eng::logWarning("PetSelectLayer::upgrade(): no pet %d", id);
         return;
     }
     PetInfo& pet = u->getPetInfo(id - 1);
@@ -275,6 +277,7 @@ void PetSelectLayer::fillBuyCard(eng::TableViewCell* cell) {
     egg->setPosition(c.width / 2, c.height / 2);
     card->addChild(egg, 1);
     eng::Node* label = ScreenWidgets::systemLabel(PetAssets::kEggLabel, kNameFontSize);
+    label->setColor(ScreenWidgets::kInkOnLight);
     label->setPosition(c.width / 2, c.height - label->getContentSize().height - kNameGap);
     card->addChild(label, kNameZ);
 
@@ -292,7 +295,7 @@ void PetSelectLayer::fillPet(eng::TableViewCell* cell, int idx) {
     User* u = profile();
     const size_t position = static_cast<size_t>(idx - 1);
     if (!u || position >= u->petList.size()) {
-        eng::log("PetSelectLayer: no pet at sorted position %d", idx - 1);
+        eng::logWarning("PetSelectLayer: no pet at sorted position %d", idx - 1);
         return;
     }
     PetInfo& pet = u->petList[position];
@@ -326,6 +329,7 @@ void PetSelectLayer::fillPet(eng::TableViewCell* cell, int idx) {
 
     // Name and grade badge.
     eng::Node* name = ScreenWidgets::systemLabel(pet.getName(), kNameFontSize);
+    name->setColor(ScreenWidgets::kInkOnLight);
     name->setPosition(c.width / 2, c.height - name->getContentSize().height - kNameGap);
     card->addChild(name, kNameZ);
     eng::Sprite* badge = ScreenWidgets::image(getXinji(pet.getStars_level()));
@@ -395,7 +399,6 @@ void PetSelectLayer::fillPet(eng::TableViewCell* cell, int idx) {
 }
 
 void PetSelectLayer::showPrice(eng::MenuItemSprite* button, const Price& price) {
-    const eng::Size b = button->getContentSize();
     auto* icon = dynamic_cast<eng::Sprite*>(button->getChildByTag(kPriceIconTag));
     if (!icon) {
         icon = eng::Sprite::create();
@@ -403,8 +406,6 @@ void PetSelectLayer::showPrice(eng::MenuItemSprite* button, const Price& price) 
     }
     ScreenWidgets::show(icon, price.diamonds ? PetAssets::kDiamondIcon : PetAssets::kGoldIcon);
     icon->setScale(price.diamonds ? kDiamondIconScale : 1.f);
-    const float iconW = icon->getContentSize().width * icon->getScaleX();
-    icon->setPosition(b.width * 0.3f, b.height / 2);
 
     eng::Node* label = button->getChildByTag(kPriceTag);
     if (!label) {
@@ -412,8 +413,9 @@ void PetSelectLayer::showPrice(eng::MenuItemSprite* button, const Price& price) 
         button->addChild(label, 1, kPriceTag);
     }
     ScreenWidgets::setText(label, std::to_string(price.amount));
-    label->setPosition(icon->getPositionX() + iconW / 2 + label->getContentSize().width / 2 + 4,
-                       b.height / 2);
+    label->setScale(1.f);
+    // The button's picture carries no word: the price is its whole face.
+    ScreenWidgets::centreRow(button, {icon, label}, 2.f);
 }
 
 void PetSelectLayer::tableCellTouched(eng::TableView* t, eng::TableViewCell* cell) {

@@ -5,6 +5,7 @@
 #include "engine/services/NotificationCenter.h"
 #include "engine/ui/Menu.h"
 #include "game/app/GameGlobal.h"
+#include "game/app/ScreenNames.h"
 #include "game/data/User.h"
 #include "game/net/HttpNet.h"
 #include "game/net/NetNames.h"
@@ -37,6 +38,7 @@ PetShopLayer::~PetShopLayer() {
 }
 
 bool PetShopLayer::init() {
+    setScreenName(ScreenNames::kPetShop);
     if (!eng::Layer::init()) return false;
     MyThis = this;
     for (const char* plist : {ScreenAssets::kPublicAtlas, PetAssets::kUpgradeAtlas})
@@ -110,8 +112,6 @@ void PetShopLayer::buyAge(int price) {
     }
     u->setCoin(u->getCoin() - price);
     eng::NotificationCenter::getInstance()->postNotification(NetNotify::kChangeToPlayer);
-    // The reply's outcome is read from the stored code: start from "no error".
-    GameGlobal::getInstance()->serverCode = 0;
     RequestWorker::start([price] { sendRequest(price); });
 }
 
@@ -123,8 +123,9 @@ void PetShopLayer::sendRequest(int price) {
 }
 
 void PetShopLayer::toast(eng::Ref* /*sender*/) {
+    // The answer to this screen's own BuyPet, whatever other requests said.
     GameGlobal* g = GameGlobal::getInstance();
-    const int code = g->serverCode;
+    const int code = g->net ? g->net->outcome(Endpoint::kBuyPet).code : 0;
     if (code == kOffline) {
         g->serverCode = 0;
         ScreenDialogs::notice(PetAssets::kOffline);
@@ -139,7 +140,7 @@ void PetShopLayer::toast(eng::Ref* /*sender*/) {
     }
     if (code != 0) {
         // Any other refusal: the server's own words, never a reveal.
-        ScreenDialogs::serverError();
+        ScreenDialogs::requestFailed(Endpoint::kBuyPet);
         g->serverCode = 0;
         return;
     }
@@ -186,16 +187,13 @@ eng::TableViewCell* PetShopLayer::tableCellAtIndex(eng::TableView* t, int idx) {
     buy->setPosition(c.width / 2, b.height);
     eng::Sprite* icon = ScreenWidgets::image(PetAssets::kDiamondIcon);
     icon->setScale(kIconScale);
-    const float iconW = icon->getContentSize().width;
-    icon->setPosition(b.width / 2 + iconW / 3, b.height / 2 + 5);
     buy->addChild(icon, 1);
     eng::Node* price =
         ScreenWidgets::fontLabel(std::to_string(tier.price), ScreenAssets::kNumberFont);
     price->setScale(kPriceScale);
-    price->setPosition(icon->getPositionX() + iconW * kIconScale / 2 +
-                           price->getContentSize().width * kPriceScale / 2 + 4,
-                       icon->getPositionY());
     buy->addChild(price, 1, kPriceTag);
+    // The button's picture carries no word: the price is its whole face.
+    ScreenWidgets::centreRow(buy, {icon, price}, 4.f);
     eng::Menu* menu = eng::Menu::create(buy, nullptr);
     menu->setPosition(0, 0);
     cell->addChild(menu, 5, kCellMenuTag);

@@ -9,6 +9,7 @@
 #include "engine/services/NotificationCenter.h"
 #include "engine/ui/Menu.h"
 #include "game/app/GameGlobal.h"
+#include "game/app/ScreenNames.h"
 #include "game/data/RankInfo.h"
 #include "game/data/User.h"
 #include "game/net/NetNames.h"
@@ -61,6 +62,7 @@ std::string RankLayer::medalFor(int row, int ownPlace) {
 }
 
 bool RankLayer::init() {
+    setScreenName(ScreenNames::kRanking);
     if (!eng::Layer::init()) return false;
     MyThis = this;
     ScreenWidgets::loadAtlas(PopupAssets::kRankAtlas);
@@ -203,6 +205,7 @@ void RankLayer::fillCell(eng::TableViewCell* cell, int r) {
     const std::string name =
         (u && info.getDayly_rank() == ownPlace) ? u->getNick() : info.getName();
     eng::Node* label = ScreenWidgets::systemLabel(name, kNameSize);
+    label->setColor(ScreenWidgets::kInkOnLight);
     label->setScale(kNameScale);
     label->setAnchorPoint(eng::Vec2(0.f, 0.5f));
     label->setPosition(avatar->getPositionX() + avatarW / 2 + 15, mid);
@@ -239,7 +242,7 @@ void RankLayer::fillCell(eng::TableViewCell* cell, int r) {
 }
 
 void RankLayer::tableCellTouched(eng::TableView* /*table*/, eng::TableViewCell* cell) {
-    eng::log("RankLayer::tableCellTouched=%d", cell ? cell->getIdx() : -1);
+    eng::logDebug("RankLayer::tableCellTouched=%d", cell ? cell->getIdx() : -1);
 }
 
 void RankLayer::onEnter() {

@@ -7,6 +7,7 @@
 #include "engine/scene/Sprite.h"
 #include "engine/ui/Menu.h"
 #include "game/app/GameGlobal.h"
+#include "game/app/ScreenNames.h"
 #include "game/data/RankInfo.h"
 #include "game/data/User.h"
 #include "game/net/HttpNet.h"
@@ -35,6 +36,7 @@ RankInfo RankPrizeLayer::ownRow() {
 }
 
 bool RankPrizeLayer::init() {
+    setScreenName(ScreenNames::kRankingPrize);
     if (!eng::Layer::init()) return false;
     const eng::Size w = eng::Director::getInstance()->getWinSize();
     const RankInfo own = ownRow();

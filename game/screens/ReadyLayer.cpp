@@ -15,6 +15,7 @@
 #include "game/actors/BasePet.h"
 #include "game/actors/PetFactory.h"
 #include "game/app/GameGlobal.h"
+#include "game/app/ScreenNames.h"
 #include "game/data/GkInfo.h"
 #include "game/data/PetInfo.h"
 #include "game/data/RoleInfo.h"
@@ -23,6 +24,7 @@
 #include "game/net/NetNames.h"
 #include "game/net/NetRequests.h"
 #include "game/net/RequestWorker.h"
+#include "game/net/RunTicket.h"
 #include "game/platform/PlatformNames.h"
 #include "game/screens/PendingScreens.h"
 #include "game/screens/PetPopups.h"
@@ -112,6 +114,7 @@ ReadyLayer::~ReadyLayer() {
 }
 
 bool ReadyLayer::init() {
+    setScreenName(ScreenNames::kReady);
     if (!eng::Layer::init()) return false;
     MyThis = this;
     ScreenExits::loadReadyAtlases();
@@ -174,6 +177,7 @@ bool ReadyLayer::init() {
         if (table) table->reloadData();
     });
     observers.add(ScreenNotifications::kChangePet, [this](eng::Ref* o) { changePet(o); });
+    observers.add(NetNotify::kRunStart, [this](eng::Ref*) { onRunStart(); });
     // No purchase ever waits on this screen for currency or goods.
     observers.add(PlatformNotify::kCallbackAddMoney, [](eng::Ref*) {});
     observers.add(ScreenNotifications::kCallbackAddShop, [](eng::Ref*) {});
@@ -370,6 +374,7 @@ void ReadyLayer::ReadyMenu(eng::Ref* sender) {
             unZhuangBei(sender, tag - kSlot0Tag);
             break;
         case kStartTag: {
+            if (startingRun) return;
             User* u = profile();
             if (GkInfo::currentDGk < 0) {
                 if (!u || u->getMeat() < kEndlessMeat) {
@@ -379,6 +384,14 @@ void ReadyLayer::ReadyMenu(eng::Ref* sender) {
                 u->setMeat(u->getMeat() - kEndlessMeat);
             }
             eng::NotificationCenter::getInstance()->postNotification(NetNotify::kChangeToPlayer);
+            // With a session the server hands out the run's id (and charges
+            // the endless run's meat) before the run loads.
+            RunTicket& ticket = RunTicket::current();
+            ticket.request(GkInfo::currentDGk, GkInfo::currentXGK);
+            if (ticket.pending()) {
+                startingRun = true;
+                return;
+            }
             ScreenExits::openRunLoading();
             break;
         }
@@ -413,7 +426,13 @@ void ReadyLayer::menuGouMai(eng::Ref* sender) {
         return;
     }
     const int price = entry.getPrice();
-    if (entry.getCurrency() == 1) {
+    const bool ticket = index == 0 && !u->goodsList.empty() && u->goodsList[0].getNumber() > 0;
+    if (ticket) {
+        // An owned lottery ticket (from the gift pack) pays for the draw.
+        ShopInfo& tickets = u->goodsList[0];
+        tickets.setNumber(tickets.getNumber() - 1);
+        if (table) table->updateCellAtIndex(0);
+    } else if (entry.getCurrency() == 1) {
         if (u->getMoney() < price) {
             openToast(ToastLayer::kGold);
             return;
@@ -434,11 +453,34 @@ void ReadyLayer::menuGouMai(eng::Ref* sender) {
         if (table) table->updateCellAtIndex(index);
         equipGood(index);
     } else {
-        eng::log("ReadyLayer::menuGouMai(): the profile has no goods entry %d", index);
+        eng::logWarning("ReadyLayer::menuGouMai(): the profile has no goods entry %d", index);
     }
     eng::NotificationCenter::getInstance()->postNotification(NetNotify::kChangeToPlayer);
     const int goodId = entry.getGood_id() > 0 ? entry.getGood_id() : index + 1;
     RequestWorker::start([goodId] { buyPorps(goodId); });
+}
+
+void ReadyLayer::onRunStart() {
+    if (!startingRun) return;
+    startingRun = false;
+    HttpNet* net = G()->net;
+    const HttpNet::Outcome o = net ? net->outcome(Endpoint::kStartRun) : HttpNet::Outcome{};
+    if (o.code == 0) {
+        ScreenExits::openRunLoading();
+        return;
+    }
+    User* u = profile();
+    if (o.code == kNoMeatCode) {
+        // The server's meat does not cover the run: the screen's own prompt.
+        if (u) u->setMeat(0);
+        eng::NotificationCenter::getInstance()->postNotification(NetNotify::kChangeToPlayer);
+        openToast(ToastLayer::kMeat);
+        return;
+    }
+    // Nothing was charged: the meat taken locally comes back.
+    if (u && GkInfo::currentDGk < 0) u->setMeat(u->getMeat() + kEndlessMeat);
+    eng::NotificationCenter::getInstance()->postNotification(NetNotify::kChangeToPlayer);
+    ScreenDialogs::requestFailed(Endpoint::kStartRun);
 }
 
 void ReadyLayer::buyPorps(int good_id) {
@@ -525,6 +567,7 @@ void ReadyLayer::fillCell(eng::TableViewCell* cell, int idx) {
         highlight->setPosition(c.width / 2, c.height / 2);
         cell->addChild(highlight, 3);
         eng::Node* text = ScreenWidgets::systemLabel(lotteryText, kLotteryFontSize);
+        text->setColor(ScreenWidgets::kInkOnLight);
         text->setPosition(c.width / 2 + 60, c.height / 3);
         cell->addChild(text, 4);
     }
@@ -577,7 +620,7 @@ void ReadyLayer::fillCell(eng::TableViewCell* cell, int idx) {
 void ReadyLayer::tableCellTouched(eng::TableView* /*table*/, eng::TableViewCell* cell) {
     if (!cell) return;
     const int idx = cell->getIdx();
-    eng::log("ReadyLayer::tableCellTouched cell=%d", idx);
+    eng::logDebug("ReadyLayer::tableCellTouched cell=%d", idx);
     ScreenSound::press();
     User* u = profile();
     if (!u) return;

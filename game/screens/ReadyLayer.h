@@ -15,7 +15,7 @@
 // "goumaipetlayer", "callback_addMoney", "callback_addShop".
 //
 // The pet list and the pet shop are built hidden with the screen (PetPopups);
-// the role panel is not in the game yet: its button tells the player so.
+// the role button opens the role list (PendingScreens, LevelRoleScreens).
 
 #include <string>
 
@@ -137,6 +137,10 @@ private:
     /// The prop shop entry for `index` (a default entry when missing).
     ShopInfo shopEntry(int index) const;
     void openToast(int style);
+    /// "runstart": the server answered the run's StartRun.
+    void onRunStart();
+    /// The server's refusal of an endless run for want of meat.
+    static constexpr int kNoMeatCode = 5;
 
     eng::Menu* menu = nullptr;
     eng::MenuItemSprite* stand = nullptr;
@@ -155,6 +159,7 @@ private:
     std::string lotteryText;
     bool lotteryDrawn = false;
     bool inputClosed = false;
+    bool startingRun = false;  ///< waiting for the run's id before leaving
     int idleStep = 0;
     ScreenListener backKey;
     ScreenObservers observers;

@@ -12,6 +12,7 @@
 #include "engine/ui/Menu.h"
 #include "game/actors/ActorArmature.h"
 #include "game/app/GameGlobal.h"
+#include "game/app/ScreenNames.h"
 #include "game/data/RoleInfo.h"
 #include "game/data/User.h"
 #include "game/screens/LevelRoleAssets.h"
@@ -52,6 +53,7 @@ RoleSelectLayer* RoleSelectLayer::create() {
 }
 
 bool RoleSelectLayer::init() {
+    setScreenName(ScreenNames::kRoles);
     if (!eng::Layer::init()) return false;
     using namespace LevelRoleAssets;
     ScreenWidgets::loadAtlas(kRoleAtlas);
@@ -152,7 +154,7 @@ void RoleSelectLayer::RoleSelect_tableView_Menu(eng::Ref* sender) {
     ScreenSound::press();
     auto* item = dynamic_cast<eng::Node*>(sender);
     if (!item) return;
-    eng::log("====%d=", item->getTag());
+    eng::logDebug("====%d=", item->getTag());
     if (User* u = profile()) u->setNow_use_role(item->getTag() + 1);
     eng::NotificationCenter::getInstance()->postNotification(ScreenNotifications::kOpenShengJI,
                                                              sender);

@@ -10,6 +10,7 @@
 #include "engine/ui/Menu.h"
 #include "game/actors/ActorArmature.h"
 #include "game/app/GameGlobal.h"
+#include "game/app/ScreenNames.h"
 #include "game/data/RoleInfo.h"
 #include "game/data/User.h"
 #include "game/net/HttpNet.h"
@@ -66,6 +67,7 @@ RoleInfo* RoleUpgradeLayer::currentRole() {
 }
 
 bool RoleUpgradeLayer::init() {
+    setScreenName(ScreenNames::kRoleUpgrade);
     if (!eng::Layer::init()) return false;
     using namespace LevelRoleAssets;
     ScreenWidgets::loadAtlas(kRoleUpgradeAtlas);
@@ -111,8 +113,8 @@ bool RoleUpgradeLayer::init() {
 
     // The two boxes left and right of the frame.
     const float top = frame->getPositionY() + f.height / 2;
-    buildBox(frame->getPositionX() - f.width / 2 - 130, top, false);
-    buildBox(frame->getPositionX() + f.width / 2 + 130, top, true);
+    buildBox(frame->getPositionX() - f.width / 2 - kBoxOffset, top, false);
+    buildBox(frame->getPositionX() + f.width / 2 + kBoxOffset, top, true);
 
     toast = ToastLayer::create();
     if (!toast) return false;
@@ -142,10 +144,12 @@ void RoleUpgradeLayer::buildBox(float x, float top, bool next) {
     eng::Node*& scoreLabel = next ? nextScore : score;
     eng::Node*& goldLabel = next ? nextGold : gold;
     scoreLabel = ScreenWidgets::systemLabel("", kBonusSize);
+    scoreLabel->setColor(ScreenWidgets::kInkOnLight);
     scoreLabel->setPosition(x, y);
     addChild(scoreLabel);
     y -= 35;
     goldLabel = ScreenWidgets::systemLabel("", kBonusSize);
+    goldLabel->setColor(ScreenWidgets::kInkOnLight);
     goldLabel->setPosition(x, y);
     addChild(goldLabel);
     for (int r = 0; r < RoleUpgradeRules::kSkillRows; ++r) {
@@ -162,8 +166,13 @@ void RoleUpgradeLayer::buildBox(float x, float top, bool next) {
                               name->getContentSize().width / 2 + 4,
                           p.height / 2);
         plate->addChild(name);
+        // The value follows the skill's name on the plate (it used to be
+        // centred at three quarters, across the name and past the plate).
         eng::Node* value = ScreenWidgets::systemLabel("", kRowSize);
-        value->setPosition(p.width * 0.75f, p.height / 2);
+        value->setColor(ScreenWidgets::kInkOnLight);
+        value->setAnchorPoint({0.f, 0.5f});
+        value->setPosition(name->getPositionX() + name->getContentSize().width / 2 + kValueGap,
+                           p.height / 2);
         plate->addChild(value, 1, next ? kNextValueTag : kCurrentValueTag);
         rows[next ? 1 : 0][r] = value;
     }
@@ -206,9 +215,18 @@ void RoleUpgradeLayer::refreshLabels() {
     for (int r = 0; r < RoleUpgradeRules::kSkillRows; ++r) {
         ScreenWidgets::setText(rows[0][r], RoleUpgradeRules::skillText(r, *role));
         ScreenWidgets::setText(rows[1][r], RoleUpgradeRules::nextSkillText(r, *role));
+        for (eng::Node* value : {rows[0][r], rows[1][r]}) fitOnPlate(value);
     }
     ScreenWidgets::setText(levelLabel, std::to_string(role->getCurrentLevl()));
     placeLevelLabel();
+}
+
+void RoleUpgradeLayer::fitOnPlate(eng::Node* value) {
+    eng::Node* plate = value ? value->getParent() : nullptr;
+    if (!plate) return;
+    const float room = plate->getContentSize().width - value->getPositionX() - kValueGap;
+    const float width = value->getContentSize().width;
+    value->setScale(width > room && width > 0 ? room / width : 1.f);
 }
 
 void RoleUpgradeLayer::placeLevelLabel() {
@@ -224,14 +242,10 @@ void RoleUpgradeLayer::shengji(eng::Sprite* icon) {
     ScreenWidgets::show(icon, price.diamonds ? LevelRoleAssets::kDiamond : LevelRoleAssets::kGold);
     const float iconScale = price.diamonds ? 0.5f : 1.f;
     icon->setScale(iconScale);
-    if (auto* button = icon->getParent()) {
-        const eng::Size b = button->getContentSize();
-        icon->setPosition(b.width / 2 + icon->getContentSize().width / 2 - 3, b.height / 2 + 5);
-    }
     ScreenWidgets::setText(priceLabel, std::to_string(price.amount));
-    priceLabel->setPosition(icon->getPositionX() + icon->getContentSize().width / 2 * iconScale +
-                                priceLabel->getContentSize().width / 2 * kPriceScale - 3,
-                            icon->getPositionY());
+    priceLabel->setScale(kPriceScale);
+    // The button's picture carries no word: the price is its whole face.
+    ScreenWidgets::centreRow(icon->getParent(), {icon, priceLabel}, 4.f);
     GameGlobal::getInstance()->roleInfo = *role;
 }
 

@@ -43,6 +43,10 @@ public:
     static constexpr float kLevelScale = 0.98f;
     static constexpr float kBonusSize = 25.f;
     static constexpr float kRowSize = 20.f;
+    /// Gap between a skill's name and its value on the row plate.
+    static constexpr float kValueGap = 8.f;
+    /// Centre of each box from the frame's edge: the 320 px row plates clear the frame.
+    static constexpr float kBoxOffset = 200.f;
     static constexpr const char* kFullLevel = "您已经满级了";
 
     static RoleUpgradeLayer* create();
@@ -87,6 +91,8 @@ private:
     void buildBox(float x, float top, bool next);
     void refreshLabels();
     void placeLevelLabel();
+    /// Shrinks a row's value to the room left on its plate.
+    void fitOnPlate(eng::Node* value);
 
     eng::Sprite* frame = nullptr;
     eng::Node* hero = nullptr;

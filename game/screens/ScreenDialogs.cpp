@@ -6,6 +6,7 @@
 #include "game/data/User.h"
 #include "game/platform/Platform.h"
 #include "game/platform/PlatformDialogs.h"
+#include "game/services/RequestMessages.h"
 
 namespace ScreenDialogs {
 
@@ -16,6 +17,10 @@ void notice(const char* message) {
 void serverError() {
     PlatformDialogs::messageBox(GameGlobal::getInstance()->serverMessage,
                                 PlatformDialogs::kTitleServer);
+}
+
+void requestFailed(const char* tag) {
+    RequestMessages::showFailure(tag);
 }
 
 void exitFlow() {

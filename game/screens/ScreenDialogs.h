@@ -14,6 +14,11 @@ void notice(const char* message);
 /// The server's last error text (GameGlobal::serverMessage) under "提示".
 void serverError();
 
+/// The failure of this screen's own request with this tag, if it failed
+/// (RequestMessages::showFailure).
+void requestFailed(const char* tag);
+inline constexpr const char* kNetworkUnstable = "网络不稳定";
+
 /// The back key's question.
 inline constexpr const char* kExitQuestion = "你确定要退出吗?";
 /// The back key (released) on the main menu and the ready screen: the

@@ -13,7 +13,7 @@ namespace ScreenExits {
 namespace {
 void replaceWith(eng::Scene* scene, const char* what) {
     if (!scene) {
-        eng::log("ScreenExits: the %s could not be built", what);
+        eng::logWarning("ScreenExits: the %s could not be built", what);
         return;
     }
     eng::Director::getInstance()->replaceScene(scene);

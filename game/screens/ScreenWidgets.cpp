@@ -1,5 +1,6 @@
 #include "game/screens/ScreenWidgets.h"
 
+#include <cmath>
 #include <cstdio>
 #include <set>
 #include <vector>
@@ -18,7 +19,7 @@ namespace ScreenWidgets {
 namespace {
 void logMissingOnce(const std::string& name) {
     static std::set<std::string> logged;
-    if (logged.insert(name).second) eng::log("screens: picture %s is missing", name.c_str());
+    if (logged.insert(name).second) eng::logWarning("screens: picture %s is missing", name.c_str());
 }
 }  // namespace
 
@@ -100,6 +101,27 @@ eng::Action* loopFrames(const char* pattern, int count, float delay) {
     if (frames.empty()) return nullptr;
     eng::Animation* animation = eng::Animation::createWithSpriteFrames(frames, delay);
     return eng::RepeatForever::create(eng::Animate::create(animation));
+}
+
+void centreRow(eng::Node* button, const std::vector<eng::Node*>& parts, float rise) {
+    if (!button || parts.empty()) return;
+    constexpr float kGap = 4.f, kMaxShare = 0.84f;
+    const eng::Size b = button->getContentSize();
+    float width = kGap * static_cast<float>(parts.size() - 1);
+    for (eng::Node* p : parts) width += p->getContentSize().width * std::fabs(p->getScaleX());
+    const float shrink =
+        width > b.width * kMaxShare && width > 0 ? b.width * kMaxShare / width : 1.f;
+    float x = b.width / 2 - width * shrink / 2;
+    for (eng::Node* p : parts) {
+        p->setScaleX(p->getScaleX() * shrink);
+        p->setScaleY(p->getScaleY() * shrink);
+        const float w = p->getContentSize().width * std::fabs(p->getScaleX());
+        const eng::Vec2 anchor = p->getAnchorPoint();
+        p->setPosition(x + w * anchor.x, b.height / 2 + rise +
+                                             p->getContentSize().height *
+                                                 std::fabs(p->getScaleY()) * (anchor.y - 0.5f));
+        x += w + kGap * shrink;
+    }
 }
 
 std::string format(const char* pattern, int n) {

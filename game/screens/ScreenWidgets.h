@@ -4,7 +4,9 @@
 // (size 0, logged once by name), a missing font an empty label node.
 
 #include <string>
+#include <vector>
 
+#include "engine/base/Types.h"
 #include "engine/ui/MenuItem.h"
 
 namespace eng {
@@ -14,6 +16,10 @@ class Sprite;
 }  // namespace eng
 
 namespace ScreenWidgets {
+
+/// Text on the cream and pastel panels (names, titles, typed text): a dark
+/// brown that keeps 4.5 : 1 against every light panel of the game.
+inline constexpr eng::Color3B kInkOnLight{80, 44, 20};
 
 /// The sprite frame `name`, else the picture file `name`, else an empty sprite.
 eng::Sprite* image(const std::string& name);
@@ -36,6 +42,11 @@ void show(eng::Sprite* sprite, const std::string& name);
 /// A forever-looping frame animation of `pattern` ("x_000%d.png") for frames
 /// 1 to `count`, `delay` seconds each; null when no frame exists.
 eng::Action* loopFrames(const char* pattern, int count, float delay);
+/// Lays `parts` (an icon, a price, ...) out left to right on `button`, 4 px
+/// apart, the row centred on the button's middle (`rise` px higher), and
+/// shrinks the row when it is wider than 84 % of the button. Each part keeps
+/// its own scale relative to the others; parts must be children of `button`.
+void centreRow(eng::Node* button, const std::vector<eng::Node*>& parts, float rise = 0.f);
 /// `pattern` with one %d filled in.
 std::string format(const char* pattern, int n);
 

@@ -66,7 +66,8 @@ void SelectGKSprite::moveTo(const eng::Vec2& target, float scale, float d) {
 
 void SelectGKSprite::left_crile(int length, bool immediate) {
     if (!linked(length)) {
-        eng::log("SelectGKSprite::left_crile(int length) if(!next || !pre) NullException :31 ");
+        eng::logWarning(
+            "SelectGKSprite::left_crile(int length) if(!next || !pre) NullException :31 ");
         return;
     }
     const float d = immediate ? 0.f : kMoveTime;
@@ -96,7 +97,8 @@ void SelectGKSprite::left_crile(int length, bool immediate) {
 
 void SelectGKSprite::right_crile(int length, bool immediate) {
     if (!linked(length)) {
-        eng::log("SelectGKSprite::left_crile(int length) if(!next || !pre) NullException :31 ");
+        eng::logWarning(
+            "SelectGKSprite::left_crile(int length) if(!next || !pre) NullException :31 ");
         return;
     }
     const float d = immediate ? 0.f : kMoveTime;

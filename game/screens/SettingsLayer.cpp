@@ -13,6 +13,7 @@
 #include "engine/ui/Menu.h"
 #include "game/app/GameGlobal.h"
 #include "game/app/GameRandom.h"
+#include "game/app/ScreenNames.h"
 #include "game/data/StorageKeys.h"
 #include "game/data/User.h"
 #include "game/net/HttpNet.h"
@@ -52,6 +53,7 @@ SettingsLayer::~SettingsLayer() {
 }
 
 bool SettingsLayer::init() {
+    setScreenName(ScreenNames::kSettings);
     if (!eng::Layer::init()) return false;
     MyThis = this;
     User* user = GameGlobal::getInstance()->user;
@@ -109,6 +111,9 @@ bool SettingsLayer::init() {
     editBox->setInputFlag(eng::EditBox::InputFlag::InitialCapsAllCharacters);
     editBox->setInputMode(eng::EditBox::InputMode::Any);
     editBox->setFontSize(kEditFontSize);
+    // The box is white: typed text in the panels' dark ink, the hint greyed.
+    editBox->setFontColor(ScreenWidgets::kInkOnLight);
+    editBox->setPlaceholderFontColor({130, 110, 95});
     editBox->setDelegate(this);
     panel->addChild(editBox, kMenuZ);
 
@@ -218,7 +223,7 @@ void SettingsLayer::drawRandomName() {
     const std::string name =
         randomName(firstWords, secondWords, [] { return GameRandom::next(0, INT_MAX); });
     if (name.empty()) {
-        eng::log("SettingsLayer: no random name could be drawn");
+        eng::logWarning("SettingsLayer: no random name could be drawn");
         return;
     }
     pendingNick = name;
@@ -236,7 +241,7 @@ std::string SettingsLayer::randomName(const std::vector<std::string>& first,
         };
         const std::string& a = pick(first);
         std::string name = a + pick(second);
-        eng::log("name.size=%d", static_cast<int>(name.size()));
+        eng::logDebug("name.size=%d", static_cast<int>(name.size()));
         if (name.size() <= kMaxNameBytes) return name;
     }
     return {};
@@ -245,7 +250,7 @@ std::string SettingsLayer::randomName(const std::vector<std::string>& first,
 void SettingsLayer::readFile(const std::string& file, std::vector<std::string>& list) {
     eng::XmlDocument doc;
     if (!doc.loadFile(file) || !doc.root()) {
-        eng::log("SettingsLayer: word list %s could not be read", file.c_str());
+        eng::logWarning("SettingsLayer: word list %s could not be read", file.c_str());
         return;
     }
     for (const tinyxml2::XMLElement* e = doc.root()->FirstChildElement(); e;
@@ -290,7 +295,7 @@ void SettingsLayer::notification_changeErr(eng::Ref* /*sender*/) {
 
 void SettingsLayer::changetx(eng::Ref* /*sender*/) {
     const int icon = GameGlobal::getInstance()->user->getIcon();
-    eng::log("SettingsLayer::changetx icon=%d", icon);
+    eng::logDebug("SettingsLayer::changetx icon=%d", icon);
     showAvatar(icon);
 }
 

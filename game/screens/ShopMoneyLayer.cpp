@@ -1,5 +1,6 @@
 #include "game/screens/ShopMoneyLayer.h"
 
+#include "game/app/ScreenNames.h"
 #include "game/platform/PlatformNames.h"
 #include "game/screens/ScreenSound.h"
 #include "game/screens/ScreenWidgets.h"
@@ -16,6 +17,7 @@ ShopMoneyLayer::~ShopMoneyLayer() {
 }
 
 bool ShopMoneyLayer::init() {
+    setScreenName(ScreenNames::kGoldShop);
     Mythis = this;
     if (!initShop(ShopAssets::kMoneyList, ShopAssets::kGoldTitle)) return false;
     observers.add(PlatformNotify::kCallbackAddMoney, [this](eng::Ref* o) { callback_addMoney(o); });

@@ -1,5 +1,6 @@
 #include "game/screens/ShopRouLayer.h"
 
+#include "game/app/ScreenNames.h"
 #include "game/platform/PlatformNames.h"
 #include "game/screens/ScreenSound.h"
 #include "game/screens/ShopAssets.h"
@@ -15,6 +16,7 @@ ShopRouLayer::~ShopRouLayer() {
 }
 
 bool ShopRouLayer::init() {
+    setScreenName(ScreenNames::kMeatShop);
     Mythis = this;
     if (!initShop(ShopAssets::kMeatList, ShopAssets::kMeatTitle)) return false;
     observers.add(PlatformNotify::kCallbackAddRou, [this](eng::Ref* o) { callback_addRou(o); });

@@ -4,6 +4,7 @@
 #include "engine/scene/Sprite.h"
 #include "engine/ui/MenuItem.h"
 #include "game/app/GameGlobal.h"
+#include "game/app/ScreenNames.h"
 #include "game/screens/ScreenSound.h"
 #include "game/screens/ScreenWidgets.h"
 #include "game/screens/ShopAssets.h"
@@ -12,8 +13,6 @@ ShopZSLayer* ShopZSLayer::Mythis = nullptr;
 
 namespace {
 /// Gap between the price and "ui/yuan.png": closer for a one-digit price.
-constexpr float kYuanGap = 8.f;
-constexpr float kYuanGapOneDigit = 2.f;
 
 struct PackAmount {
     int goodId;
@@ -32,6 +31,7 @@ ShopZSLayer::~ShopZSLayer() {
 }
 
 bool ShopZSLayer::init() {
+    setScreenName(ScreenNames::kDiamondShop);
     Mythis = this;
     return initShop(ShopAssets::kCoinList, ShopAssets::kDiamondTitle);
 }
@@ -55,18 +55,12 @@ void ShopZSLayer::decorateCell(const CellParts& parts, int /*idx*/, const ShopIn
     addOffer(parts, ShopAssets::kDiamondOffer, 0.f);
 
     // The price followed by the yuan sign, the pair centred on the button.
-    const eng::Size b = parts.button->getContentSize();
     eng::Node* label = numberLabel(record.getPrice(), kPriceScale);
     eng::Sprite* yuan = ScreenWidgets::image(ShopAssets::kYuan);
-    const float labelW = label->getContentSize().width * kPriceScale;
-    const float yuanW = yuan->getContentSize().width;
-    const float gap =
-        record.getPrice() >= 0 && record.getPrice() < 10 ? kYuanGapOneDigit : kYuanGap;
-    const float left = b.width / 2 - (labelW + gap + yuanW) / 2;
-    label->setPosition(left + labelW / 2, b.height / 2 + 5);
-    yuan->setPosition(left + labelW + gap + yuanW / 2, b.height / 2 + 5);
     parts.button->addChild(label, 1, kPriceTag);
     parts.button->addChild(yuan, 1, kPriceIconTag);
+    // The button's picture carries no word: the price is its whole face.
+    ScreenWidgets::centreRow(parts.button, {label, yuan}, 4.f);
 }
 
 void ShopZSLayer::ShopZs_tableView_Menu(eng::Ref* sender) {
@@ -78,7 +72,7 @@ void ShopZSLayer::ShopZs_tableView_Menu(eng::Ref* sender) {
     g->MyLog("====%d=", tag);
     ShopInfo record;
     if (!offer(tag, record)) {
-        eng::log("ShopZSLayer: no pack %d in the \"%s\" list", tag, listName);
+        eng::logWarning("ShopZSLayer: no pack %d in the \"%s\" list", tag, listName);
         return;
     }
     g->buy(record.getGood_id(), record.getNumber(), payAmount(record.getGood_id()));

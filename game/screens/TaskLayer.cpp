@@ -9,6 +9,7 @@
 #include "engine/ui/ControlSlider.h"
 #include "engine/ui/Menu.h"
 #include "game/app/GameGlobal.h"
+#include "game/app/ScreenNames.h"
 #include "game/data/TaskInfo.h"
 #include "game/data/User.h"
 #include "game/net/HttpNet.h"
@@ -83,6 +84,7 @@ int TaskLayer::percentOf(float value, float maximum) {
 }
 
 bool TaskLayer::init() {
+    setScreenName(ScreenNames::kTasks);
     if (!eng::Layer::init()) return false;
     MyThis = this;
     ScreenWidgets::loadAtlas(PopupAssets::kTaskAtlas);
@@ -96,7 +98,8 @@ bool TaskLayer::init() {
 
     User* u = profile();
     const size_t tasks = u ? u->taskList.size() : 0;
-    if (tasks < static_cast<size_t>(kRows)) eng::log("TaskLayer: only %zu task records", tasks);
+    if (tasks < static_cast<size_t>(kRows))
+        eng::logWarning("TaskLayer: only %zu task records", tasks);
     for (int i = 0; i < kRows && static_cast<size_t>(i) < tasks; ++i)
         addRow(i, u->taskList[static_cast<size_t>(i)]);
 
@@ -115,6 +118,7 @@ void TaskLayer::addRow(int i, const TaskInfo& task) {
 
     addLeft(row, ScreenWidgets::image(PopupAssets::kTaskPlate), 20, mid + 20);
     eng::Node* title = ScreenWidgets::systemLabel(titleFor(task), kTitleSize);
+    title->setColor(ScreenWidgets::kInkOnLight);
     addLeft(row, title, 20, mid - 5);
     eng::Node* target =
         ScreenWidgets::fontLabel(std::to_string(task.getNeed_n()), ScreenAssets::kNumberFont);

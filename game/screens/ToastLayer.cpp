@@ -5,6 +5,7 @@
 #include "engine/scene/Sprite.h"
 #include "engine/services/NotificationCenter.h"
 #include "engine/ui/Menu.h"
+#include "game/app/ScreenNames.h"
 #include "game/screens/ScreenAssets.h"
 #include "game/screens/ScreenNotifications.h"
 #include "game/screens/ScreenSound.h"
@@ -26,6 +27,7 @@ ToastLayer* ToastLayer::create() {
 ToastLayer::~ToastLayer() = default;
 
 bool ToastLayer::init() {
+    setScreenName(ScreenNames::kCurrencyPrompt);
     if (!eng::Layer::init()) return false;
     ScreenWidgets::loadAtlas(ScreenAssets::kToastAtlas);
     ScreenWidgets::loadAtlas(ScreenAssets::kPublicAtlas);
@@ -108,7 +110,7 @@ void ToastLayer::setStyle(int s) {
             initRou();
             break;
         default:
-            eng::log("ToastLayer::setStyle(): unknown style %d", s);
+            eng::logWarning("ToastLayer::setStyle(): unknown style %d", s);
             break;
     }
 }

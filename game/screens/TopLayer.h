@@ -11,9 +11,9 @@
 // values as soon as it is built.
 //
 // It owns the three shops (gold, diamonds, meat), built hidden at z-order
-// 100; the bars and "openjinbi", "openzs", "openrou" open them. The role
-// pop-ups are not in the game yet: their button and notification tell the
-// player so (PendingScreens).
+// 100; the bars and "openjinbi", "openzs", "openrou" open them. The avatar
+// opens the role list and "openShengJI" the role upgrade panel
+// (PendingScreens, LevelRoleScreens).
 
 #include <string>
 

@@ -7,6 +7,7 @@
 #include "engine/scene/Sprite.h"
 #include "engine/ui/Menu.h"
 #include "game/app/GameGlobal.h"
+#include "game/app/ScreenNames.h"
 #include "game/data/User.h"
 #include "game/net/HttpNet.h"
 #include "game/net/NetNames.h"
@@ -14,6 +15,7 @@
 #include "game/net/RequestWorker.h"
 #include "game/screens/LevelRoleAssets.h"
 #include "game/screens/LevelSelectRules.h"
+#include "game/screens/ScreenDialogs.h"
 #include "game/screens/ScreenSound.h"
 #include "game/screens/ScreenWidgets.h"
 
@@ -22,6 +24,7 @@ UnLockLayer* UnLockLayer::create() {
 }
 
 bool UnLockLayer::init() {
+    setScreenName(ScreenNames::kUnlock);
     if (!eng::Layer::init()) return false;
     using namespace LevelRoleAssets;
     ScreenWidgets::loadAtlas(kPublicAtlas);
@@ -119,7 +122,9 @@ void UnLockLayer::unLock_menu(eng::Ref* sender) {
 }
 
 void UnLockLayer::err_message(eng::Ref* /*sender*/) {
-    eng::log("UnLockLayer: the unlock of chapter %d was refused", currentGK);
+    // The card stays locked; the player hears why (e.g. too few diamonds).
+    eng::logInfo("UnLockLayer: the unlock of chapter %d was refused", currentGK);
+    ScreenDialogs::requestFailed(Endpoint::kUnlockCheckpoint);
 }
 
 void UnLockLayer::onEnter() {

@@ -41,7 +41,7 @@ bool BaseLoadLayer::initLoading(int items) {
     if (!eng::Layer::init()) return false;
     itemCount = items > 0 ? items : 1;
     if (eng::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(LoadAssets::kAtlas) == 0)
-        eng::log("BaseLoadLayer: the atlas %s did not load", LoadAssets::kAtlas);
+        eng::logWarning("BaseLoadLayer: the atlas %s did not load", LoadAssets::kAtlas);
     const eng::Size win = eng::Director::getInstance()->getVisibleSize();
 
     bar = eng::ControlSlider::create(LoadAssets::kBarTrack, LoadAssets::kBarFill,
@@ -137,8 +137,8 @@ void BaseLoadLayer::addFrame(eng::Texture2D* texture) {
     if (!texture) return;  // the cache logged the failed load
     const char* plist = getPath(texture->getPixelsWide(), texture->getPixelsHigh());
     if (!plist) {
-        eng::log("BaseLoadLayer: no atlas is %dx%d (%s); ignored", texture->getPixelsWide(),
-                 texture->getPixelsHigh(), texture->getKey().c_str());
+        eng::logWarning("BaseLoadLayer: no atlas is %dx%d (%s); ignored", texture->getPixelsWide(),
+                        texture->getPixelsHigh(), texture->getKey().c_str());
         return;
     }
     eng::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(plist, texture->getKey());

@@ -5,7 +5,9 @@
 #include "engine/services/NotificationCenter.h"
 #include "engine/services/UserDefault.h"
 #include "game/app/GameGlobal.h"
+#include "game/app/ScreenNames.h"
 #include "game/data/StorageKeys.h"
+#include "game/net/HttpNet.h"
 #include "game/net/NetNames.h"
 #include "game/net/RequestWorker.h"
 #include "game/services/LoadTargets.h"
@@ -17,6 +19,7 @@ LoadMainLayer* LoadMainLayer::create() {
 }
 
 bool LoadMainLayer::init() {
+    setScreenName(ScreenNames::kMainMenuLoading);
     for (const char* file : LoadAssets::kMainSyncArmatures)
         eng::ArmatureDataManager::getInstance()->addArmatureFileInfo(file);
     if (!initLoading(kItemCount)) return false;
@@ -32,7 +35,8 @@ void LoadMainLayer::onEnter() {
     eng::TextureCache::getInstance()->removeUnusedTextures();
     eng::NotificationCenter::getInstance()->addObserver(
         this, [this](eng::Ref*) { onGetRank(); }, NetNotify::kGetRank);
-    if (!GameGlobal::getInstance()->getIsRank()) RequestWorker::start(GameGlobal::rank_thread);
+    if (!GameGlobal::getInstance()->getIsRank())
+        RequestWorker::start([] { GameGlobal::rank_thread(); });
 }
 
 void LoadMainLayer::onExit() {
@@ -41,8 +45,9 @@ void LoadMainLayer::onExit() {
 }
 
 void LoadMainLayer::onGetRank() {
+    // This screen's own Rank decides, not a code another request left behind.
     GameGlobal* g = GameGlobal::getInstance();
-    if (g->serverCode == 0) g->setIsRank(true);
+    if (g->net && g->net->outcome(Endpoint::kRank).code == 0) g->setIsRank(true);
 }
 
 const char* LoadMainLayer::getPath(int width, int height) const {

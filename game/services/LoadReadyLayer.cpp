@@ -3,6 +3,7 @@
 #include "engine/armature/ArmatureDataManager.h"
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/render/TextureCache.h"
+#include "game/app/ScreenNames.h"
 #include "game/services/LoadTargets.h"
 #include "game/services/Music.h"
 #include "game/services/SoundNames.h"
@@ -20,6 +21,7 @@ eng::Scene* LoadReadyLayer::createScene() {
 }
 
 bool LoadReadyLayer::init() {
+    setScreenName(ScreenNames::kReadyLoading);
     if (!initLoading(kItemCount)) return false;
     for (const char* texture : LoadAssets::kReadyTextures) loadAtlasAsync(texture);
     startDots();

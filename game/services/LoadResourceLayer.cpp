@@ -2,6 +2,7 @@
 
 #include "engine/armature/ArmatureDataManager.h"
 #include "engine/base/Log.h"
+#include "game/app/ScreenNames.h"
 #include "game/data/GkInfo.h"
 #include "game/services/LoadTargets.h"
 
@@ -26,6 +27,7 @@ int LoadResourceLayer::itemCountFor(int chapter) {
 }
 
 bool LoadResourceLayer::init() {
+    setScreenName(ScreenNames::kRunLoading);
     if (!initLoading(itemCountFor(GkInfo::currentDGk))) return false;
     for (const char* file : LoadAssets::kRunArmatures)
         eng::ArmatureDataManager::getInstance()->addArmatureFileInfo(file);
@@ -33,7 +35,7 @@ bool LoadResourceLayer::init() {
     // skipped it still gets them (a loaded file is not read again).
     for (const char* file : LoadAssets::kMainSyncArmatures)
         eng::ArmatureDataManager::getInstance()->addArmatureFileInfo(file);
-    eng::log("LoadResourceLayer init:=%d", GkInfo::currentDGk);
+    eng::logDebug("LoadResourceLayer init:=%d", GkInfo::currentDGk);
     switch (GkInfo::currentDGk) {
         case 0:
         case -1:

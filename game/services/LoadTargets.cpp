@@ -12,7 +12,7 @@ namespace LoadTargets {
 
 void replaceWith(eng::Scene* scene, const char* what) {
     if (!scene) {
-        eng::log("LoadTargets: %s could not be built; staying", what);
+        eng::logWarning("LoadTargets: %s could not be built; staying", what);
         return;
     }
     eng::Director::getInstance()->replaceScene(scene);

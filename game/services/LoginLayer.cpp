@@ -12,6 +12,7 @@
 #include "engine/services/NotificationCenter.h"
 #include "engine/ui/ProgressTimer.h"
 #include "game/app/GameGlobal.h"
+#include "game/app/ScreenNames.h"
 #include "game/data/StorageKeys.h"
 #include "game/data/User.h"
 #include "game/data/UserUtils.h"
@@ -25,6 +26,7 @@
 #include "game/services/LoginAssets.h"
 #include "game/services/Music.h"
 #include "game/services/RegisterLayer.h"
+#include "game/services/RequestMessages.h"
 #include "game/services/SoundNames.h"
 
 namespace {
@@ -53,6 +55,7 @@ eng::Scene* LoginLayer::createScene() {
 }
 
 bool LoginLayer::init() {
+    setScreenName(ScreenNames::kLogin);
     if (!eng::Layer::init()) return false;
     const eng::Size win = eng::Director::getInstance()->getVisibleSize();
     const eng::Vec2 centre(win.width / 2, win.height / 2);
@@ -82,7 +85,7 @@ bool LoginLayer::init() {
 
     if (eng::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(LoginAssets::kLoginAtlas) ==
         0)
-        eng::log("LoginLayer: the atlas %s did not load", LoginAssets::kLoginAtlas);
+        eng::logWarning("LoginLayer: the atlas %s did not load", LoginAssets::kLoginAtlas);
     if (eng::Sprite* bg = eng::Sprite::create(LoginAssets::kBackground)) {
         bg->setPosition(centre);
         addChild(bg, LoginAssets::kBackgroundOrder);
@@ -190,11 +193,12 @@ void LoginLayer::onTouchEnded(eng::Touch* /*touch*/) {
         if (eng::Scene* reg = RegisterLayer::createScene())
             eng::Director::getInstance()->replaceScene(reg);
         else
-            eng::log("LoginLayer: the registration screen could not be built");
+            eng::logWarning("LoginLayer: the registration screen could not be built");
     }
 }
 
 void LoginLayer::regUser(float /*dt*/) {
+    sentTag = Endpoint::kAutoRegister;
     GameGlobal::getInstance()->net->request(NetRequests::autoRegister(), Endpoint::kAutoRegister);
 }
 
@@ -207,27 +211,33 @@ void LoginLayer::login(float /*dt*/) {
         path = NetRequests::login(UserUtils::getStringKeyForValue(StorageKeys::kUser),
                                   UserUtils::getStringKeyForValue(StorageKeys::kPassword), g->imei);
     }
+    sentTag = Endpoint::kLogin;
     g->net->request(path, Endpoint::kLogin);
 }
 
 void LoginLayer::onAutoRegister() {
-    eng::log("LoginLayer: registered %s",
-             UserUtils::getStringKeyForValue(StorageKeys::kUser).c_str());
+    eng::logInfo("LoginLayer: registered %s",
+                 UserUtils::getStringKeyForValue(StorageKeys::kUser).c_str());
     scheduleOnce([this](float dt) { login(dt); }, kSendDelay, "LoginLayer::login");
 }
 
 void LoginLayer::onLoginSuccess() {
-    eng::log("login success");
+    eng::logInfo("login success");
     LoadTargets::goToMainLoading();
 }
 
 void LoginLayer::onLoginError() {
     showOverlay(false);
+    // The answer to this screen's own request (AutoRegister or Login).
     GameGlobal* g = GameGlobal::getInstance();
-    if (g->serverCode == 200) {
+    const HttpNet::Outcome o = g->net->outcome(sentTag);
+    if (o.code == HttpNet::kLost) {
         g->serverCode = 0;
         PlatformDialogs::messageBox(LoginAssets::kNetworkUnstable, PlatformDialogs::kTitleNotice);
-    } else {
+    } else if (sentTag == Endpoint::kLogin && o.code == kWrongLoginCode) {
         PlatformDialogs::messageBox(LoginAssets::kWrongPassword, PlatformDialogs::kTitleNotice);
+    } else {
+        // Any other refusal (name taken, too many tries, server busy): its own words.
+        RequestMessages::showFailure(sentTag);
     }
 }

@@ -56,10 +56,15 @@ public:
     eng::Node* getOverlay() const;
     eng::EventListenerTouchOneByOne* getTouchListener() const { return listener; }
 
+    /// The server's refusal of a login for a wrong name or password.
+    static constexpr int kWrongLoginCode = 101;
+
 private:
     bool platformAccountMode() const;
     void showOverlay(bool on);
     void onAutoRegister();
+    /// The endpoint of the request this screen sent last.
+    const char* sentTag = "";
     void onLoginSuccess();
     void onLoginError();
 

@@ -70,7 +70,7 @@ void Music::playBackroundMusic(std::string name, bool loop) {
     if (!soundOn()) return;
     const std::string path = pathFor(name);
     if (path.empty()) {
-        eng::log("%s", kNotFound);
+        eng::logWarning("%s", kNotFound);
         return;
     }
     eng::AudioEngine* audio = eng::AudioEngine::getInstance();
@@ -82,7 +82,7 @@ void Music::playYxMusic(std::string name) {
     if (!soundOn()) return;
     const std::string path = pathFor(name);
     if (path.empty()) {
-        eng::log("%s", kNotFound);
+        eng::logWarning("%s", kNotFound);
         return;
     }
     eng::AudioEngine::getInstance()->playEffect(path, false, 1.f, 0.f, 1.f);
@@ -119,7 +119,7 @@ std::map<std::string, std::string> Music::getMusicPath(const std::string& file) 
     std::map<std::string, std::string> table;
     eng::XmlDocument doc;
     if (!doc.loadFile(file) || !doc.root()) {
-        eng::log("ParserMapXML::getMusicPath(), parser XML error");
+        eng::logWarning("ParserMapXML::getMusicPath(), parser XML error");
         return table;
     }
     for (const tinyxml2::XMLElement* e = doc.root()->FirstChildElement(); e;

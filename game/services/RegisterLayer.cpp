@@ -12,6 +12,7 @@
 #include "engine/ui/Menu.h"
 #include "engine/ui/MenuItem.h"
 #include "game/app/GameGlobal.h"
+#include "game/app/ScreenNames.h"
 #include "game/data/StorageKeys.h"
 #include "game/data/UserUtils.h"
 #include "game/net/HttpNet.h"
@@ -22,6 +23,7 @@
 #include "game/services/LoadTargets.h"
 #include "game/services/LoginAssets.h"
 #include "game/services/LoginLayer.h"
+#include "game/services/RequestMessages.h"
 
 namespace {
 
@@ -67,13 +69,14 @@ eng::Scene* RegisterLayer::createScene() {
 }
 
 bool RegisterLayer::init() {
+    setScreenName(ScreenNames::kRegister);
     if (!eng::Layer::init()) return false;
     const eng::Size win = eng::Director::getInstance()->getVisibleSize();
     const eng::Vec2 centre(win.width / 2, win.height / 2);
 
     if (eng::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(LoginAssets::kPublicAtlas) ==
         0)
-        eng::log("RegisterLayer: the atlas %s did not load", LoginAssets::kPublicAtlas);
+        eng::logWarning("RegisterLayer: the atlas %s did not load", LoginAssets::kPublicAtlas);
     if (eng::Sprite* bg = eng::Sprite::create(LoginAssets::kBackground)) {
         bg->setPosition(centre);
         addChild(bg, -2);
@@ -96,6 +99,9 @@ bool RegisterLayer::init() {
         box->setMaxLength(kMaxLength);
         box->setDelegate(this);
         box->setText(text);
+        // The boxes are white: typed text dark, the hint greyed.
+        box->setFontColor({80, 44, 20});
+        box->setPlaceholderFontColor({130, 110, 95});
         return box;
     };
     accountBox =
@@ -223,32 +229,41 @@ void RegisterLayer::confirm() {
 }
 
 void RegisterLayer::sendRegister(float /*dt*/) {
+    sentTag = Endpoint::kRegister;
     GameGlobal::getInstance()->net->request(
         NetRequests::registerAccount(accountBox->getText(), passwordBox->getText()),
         Endpoint::kRegister);
 }
 
 void RegisterLayer::login(float /*dt*/) {
-    GameGlobal::getInstance()->net->request(
-        NetRequests::loginAfterRegister(UserUtils::getStringKeyForValue(StorageKeys::kUser),
-                                        UserUtils::getStringKeyForValue(StorageKeys::kPassword)),
-        Endpoint::kLogin);
+    const std::string user = UserUtils::getStringKeyForValue(StorageKeys::kUser);
+    const std::string password = UserUtils::getStringKeyForValue(StorageKeys::kPassword);
+    if (user.empty() || password.empty()) {
+        // Nothing saved to log in with: say so instead of asking the server.
+        PlatformDialogs::messageBox(kNoSavedAccount, PlatformDialogs::kTitleServer);
+        return;
+    }
+    sentTag = Endpoint::kLogin;
+    GameGlobal::getInstance()->net->request(NetRequests::loginAfterRegister(user, password),
+                                            Endpoint::kLogin);
 }
 
 void RegisterLayer::editBoxReturn(eng::EditBox* /*box*/) {}
 
 void RegisterLayer::onRegister() {
-    eng::log("RegisterLayer: registered %s",
-             UserUtils::getStringKeyForValue(StorageKeys::kUser).c_str());
+    eng::logInfo("RegisterLayer: registered %s",
+                 UserUtils::getStringKeyForValue(StorageKeys::kUser).c_str());
     scheduleOnce([this](float dt) { login(dt); }, kSendDelay, "RegisterLayer::login");
 }
 
 void RegisterLayer::onLoginSuccess() {
-    eng::log("login success");
+    eng::logInfo("login success");
     LoadTargets::goToMainLoading();
 }
 
 void RegisterLayer::onLoginError() {
-    if (GameGlobal::getInstance()->serverCode == 200)
-        PlatformDialogs::messageBox(LoginAssets::kNetworkUnstable, PlatformDialogs::kTitleNotice);
+    // The answer to this screen's own Register or Login: lost, or its refusal
+    // in the server's words; the screen stays usable.
+    if (*sentTag == '\0') return;
+    RequestMessages::showFailure(sentTag);
 }

@@ -63,10 +63,15 @@ public:
     eng::Sprite* getConfirmButton() const { return confirmButton; }
     bool getMessagesArmed() const { return messagesArmed; }
 
+    /// Shown when the player logs in with the saved account and none is saved.
+    static constexpr const char* kNoSavedAccount = "没有保存的账号,请先注册";
+
 private:
     void startNewAccount();
     void confirm();
     void onRegister();
+    /// The endpoint of the request this screen sent last ("" before any).
+    const char* sentTag = "";
     void onLoginSuccess();
     void onLoginError();
 

@@ -245,6 +245,7 @@ Economy parseEconomy(const std::string& jsonText) {
 
     const json& gift = member(root, "gift_pack", "economy");
     e.giftPackGoodId = static_cast<int>(integer(gift, "good_id", "gift_pack", 24, 1000));
+    e.giftPackPrice = static_cast<int>(integer(gift, "price", "gift_pack", 1, 100000));
     e.giftPackItems = rewardItems(array(gift, "items", "gift_pack"), "gift_pack.items");
     if (e.giftPackItems.empty()) fail("gift_pack.items", "must not be empty");
 
@@ -335,8 +336,9 @@ Economy parseEconomy(const std::string& jsonText) {
         band.coin = static_cast<int>(integer(b, "coin", "ranking.rewards"));
         e.rankRewards.push_back(band);
     }
-    e.maxFraction =
-        integer(member(root, "endless", "economy"), "max_fraction", "endless", 1, 2'000'000'000);
+    const json& endless = member(root, "endless", "economy");
+    e.maxFraction = integer(endless, "max_fraction", "endless", 1, 2'000'000'000);
+    e.endlessMeatCost = static_cast<int>(integer(endless, "meat_cost", "endless", 0, 99));
     return e;
 }
 

@@ -79,10 +79,12 @@ struct Economy {
     int startRole = 1, startPet = 1;
     int meatCap = 5, meatRefillSeconds = 360, meatMax = 99;
     int revivePrice = 20;
+    int endlessMeatCost = 1;  // meat an endless run costs, charged when the run starts
     int announce = 1;
     std::vector<GoodPrice> goods;  // exactly 11, by good id 1..11
     std::vector<Offer> goldOffers, meatOffers, diamondPacks;
     int giftPackGoodId = 99;
+    int giftPackPrice = 28;  // yuan, shown on the gift pack panel
     std::vector<RewardItem> giftPackItems;
     UpgradeTable roleUpgrade, petUpgrade;
     std::map<int, int> petGrades;  // pet id 1..14 -> grade

@@ -2,13 +2,12 @@
 #include "server/auth/SessionKeys.h"
 #include "server/core/Errors.h"
 #include "server/game/GameService.h"
+#include "server/game/NameRules.h"
 #include "server/game/Player.h"
 
 namespace lumba::server {
 
 namespace {
-
-constexpr const char* kPlatformPrefix = "platform:";
 
 bool validCredential(const std::string& s) {
     if (s.size() < 6 || s.size() > 30) return false;
@@ -17,23 +16,16 @@ bool validCredential(const std::string& s) {
     return true;
 }
 
-// Valid UTF-8 without control characters.
-bool validText(const std::string& s) {
-    size_t i = 0;
-    while (i < s.size()) {
-        unsigned char c = static_cast<unsigned char>(s[i]);
-        size_t len = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 0;
-        if (len == 0 || i + len > s.size()) return false;
-        if (len == 1 && (c < 0x20 || c == 0x7f)) return false;
-        for (size_t k = 1; k < len; ++k)
-            if ((static_cast<unsigned char>(s[i + k]) >> 6) != 2) return false;
-        i += len;
-    }
-    return true;
-}
-
 nlohmann::json accountJson(int64_t uid, const std::string& user, const std::string& password) {
     return {{"uid", uid}, {"user", user}, {"password", password}};
+}
+
+// What the gift pack panel shows: its price in yuan and what it grants.
+nlohmann::json giftPackJson(const Economy& eco) {
+    nlohmann::json items = nlohmann::json::array();
+    for (const RewardItem& item : eco.giftPackItems)
+        items.push_back({{"good_id", item.goodId}, {"number", item.number}});
+    return {{"price", eco.giftPackPrice}, {"items", std::move(items)}};
 }
 
 }  // namespace
@@ -61,9 +53,10 @@ Reply GameService::registerAccount(const Request& req) {
     if (!accountLimiter_.allow(req.ip)) return Reply::error(ret::kTooMany, desc::kTooMany);
     const std::string* user = req.find("user");
     const std::string* password = req.find("password");
-    if (!user || !password || !validCredential(*user) || !validCredential(*password) ||
-        !validText(*user) || user->rfind(kPlatformPrefix, 0) == 0)
+    if (!user || !password || !validCredential(*user) || !validCredential(*password))
         return Reply::error(ret::kBadCredentials, desc::kBadCredentials);
+    if (!isShowableName(*user) || hasReservedPrefix(*user))
+        return Reply::error(ret::kBadCredentials, "帐号名不合法");
     bool taken = false;
     db_.transact(storage::Database::Mode::Read, [&](storage::Tx& tx) {
         taken = tx.queryOne("SELECT uid FROM users WHERE user_name = ?", {*user}).has_value();
@@ -110,7 +103,7 @@ Reply GameService::login(const Request& req) {
         if (!verifyPassword(*password, uid ? hash : dummyHash_) || uid == 0)
             return Reply::error(ret::kWrongLogin, desc::kWrongLogin);
     } else {
-        const std::string platformUser = kPlatformPrefix + *user;
+        const std::string platformUser = std::string(kPlatformPrefix) + *user;
         db_.transact(storage::Database::Mode::Write, [&](storage::Tx& tx) {
             if (auto r = tx.queryOne("SELECT uid FROM users WHERE user_name = ?", {platformUser}))
                 uid = r->i(0);
@@ -190,7 +183,9 @@ Reply GameService::login(const Request& req) {
             {"checkpoint", player::checkpointJson(tx, economy_, uid)},
             {"role", player::rolesJson(tx, uid)},
             {"pet", player::petsJson(tx, economy_, uid)},
+            {"giftpack", giftPackJson(economy_)},
         };
+        data.update(player::pendingPayments(tx, economy_, uid));
     });
     return Reply::ok(std::move(data));
 }
@@ -201,7 +196,7 @@ Reply GameService::modifyInfo(const Request& req) {
     // The settings screen sends the 1-based avatar number; Login hands out the 0-based one.
     if (!headId || *headId < 1 || *headId > 12)
         return Reply::error(ret::kBadRequest, desc::kBadRequest);
-    if (!name || name->empty() || name->size() > 30 || !validText(*name) || name->front() == ' ')
+    if (!name || name->size() > 30 || !isShowableName(*name))
         return Reply::error(ret::kBadName, "昵称不合法");
     db_.transact(storage::Database::Mode::Write, [&](storage::Tx& tx) {
         int64_t uid = player::authenticate(tx, req, settings_, clock_.now(), true);

@@ -35,7 +35,7 @@ Reply GameService::loginReward(const Request& req) {
 }
 
 Reply GameService::taskReward(const Request& req) {
-    auto taskId = req.integer("task_id");
+    auto taskId = req.intValue("task_id");
     if (!taskId) return Reply::error(ret::kBadRequest, desc::kBadRequest);
     nlohmann::json data;
     db_.transact(Database::Mode::Write, [&](Tx& tx) {
@@ -46,7 +46,7 @@ Reply GameService::taskReward(const Request& req) {
         auto r = tx.queryOne(
             "SELECT slot, state, isget FROM tasks WHERE uid = ? AND day = ? AND task_id = ?",
             {uid, day, int64_t{*taskId}});
-        const TaskDef* def = economy_.task(static_cast<int>(*taskId));
+        const TaskDef* def = economy_.task(*taskId);
         if (!r || !def) throw GameError(ret::kBadRequest, "没有这个任务");
         if (r->i(1) != 0) throw GameError(ret::kNotAllowed, "任务尚未完成");
         if (tx.exec(

@@ -25,6 +25,8 @@ GameService::GameService(storage::Database& db, Economy economy, const Clock& cl
         {"PetUpgrade", &GameService::petUpgrade},
         {"BuyPet", &GameService::buyPet},
         {"UnlockCheckpoint", &GameService::unlockCheckpoint},
+        {"StartRun", &GameService::startRun},
+        {"Revive", &GameService::revive},
         {"GameOver", &GameService::gameOver},
         {"CheckpointOver", &GameService::checkpointOver},
         {"LoginReward", &GameService::loginReward},

@@ -46,6 +46,8 @@ private:
     Reply buyPet(const Request& req);
     Reply unlockCheckpoint(const Request& req);
     // Runs (Runs.cpp)
+    Reply startRun(const Request& req);
+    Reply revive(const Request& req);
     Reply gameOver(const Request& req);
     Reply checkpointOver(const Request& req);
     // Daily rewards, tasks, ranking (Daily.cpp)

@@ -16,7 +16,7 @@ using storage::Tx;
 Reply GameService::payConfirm(const Request& req) {
     if (settings_.paymentSecret.empty()) return Reply::error(ret::kNotAllowed, "支付确认未开启");
     auto uid = req.integer("uid");
-    auto goodId = req.integer("good_id");
+    auto goodId = req.intValue("good_id");
     auto number = req.integer("number");
     const std::string* txn = req.find("txn");
     const std::string* sig = req.find("sig");
@@ -24,13 +24,15 @@ Reply GameService::payConfirm(const Request& req) {
         *number < 1 || *number > 1000)
         return Reply::error(ret::kBadRequest, desc::kBadRequest);
     const std::string expected =
-        paymentSignature(settings_.paymentSecret, *uid, static_cast<int>(*goodId), *number, *txn);
+        paymentSignature(settings_.paymentSecret, *uid, *goodId, *number, *txn);
     if (sig->size() != expected.size() ||
         sodium_memcmp(sig->data(), expected.data(), expected.size()) != 0)
         return Reply::error(ret::kNotAllowed, "签名错误");
-    const int id = static_cast<int>(*goodId);
+    const int id = *goodId;
     if (id != 3 && id != economy_.giftPackGoodId && !economy_.diamondPack(id))
         return Reply::error(ret::kBadRequest, desc::kBadRequest);
+    // Only a bucket payment carries a count; a diamond or gift pack is always one pack.
+    if (id != 3 && *number != 1) return Reply::error(ret::kBadRequest, desc::kBadRequest);
     nlohmann::json data;
     db_.transact(Database::Mode::Write, [&](Tx& tx) {
         const int64_t now = clock_.now();
@@ -52,17 +54,18 @@ Reply GameService::payConfirm(const Request& req) {
 }
 
 Reply GameService::buyCoin(const Request& req) {
-    auto goodId = req.integer("good_id");
+    auto goodId = req.intValue("good_id");
     if (!goodId) return Reply::error(ret::kBadRequest, desc::kBadRequest);
     std::vector<int> packs;
     if (*goodId == 0) {
         // The game reports an amount it could not map to a pack: deliver any paid pack.
         for (const Offer& o : economy_.diamondPacks) packs.push_back(o.goodId);
-    } else if (economy_.diamondPack(static_cast<int>(*goodId))) {
-        packs.push_back(static_cast<int>(*goodId));
+    } else if (economy_.diamondPack(*goodId)) {
+        packs.push_back(*goodId);
     } else {
         return Reply::error(ret::kBadRequest, desc::kBadRequest);
     }
+    nlohmann::json data;
     db_.transact(Database::Mode::Write, [&](Tx& tx) {
         const int64_t now = clock_.now();
         int64_t uid = player::authenticate(tx, req, settings_, now, true);
@@ -70,8 +73,10 @@ Reply GameService::buyCoin(const Request& req) {
         if (!payment) throw GameError(ret::kNoPayment, desc::kNoPayment);
         const Offer* pack = economy_.diamondPack(payment->goodId);
         player::adjust(tx, uid, "coin", pack->number, "BuyCoin:" + payment->txn, now);
+        player::UserRow u = player::loadUser(tx, uid);
+        data = {{"money", u.money}, {"coin", u.coin}};
     });
-    return Reply::ok(nlohmann::json::object());
+    return Reply::ok(std::move(data));
 }
 
 Reply GameService::giftPacks(const Request& req) {

@@ -9,31 +9,27 @@ namespace lumba::server {
 Reply GameService::heartBeat(const Request& req) {
     auto role = req.integer("now_use_role");
     auto pet = req.integer("now_use_pet");
-    auto meat = req.integer("meat");
+    // The reported `meat` is the game's own count and is not read: the server keeps the meat
+    // (refills by time, endless runs charged at StartRun), so a stale value erases nothing.
     nlohmann::json data;
-    const auto buildReply = [&](storage::Tx& tx, int64_t uid, int64_t money, int64_t coin) {
-        // Pending deliveries in one query: gift packs and buckets paid but not yet delivered.
-        auto r = tx.queryOne(
-            "SELECT COALESCE(SUM(CASE WHEN good_id = ? THEN 1 ELSE 0 END), 0),"
-            " COALESCE(SUM(CASE WHEN good_id = 3 THEN 1 ELSE 0 END), 0)"
-            " FROM payments WHERE uid = ? AND status = 'confirmed'",
-            {int64_t{economy_.giftPackGoodId}, uid});
-        data = {{"money", money},
-                {"coin", coin},
-                {"giftpacks", r ? r->i(0) : 0},
-                {"bucket", r ? r->i(1) : 0}};
+    const auto buildReply = [&](storage::Tx& tx, int64_t uid, const player::UserRow& u,
+                                int64_t now) {
+        const player::Meat m = player::meatNow(economy_, u.meat, u.meatTime, now);
+        const int64_t refresh = economy_.rankRefreshSeconds;
+        data = {{"money", u.money},
+                {"coin", u.coin},
+                {"meat", m.meat},
+                {"countdown", player::meatCountdown(economy_, m, now)},
+                {"cooling_time", economy_.meatRefillSeconds},
+                {"rankcd", refresh - (now % refresh)}};
+        data.update(player::pendingPayments(tx, economy_, uid));
     };
-    // What the heartbeat may change: the chosen role and pet (only ones the player owns) and the
-    // meat (only downwards: the game spends it locally and reports the rest).
+    // What the heartbeat may change: the chosen role and pet (only ones the player owns).
     const auto roleChange = [&](const player::UserRow& u) {
         return role && *role != u.role && *role >= 1 && *role <= 3;
     };
     const auto petChange = [&](const player::UserRow& u) {
         return pet && *pet != u.pet && *pet >= 1 && *pet <= 14;
-    };
-    const auto meatChange = [&](const player::UserRow& u, int64_t now) {
-        return meat && *meat >= 0 &&
-               *meat < player::meatNow(economy_, u.meat, u.meatTime, now).meat;
     };
 
     // The usual heartbeat changes nothing: one read transaction answers it.
@@ -43,8 +39,8 @@ Reply GameService::heartBeat(const Request& req) {
         bool touch = false;
         int64_t uid = player::authenticate(tx, req, settings_, now, false, &touch);
         player::UserRow u = player::loadUser(tx, uid);
-        needsWrite = touch || roleChange(u) || petChange(u) || meatChange(u, now);
-        if (!needsWrite) buildReply(tx, uid, u.money, u.coin);
+        needsWrite = touch || roleChange(u) || petChange(u);
+        if (!needsWrite) buildReply(tx, uid, u, now);
     });
     if (!needsWrite) return Reply::ok(std::move(data));
 
@@ -56,8 +52,7 @@ Reply GameService::heartBeat(const Request& req) {
             tx.exec("UPDATE users SET now_use_role = ? WHERE uid = ?", {int64_t{*role}, uid});
         if (petChange(u) && player::petLevel(tx, uid, static_cast<int>(*pet)) > 0)
             tx.exec("UPDATE users SET now_use_pet = ? WHERE uid = ?", {int64_t{*pet}, uid});
-        if (meatChange(u, now)) player::setMeat(tx, economy_, uid, *meat, "HeartBeat", now);
-        buildReply(tx, uid, u.money, u.coin);
+        buildReply(tx, uid, u, now);
     });
     return Reply::ok(std::move(data));
 }

@@ -356,6 +356,21 @@ std::optional<Payment> consumePayment(Tx& tx, int64_t uid, const std::vector<int
     return std::nullopt;
 }
 
+json pendingPayments(Tx& tx, const Economy& eco, int64_t uid) {
+    int64_t gift = 0, bucket = 0, packs = 0;
+    for (const auto& r : tx.query("SELECT good_id, COUNT(*) FROM payments WHERE uid = ? AND"
+                                  " status = 'confirmed' GROUP BY good_id",
+                                  {uid})) {
+        if (r.i(0) == eco.giftPackGoodId)
+            gift += r.i(1);
+        else if (r.i(0) == 3)
+            bucket += r.i(1);
+        else if (eco.diamondPack(static_cast<int>(r.i(0))))
+            packs += r.i(1);
+    }
+    return {{"giftpacks", gift}, {"bucket", bucket}, {"coinpacks", packs}};
+}
+
 int64_t createPlayer(Tx& tx, const Economy& eco, const std::string& userName,
                      const std::string& passwordHash, bool platform, int64_t now) {
     auto r = tx.queryOne(

@@ -94,6 +94,10 @@ struct Payment {
 std::optional<Payment> consumePayment(Tx& tx, int64_t uid, const std::vector<int>& goodIds,
                                       int64_t now);
 
+/// Confirmed payments not yet delivered, by product: {"giftpacks", "bucket", "coinpacks"}
+/// (gift packs, buckets, diamond packs of any size). Login and HeartBeat report them.
+json pendingPayments(Tx& tx, const Economy& eco, int64_t uid);
+
 /// Inserts a new player with the starting balances; returns the uid.
 int64_t createPlayer(Tx& tx, const Economy& eco, const std::string& userName,
                      const std::string& passwordHash, bool platform, int64_t now);

@@ -1,6 +1,7 @@
 #include "server/game/Protocol.h"
 
 #include <charconv>
+#include <limits>
 
 namespace lumba::server {
 
@@ -16,6 +17,13 @@ std::optional<long long> Request::integer(const std::string& key) const {
     auto [p, ec] = std::from_chars(v->data(), v->data() + v->size(), out);
     if (ec != std::errc() || p != v->data() + v->size()) return std::nullopt;
     return out;
+}
+
+std::optional<int> Request::intValue(const std::string& key) const {
+    auto v = integer(key);
+    if (!v || *v < std::numeric_limits<int>::min() || *v > std::numeric_limits<int>::max())
+        return std::nullopt;
+    return static_cast<int>(*v);
 }
 
 std::string Reply::body() const {

@@ -16,6 +16,10 @@ struct Request {
     const std::string* find(const std::string& key) const;
     /// The value of `key` as an integer; nullopt when absent or not a plain decimal integer.
     std::optional<long long> integer(const std::string& key) const;
+    /// The value of `key` as an `int`, for ids, tiers and levels: nullopt when absent, not a
+    /// plain decimal integer or outside the range of `int`, so that a value past 32 bits is
+    /// refused instead of wrapping onto a valid id (4294967298 is not good 2).
+    std::optional<int> intValue(const std::string& key) const;
 };
 
 struct Reply {

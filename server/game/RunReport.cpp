@@ -24,6 +24,25 @@ bool intField(const json& obj, const char* key, long long& out, long long min = 
     return true;
 }
 
+// Parses `text`, refusing an object that names one key twice: the JSON reader would keep one
+// of the values silently, so the report would not say one thing.
+json parseWithoutDuplicateKeys(const std::string& text) {
+    std::vector<std::set<std::string>> open;  // the keys seen in each enclosing object
+    bool duplicate = false;
+    json j = json::parse(
+        text,
+        [&](int, json::parse_event_t event, json& parsed) {
+            if (event == json::parse_event_t::object_start) open.emplace_back();
+            if (event == json::parse_event_t::object_end && !open.empty()) open.pop_back();
+            if (event == json::parse_event_t::key && !open.empty() &&
+                !open.back().insert(parsed.get<std::string>()).second)
+                duplicate = true;
+            return true;
+        },
+        false);
+    return duplicate ? json(json::value_t::discarded) : j;
+}
+
 bool exactKeys(const json& obj, std::initializer_list<const char*> keys) {
     if (!obj.is_object() || obj.size() != keys.size()) return false;
     for (const char* k : keys)
@@ -35,7 +54,7 @@ bool exactKeys(const json& obj, std::initializer_list<const char*> keys) {
 
 std::optional<RunReport> parseRunReport(const std::string& text, bool stage) {
     if (text.size() > 16384) return std::nullopt;
-    json j = json::parse(text, nullptr, false);
+    json j = parseWithoutDuplicateKeys(text);
     if (j.is_discarded()) return std::nullopt;
     RunReport r;
     bool shape = stage ? exactKeys(j, {"user_goods", "money", "meat", "resurrection", "user_task",

@@ -3,6 +3,7 @@
 // goods counts only lowered, meat only lowered, revives paid, stars only raised.
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "server/core/Clock.h"
 #include "server/core/Errors.h"
@@ -30,10 +31,34 @@ int64_t goldCap(int64_t fraction, int roleLevel) {
     return static_cast<int64_t>(std::floor(base + base * moneyBonusPercent(roleLevel) / 100.0)) + 1;
 }
 
-// The parts both reports share: goods used, meat spent, revives paid, task progress.
-// `u` is the player's row as loaded at the start of the transaction.
+// A run handed out by StartRun, as its report finds it.
+struct RunRow {
+    int64_t id = 0, chapter = 0, stage = 0, revives = 0;
+    std::optional<std::string> reply;  // the data of the first report, once reported
+};
+
+// The player's run `runId`; refused (ret 1) when it is not theirs or not of this kind
+// (chapter 0 is an endless run).
+RunRow loadRun(Tx& tx, int64_t uid, int64_t runId) {
+    auto r = tx.queryOne(
+        "SELECT run_id, chapter, stage, revives, reply FROM runs WHERE run_id = ? AND uid = ?",
+        {runId, uid});
+    if (!r) throw GameError(ret::kBadRequest, "本局不存在");
+    RunRow run{r->i(0), r->i(1), r->i(2), r->i(3), std::nullopt};
+    if (!r->isNull(4)) run.reply = r->s(4);
+    return run;
+}
+
+// Keeps the reply of a run's first report; later reports of the run get it again.
+void closeRun(Tx& tx, int64_t runId, const nlohmann::json& data, int64_t now) {
+    tx.exec("UPDATE runs SET reported_at = ?, reply = ? WHERE run_id = ?",
+            {now, data.dump(), runId});
+}
+
+// The parts both reports share: goods used, revives not yet paid, task progress (meat was
+// charged when the run started). `u` is the player's row at the start of the transaction.
 void applyCommon(Tx& tx, const Economy& eco, int64_t uid, const player::UserRow& u,
-                 const RunReport& r, int64_t now, const std::string& reason) {
+                 const RunRow& run, const RunReport& r, int64_t now, const std::string& reason) {
     if (!r.goods.empty()) {
         int64_t have[12] = {};
         for (const auto& row : tx.query("SELECT good_id, number FROM goods WHERE uid = ?", {uid}))
@@ -42,10 +67,14 @@ void applyCommon(Tx& tx, const Economy& eco, int64_t uid, const player::UserRow&
             if (g.number < have[g.goodId])
                 player::adjustGood(tx, uid, g.goodId, g.number - have[g.goodId], reason, now);
     }
-    if (r.resurrection > 0)
-        player::adjust(tx, uid, "coin", -r.resurrection * eco.revivePrice, reason + ":revive", now);
-    if (r.meat < player::meatNow(eco, u.meat, u.meatTime, now).meat)
-        player::setMeat(tx, eco, uid, r.meat, reason, now);
+    // Revives are paid when they happen (Revive); a report only settles the ones it carries
+    // beyond those, as far as the diamonds reach: an unpaid revive never voids the run.
+    const int64_t unpaid = r.resurrection - run.revives;
+    if (unpaid > 0 && eco.revivePrice > 0) {
+        const int64_t payable = std::min<int64_t>(unpaid, u.coin / eco.revivePrice);
+        if (payable > 0)
+            player::adjust(tx, uid, "coin", -payable * eco.revivePrice, reason + ":revive", now);
+    }
     player::applyTaskProgress(tx, eco, uid, utcDay(now), [&] {
         nlohmann::json a = nlohmann::json::array();
         for (const TaskCount& t : r.tasks)
@@ -59,14 +88,21 @@ void applyCommon(Tx& tx, const Economy& eco, int64_t uid, const player::UserRow&
 Reply GameService::gameOver(const Request& req) {
     const std::string* param = req.find("param");
     auto report = param ? parseRunReport(*param, false) : std::nullopt;
-    if (!report) return Reply::error(ret::kBadRequest, desc::kBadRequest);
+    const auto runId = req.integer("run_id");
+    if (!report || !runId) return Reply::error(ret::kBadRequest, desc::kBadRequest);
     nlohmann::json data;
     db_.transact(Database::Mode::Write, [&](Tx& tx) {
         const int64_t now = clock_.now();
         int64_t uid = player::authenticate(tx, req, settings_, now, true);
+        const RunRow run = loadRun(tx, uid, *runId);
+        if (run.chapter != 0) throw GameError(ret::kBadRequest, "本局不存在");
+        if (run.reply) {  // reported before: the same answer, nothing credited again
+            data = nlohmann::json::parse(*run.reply);
+            return;
+        }
         player::UserRow u = player::loadUser(tx, uid);
         const int64_t fraction = std::min<int64_t>(report->fraction, economy_.maxFraction);
-        applyCommon(tx, economy_, uid, u, *report, now, "GameOver");
+        applyCommon(tx, economy_, uid, u, run, *report, now, "GameOver");
         int64_t gold = std::min<int64_t>(
             report->money, goldCap(fraction, player::roleLevel(tx, uid, static_cast<int>(u.role))));
         const int64_t money =
@@ -83,9 +119,15 @@ Reply GameService::gameOver(const Request& req) {
         else if (fraction > mine->i(0))
             tx.exec("UPDATE rank_scores SET score = ?, at = ? WHERE period = ? AND uid = ?",
                     {fraction, now, period, uid});
+        const player::UserRow after = player::loadUser(tx, uid);
+        const player::Meat m = player::meatNow(economy_, after.meat, after.meatTime, now);
         data = {{"fraction_history_high", std::max(u.best, fraction)},
                 {"money", money},
+                {"coin", after.coin},
+                {"meat", m.meat},
+                {"countdown", player::meatCountdown(economy_, m, now)},
                 {"user_task", player::userTaskJson(tx, uid, utcDay(now))}};
+        closeRun(tx, run.id, data, now);
     });
     return Reply::ok(std::move(data));
 }
@@ -93,7 +135,8 @@ Reply GameService::gameOver(const Request& req) {
 Reply GameService::checkpointOver(const Request& req) {
     const std::string* param = req.find("param");
     auto report = param ? parseRunReport(*param, true) : std::nullopt;
-    if (!report) return Reply::error(ret::kBadRequest, desc::kBadRequest);
+    const auto runId = req.integer("run_id");
+    if (!report || !runId) return Reply::error(ret::kBadRequest, desc::kBadRequest);
     const int chapter = economy_.chapterIndex(report->bigCheck);
     if (chapter < 0 || report->smallCheck < 1 ||
         report->smallCheck > economy_.chapters[chapter].stages)
@@ -104,6 +147,13 @@ Reply GameService::checkpointOver(const Request& req) {
     db_.transact(Database::Mode::Write, [&](Tx& tx) {
         const int64_t now = clock_.now();
         int64_t uid = player::authenticate(tx, req, settings_, now, true);
+        const RunRow run = loadRun(tx, uid, *runId);
+        if (run.chapter != chapterNo || run.stage != stage)
+            throw GameError(ret::kBadRequest, "本局不存在");
+        if (run.reply) {  // reported before: the same answer, nothing credited again
+            data = nlohmann::json::parse(*run.reply);
+            return;
+        }
         auto chapterRow = tx.queryOne(
             "SELECT state, first_on FROM chapters WHERE uid = ? AND chapter = ?", {uid, chapterNo});
         auto stageRow = tx.queryOne(
@@ -112,7 +162,7 @@ Reply GameService::checkpointOver(const Request& req) {
         if (!chapterRow || chapterRow->i(0) != 1 || !stageRow || stageRow->i(0) == 0)
             throw GameError(ret::kNotAllowed, "该关卡尚未开启");
         const std::string reason = "CheckpointOver:" + ch.key + ":" + std::to_string(stage);
-        applyCommon(tx, economy_, uid, player::loadUser(tx, uid), *report, now, reason);
+        applyCommon(tx, economy_, uid, player::loadUser(tx, uid), run, *report, now, reason);
         int64_t gold = std::min<int64_t>(report->money, ch.stageMoneyCap);
         const bool won = report->checkLevel > 0;
         if (won && stageRow->i(1) == 0) gold += ch.firstWinMoney;  // first win of this stage
@@ -138,12 +188,84 @@ Reply GameService::checkpointOver(const Request& req) {
                         {uid, int64_t{ch.unlocksRole}});
         }
         player::UserRow after = player::loadUser(tx, uid);
+        const player::Meat m = player::meatNow(economy_, after.meat, after.meatTime, now);
         data = {{"money", after.money},
                 {"coin", after.coin},
+                {"meat", m.meat},
+                {"countdown", player::meatCountdown(economy_, m, now)},
                 {"reward", reward},
                 {"user_task", player::userTaskJson(tx, uid, utcDay(now))},
                 {"checkpoint", player::checkpointJson(tx, economy_, uid)},
                 {"role", player::rolesJson(tx, uid)}};
+        closeRun(tx, run.id, data, now);
+    });
+    return Reply::ok(std::move(data));
+}
+
+Reply GameService::startRun(const Request& req) {
+    // No bigCheck: an endless run. Otherwise a stage of a chapter.
+    const std::string* big = req.find("bigCheck");
+    int chapter = -1;
+    int64_t stage = 0;
+    if (big && !big->empty()) {
+        chapter = economy_.chapterIndex(*big);
+        auto small = req.integer("smallCheck");
+        if (chapter < 0 || !small || *small < 1 || *small > economy_.chapters[chapter].stages)
+            return Reply::error(ret::kBadRequest, desc::kBadRequest);
+        stage = *small;
+    }
+    nlohmann::json data;
+    db_.transact(Database::Mode::Write, [&](Tx& tx) {
+        const int64_t now = clock_.now();
+        int64_t uid = player::authenticate(tx, req, settings_, now, true);
+        if (chapter >= 0) {
+            auto open = tx.queryOne(
+                "SELECT s.is_on, c.state FROM stages s JOIN chapters c ON c.uid = s.uid AND"
+                " c.chapter = s.chapter WHERE s.uid = ? AND s.chapter = ? AND s.stage = ?",
+                {uid, int64_t{chapter + 1}, stage});
+            if (!open || open->i(0) == 0 || open->i(1) != 1)
+                throw GameError(ret::kNotAllowed, "该关卡尚未开启");
+        } else if (economy_.endlessMeatCost > 0) {
+            player::UserRow u = player::loadUser(tx, uid);
+            player::Meat m = player::meatNow(economy_, u.meat, u.meatTime, now);
+            if (m.meat < economy_.endlessMeatCost) throw GameError(ret::kNoMeat, desc::kNoMeat);
+            player::setMeat(tx, economy_, uid, m.meat - economy_.endlessMeatCost, "StartRun", now);
+        }
+        auto r = tx.queryOne(
+            "INSERT INTO runs (uid, chapter, stage, started_at) VALUES (?, ?, ?, ?)"
+            " RETURNING run_id",
+            {uid, int64_t{chapter + 1}, stage, now});
+        player::UserRow u = player::loadUser(tx, uid);
+        const player::Meat m = player::meatNow(economy_, u.meat, u.meatTime, now);
+        data = {{"run_id", r->i(0)},
+                {"coin", u.coin},
+                {"meat", m.meat},
+                {"countdown", player::meatCountdown(economy_, m, now)},
+                {"cooling_time", economy_.meatRefillSeconds}};
+    });
+    return Reply::ok(std::move(data));
+}
+
+Reply GameService::revive(const Request& req) {
+    // `count` is the revive's number in its run (1 for the first): a repeated request for a
+    // revive already paid is answered again without charging.
+    const auto runId = req.integer("run_id");
+    const auto count = req.integer("count");
+    if (!runId || !count || *count < 1) return Reply::error(ret::kBadRequest, desc::kBadRequest);
+    nlohmann::json data;
+    db_.transact(Database::Mode::Write, [&](Tx& tx) {
+        const int64_t now = clock_.now();
+        int64_t uid = player::authenticate(tx, req, settings_, now, true);
+        const RunRow run = loadRun(tx, uid, *runId);
+        if (run.reply) throw GameError(ret::kNotAllowed, "本局已结束");
+        if (*count > run.revives + 1) throw GameError(ret::kBadRequest, desc::kBadRequest);
+        if (*count == run.revives + 1) {
+            player::adjust(tx, uid, "coin", -economy_.revivePrice,
+                           "Revive:" + std::to_string(run.id), now);
+            tx.exec("UPDATE runs SET revives = ? WHERE run_id = ?", {int64_t{*count}, run.id});
+        }
+        data = {{"coin", player::loadUser(tx, uid).coin},
+                {"resurrection", std::max<int64_t>(run.revives, *count)}};
     });
     return Reply::ok(std::move(data));
 }

@@ -12,9 +12,9 @@ using storage::Database;
 using storage::Tx;
 
 Reply GameService::exchangeGoods(const Request& req) {
-    auto goodId = req.integer("good_id");
+    auto goodId = req.intValue("good_id");
     if (!goodId) return Reply::error(ret::kBadRequest, desc::kBadRequest);
-    const int id = static_cast<int>(*goodId);
+    const int id = *goodId;
     const GoodPrice* good = economy_.good(id);
     const Offer* goldOffer = economy_.goldOffer(id);
     const Offer* meatOffer = economy_.meatOffer(id);
@@ -30,6 +30,9 @@ Reply GameService::exchangeGoods(const Request& req) {
             if (!payment) throw GameError(ret::kNoPayment, desc::kNoPayment);
             player::adjustGood(tx, uid, id, std::max<int64_t>(1, payment->number),
                                reason + ":" + payment->txn, now);
+        } else if (id == 1 && player::adjustGood(tx, uid, 1, 0, "", now) > 0) {
+            // A lottery ticket the player owns (the gift pack grants them) pays for the draw.
+            player::adjustGood(tx, uid, 1, -1, reason + ":ticket", now);
         } else if (good) {
             player::pay(tx, uid, good->currency, good->price, reason, now);
             if (id != 1) player::adjustGood(tx, uid, id, 1, reason, now);  // 1 is the lottery
@@ -105,8 +108,8 @@ Reply GameService::petUpgrade(const Request& req) {
 }
 
 Reply GameService::buyPet(const Request& req) {
-    auto price = req.integer("coin");
-    const EggTier* egg = price ? economy_.eggByPrice(static_cast<int>(*price)) : nullptr;
+    auto price = req.intValue("coin");
+    const EggTier* egg = price ? economy_.eggByPrice(*price) : nullptr;
     if (!egg) return Reply::error(ret::kBadRequest, desc::kBadRequest);
     nlohmann::json data;
     db_.transact(Database::Mode::Write, [&](Tx& tx) {

@@ -1,9 +1,13 @@
 #include "server/http/HttpServer.h"
 
+#include <algorithm>
 #include <boost/asio.hpp>
 #include <boost/beast/core.hpp>
 #include <boost/beast/http.hpp>
 #include <chrono>
+#include <mutex>
+#include <string_view>
+#include <unordered_map>
 
 #include "server/core/Errors.h"
 #include "server/core/Log.h"
@@ -21,11 +25,27 @@ using ConnectionExecutor = asio::strand<asio::io_context::executor_type>;
 using ConnectionSocket = asio::basic_stream_socket<tcp, ConnectionExecutor>;
 using ConnectionStream = beast::basic_stream<tcp, ConnectionExecutor, beast::unlimited_rate_policy>;
 
+// Pauses of the listener after a failed accept (out of file descriptors, say): doubling from
+// the first to the last, so a lasting shortage costs one retry and one log line a second.
+constexpr std::chrono::milliseconds kFirstAcceptPause{50};
+constexpr std::chrono::milliseconds kLastAcceptPause{1000};
+
+// What a connection over its address's cap is told before it is closed.
+constexpr std::string_view kOverCapReply =
+    "HTTP/1.1 503 Service Unavailable\r\nContent-Type: text/plain\r\nContent-Length: 20\r\n"
+    "Connection: close\r\n\r\nService Unavailable\n";
+
 struct HttpServer::Impl {
     GameService& game;
     HttpLimits limits;
+    // Open connections per peer address. Declared before the I/O context: connections still
+    // queued in it give their place back when it destroys them.
+    std::mutex peersMutex;
+    std::unordered_map<std::string, int> peers;
     asio::io_context ioc;
     tcp::acceptor acceptor{ioc};
+    asio::steady_timer acceptPause{ioc};
+    std::chrono::milliseconds acceptBackoff{0};  // touched only by the accept chain
     std::vector<std::thread> threads;
     BoundedPool hashPool;
     bool running = false;
@@ -42,18 +62,43 @@ struct HttpServer::Impl {
     }
 
     void accept();
+    void onAcceptError(const beast::error_code& ec);
+    void refuse(ConnectionSocket& socket, const std::string& ip);
+
+    /// Takes one of the address's places; false when it has none left.
+    bool takePlace(const std::string& ip) {
+        if (limits.connectionsPerIp <= 0) return true;
+        std::lock_guard<std::mutex> lock(peersMutex);
+        int& open = peers[ip];
+        if (open >= limits.connectionsPerIp) return false;
+        ++open;
+        return true;
+    }
+    void givePlaceBack(const std::string& ip) {
+        if (limits.connectionsPerIp <= 0) return;
+        std::lock_guard<std::mutex> lock(peersMutex);
+        auto it = peers.find(ip);
+        if (it != peers.end() && --it->second <= 0) peers.erase(it);
+    }
 };
+
+/// The peer's address as the per-address cap and the access log know it.
+static std::string peerAddress(const ConnectionSocket& socket) {
+    beast::error_code ec;
+    auto ep = socket.remote_endpoint(ec);
+    return ec ? "?" : ep.address().to_string();
+}
 
 namespace {
 
 class Connection : public std::enable_shared_from_this<Connection> {
 public:
-    Connection(ConnectionSocket socket, HttpServer::Impl& server)
-        : stream_(std::move(socket)), server_(server) {
-        beast::error_code ec;
-        auto ep = stream_.socket().remote_endpoint(ec);
-        ip_ = ec ? "?" : ep.address().to_string();
-    }
+    /// Holds one of `ip`'s places (taken by the caller) and gives it back when destroyed.
+    Connection(ConnectionSocket socket, HttpServer::Impl& server, std::string ip)
+        : stream_(std::move(socket)), server_(server), ip_(std::move(ip)) {}
+    ~Connection() { server_.givePlaceBack(ip_); }
+    Connection(const Connection&) = delete;
+    Connection& operator=(const Connection&) = delete;
 
     void start() {
         asio::dispatch(stream_.get_executor(), [self = shared_from_this()] { self->read(); });
@@ -177,13 +222,43 @@ private:
 }  // namespace
 
 void HttpServer::Impl::accept() {
-    acceptor.async_accept(asio::make_strand(ioc),
-                          [this](beast::error_code ec, ConnectionSocket socket) {
-                              if (!acceptor.is_open()) return;
-                              if (!ec)
-                                  std::make_shared<Connection>(std::move(socket), *this)->start();
-                              accept();
-                          });
+    acceptor.async_accept(
+        asio::make_strand(ioc), [this](beast::error_code ec, ConnectionSocket socket) {
+            if (!acceptor.is_open()) return;
+            if (ec) return onAcceptError(ec);
+            acceptBackoff = std::chrono::milliseconds(0);
+            std::string ip = peerAddress(socket);
+            if (takePlace(ip))
+                std::make_shared<Connection>(std::move(socket), *this, std::move(ip))->start();
+            else
+                refuse(socket, ip);
+            accept();
+        });
+}
+
+void HttpServer::Impl::onAcceptError(const beast::error_code& ec) {
+    // The peer gave up before its connection was taken: take the next one.
+    if (ec == asio::error::connection_aborted) return accept();
+    // Anything else (most often no file descriptor left: EMFILE/ENFILE) would fail again at
+    // once; the pending connections wait in the backlog while the listener pauses.
+    acceptBackoff = std::clamp(acceptBackoff * 2, kFirstAcceptPause, kLastAcceptPause);
+    logError("cannot accept a connection (" + ec.message() + "); pausing the listener for " +
+             std::to_string(acceptBackoff.count()) + " ms");
+    acceptPause.expires_after(acceptBackoff);
+    acceptPause.async_wait([this](beast::error_code waitError) {
+        if (!waitError && acceptor.is_open()) accept();
+    });
+}
+
+void HttpServer::Impl::refuse(ConnectionSocket& socket, const std::string& ip) {
+    // A fresh socket's send buffer takes the short reply at once, so nothing waits on this
+    // peer: the descriptor is free again before the next accept.
+    beast::error_code ec;
+    socket.non_blocking(true, ec);
+    socket.write_some(asio::buffer(kOverCapReply.data(), kOverCapReply.size()), ec);
+    socket.shutdown(tcp::socket::shutdown_send, ec);
+    socket.close(ec);
+    logAccess(ip, "?", 503, -1, 0.0);
 }
 
 HttpServer::HttpServer(GameService& game, HttpLimits limits)

@@ -3,6 +3,8 @@
 // segment names the endpoint. Every read has a deadline (slow or idle clients are cut off),
 // headers and bodies have size limits, and password-hashing endpoints run on their own bounded
 // pool. "Ping" answers an empty success without touching the database (for benchmarks).
+// One peer address may hold only so many connections; when the process runs out of file
+// descriptors the listener pauses (with a log line) instead of retrying in a busy loop.
 #include <chrono>
 #include <cstdint>
 #include <memory>
@@ -19,6 +21,9 @@ struct HttpLimits {
     size_t bodyLimit = 0;                          // GET requests carry no body
     std::chrono::milliseconds readTimeout{10000};  // to receive one whole request (also idle)
     std::chrono::milliseconds writeTimeout{10000};
+    /// Connections one peer address may hold open at once; the next one is answered 503 and
+    /// closed. 0: no cap (behind a proxy, where every player has the proxy's address).
+    int connectionsPerIp = 256;
     int ioThreads = 0;  // 0: 16 per core, at most 64
     int hashThreads = 2;
     size_t hashQueue = 64;

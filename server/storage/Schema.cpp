@@ -56,6 +56,14 @@ const std::vector<std::vector<std::string>> kMigrations = {
         " reason TEXT NOT NULL)",
         "CREATE INDEX ledger_uid ON ledger (uid, id)",
     },
+    // 2: runs handed out at their start. A run's report is credited once: the reply it got is
+    // kept and given again to a repeated report. `revives` counts the revives already paid.
+    {
+        "CREATE TABLE runs (run_id {{AUTO}}, uid BIGINT NOT NULL, chapter INTEGER NOT NULL,"
+        " stage INTEGER NOT NULL, started_at BIGINT NOT NULL,"
+        " revives INTEGER NOT NULL DEFAULT 0, reported_at BIGINT, reply TEXT)",
+        "CREATE INDEX runs_uid ON runs (uid, run_id)",
+    },
 };
 
 std::string replaceAll(std::string s, const std::string& from, const std::string& to) {

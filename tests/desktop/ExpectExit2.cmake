@@ -1,10 +1,16 @@
-# Runs PROGRAM with a bad option and a malformed value; both must exit with code 2.
-foreach(args "--no-such-option" "--frames;ten")
+# Runs PROGRAM with a bad option, a malformed value and a script with a bad
+# line; each must exit with code 2 before the first frame, with a message.
+set(bad_script ${CMAKE_CURRENT_BINARY_DIR}/bad-script.txt)
+file(WRITE ${bad_script} "10 tap 640 360\n# a comment\n30 tap 640\n")
+foreach(args "--no-such-option" "--frames;ten" "--headless;--script;${bad_script}")
   execute_process(COMMAND ${PROGRAM} ${args} RESULT_VARIABLE code ERROR_VARIABLE err)
   if(NOT code EQUAL 2)
     message(FATAL_ERROR "lumba ${args}: exit code ${code}, expected 2")
   endif()
   if(err STREQUAL "")
     message(FATAL_ERROR "lumba ${args}: no message on stderr")
+  endif()
+  if(args MATCHES "--script" AND NOT err MATCHES "script:3: tap wants X Y")
+    message(FATAL_ERROR "lumba ${args}: the message does not name line 3: ${err}")
   endif()
 endforeach()

@@ -2,9 +2,13 @@
 
 #include <SDL_image.h>
 
+#include <chrono>
+
 #include "engine/app/Director.h"
+#include "engine/app/ScriptPlayer.h"
+#include "engine/backend/sdl/SdlRenderer.h"
+#include "engine/base/BackgroundWork.h"
 #include "engine/base/Log.h"
-#include "engine/render/SdlRenderer.h"
 
 namespace eng {
 namespace {
@@ -14,6 +18,8 @@ AppConfig headlessConfig(AppConfig c) {
     return c;
 }
 constexpr int kWidth = 1280, kHeight = 720;
+/// How long a frame waits for background work before it goes on without it.
+constexpr std::chrono::seconds kBackgroundWorkWait{20};
 }  // namespace
 
 HeadlessBackend::HeadlessBackend(AppDelegate& delegate, AppConfig config)
@@ -29,20 +35,42 @@ HeadlessBackend::~HeadlessBackend() {
 
 void HeadlessBackend::stepFrames(int n) {
     Director* d = Director::getInstance();
-    for (int i = 0; i < n && !d->isEnded(); ++i) d->stepFrame();
+    for (int i = 0; i < n && !d->isEnded(); ++i) {
+        d->stepFrame();
+        ++stepped_;
+    }
+}
+
+int HeadlessBackend::run(const RunOptions& options) {
+    if (!launch()) return 1;
+    Director* d = Director::getInstance();
+    int code = 0;
+    while (!d->isEnded()) {
+        if (options.waitForBackgroundWork && !BackgroundWork::waitUntilIdle(kBackgroundWorkWait))
+            logWarning("HeadlessBackend: background work still busy after %d s; going on",
+                       static_cast<int>(kBackgroundWorkWait.count()));
+        const uint64_t frame = stepped_ + 1;
+        if (options.script) options.script->deliverInputs(frame, *this);
+        stepFrames(1);
+        if (!options.script) continue;
+        for (const std::string& path : options.script->shotsOf(frame))
+            if (!renderToPng(path)) code = 1;
+        if (options.script->quitsAfter(frame)) break;
+    }
+    return code;
 }
 
 bool HeadlessBackend::ensureRenderer() {
     if (renderer_) return true;
     surface_ = SDL_CreateRGBSurfaceWithFormat(0, kWidth, kHeight, 32, SDL_PIXELFORMAT_RGBA32);
     if (!surface_) {
-        log("HeadlessBackend: cannot make the frame surface: %s", SDL_GetError());
+        logError("HeadlessBackend: cannot make the frame surface: %s", SDL_GetError());
         return false;
     }
     SdlRenderer::configureHints();
     sdlRenderer_ = SDL_CreateSoftwareRenderer(surface_);
     if (!sdlRenderer_) {
-        log("HeadlessBackend: cannot make the software renderer: %s", SDL_GetError());
+        logError("HeadlessBackend: cannot make the software renderer: %s", SDL_GetError());
         return false;
     }
     SdlRenderer::logRendererInfo(sdlRenderer_);
@@ -51,7 +79,7 @@ bool HeadlessBackend::ensureRenderer() {
     return true;
 }
 
-bool HeadlessBackend::drawFrame() {
+bool HeadlessBackend::renderFrame() {
     if (!ensureRenderer()) return false;
     Director* d = Director::getInstance();
     renderer_->setDesignSize(d->getDesignResolutionSize());
@@ -63,9 +91,9 @@ bool HeadlessBackend::drawFrame() {
 }
 
 bool HeadlessBackend::renderToPng(const std::string& path) {
-    if (!drawFrame()) return false;
+    if (!renderFrame()) return false;
     if (IMG_SavePNG(surface_, path.c_str()) != 0) {
-        log("HeadlessBackend: cannot write \"%s\": %s", path.c_str(), IMG_GetError());
+        logError("HeadlessBackend: cannot write \"%s\": %s", path.c_str(), IMG_GetError());
         return false;
     }
     return true;

@@ -1,11 +1,16 @@
 #include "engine/backend/sdl/SdlBackend.h"
 
+#include <chrono>
+
 #include "engine/app/Director.h"
+#include "engine/app/ScriptPlayer.h"
+#include "engine/backend/sdl/SdlAudioEngine.h"
 #include "engine/backend/sdl/SdlKeys.h"
+#include "engine/backend/sdl/SdlRenderer.h"
+#include "engine/base/BackgroundWork.h"
 #include "engine/base/Log.h"
 #include "engine/input/EventDispatcher.h"
 #include "engine/input/TextInput.h"
-#include "engine/render/SdlRenderer.h"
 
 namespace eng {
 
@@ -13,6 +18,7 @@ SdlBackend::SdlBackend(AppDelegate& delegate, AppConfig config)
     : Application(delegate, std::move(config)) {}
 
 SdlBackend::~SdlBackend() {
+    if (ownsAudio_) AudioEngine::destroyInstance();  // before SDL's audio goes
     renderer_.reset();  // frees its textures while the SDL renderer exists
     if (sdlRenderer_) SDL_DestroyRenderer(sdlRenderer_);
     if (window_) SDL_DestroyWindow(window_);
@@ -21,7 +27,7 @@ SdlBackend::~SdlBackend() {
 
 bool SdlBackend::init() {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-        log("SdlBackend: cannot start SDL video: %s", SDL_GetError());
+        logError("SdlBackend: cannot start SDL video: %s", SDL_GetError());
         return false;
     }
     sdlStarted_ = true;
@@ -31,15 +37,15 @@ bool SdlBackend::init() {
         SDL_CreateWindow(config_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                          config_.windowWidth, config_.windowHeight, flags);
     if (!window_) {
-        log("SdlBackend: cannot open a %dx%d window: %s", config_.windowWidth, config_.windowHeight,
-            SDL_GetError());
+        logError("SdlBackend: cannot open a %dx%d window: %s", config_.windowWidth,
+                 config_.windowHeight, SDL_GetError());
         return false;
     }
     SdlRenderer::configureHints();
     sdlRenderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
     if (!sdlRenderer_) sdlRenderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
     if (!sdlRenderer_) {
-        log("SdlBackend: cannot create a renderer: %s", SDL_GetError());
+        logError("SdlBackend: cannot create a renderer: %s", SDL_GetError());
         return false;
     }
     SdlRenderer::logRendererInfo(sdlRenderer_);
@@ -47,6 +53,14 @@ bool SdlBackend::init() {
                                               Director::getInstance()->getDesignResolutionSize());
     SDL_StopTextInput();
     updateFrameSize();
+    if (!config_.mute) {
+        if (std::unique_ptr<SdlAudioEngine> audio = SdlAudioEngine::create()) {
+            AudioEngine::setInstance(std::move(audio));
+            ownsAudio_ = true;
+        } else {
+            logWarning("SdlBackend: no sound (the audio device did not open)");
+        }
+    }
     return true;
 }
 
@@ -70,8 +84,6 @@ void SdlBackend::updateFrameSize() {
 }
 
 void SdlBackend::handleEvent(const SDL_Event& e, bool& quit) {
-    Director* d = Director::getInstance();
-    EventDispatcher* input = d->getEventDispatcher();
     switch (e.type) {
         case SDL_QUIT:
             quit = true;
@@ -89,10 +101,7 @@ void SdlBackend::handleEvent(const SDL_Event& e, bool& quit) {
                     break;
                 case SDL_WINDOWEVENT_MINIMIZED:
                 case SDL_WINDOWEVENT_FOCUS_LOST:
-                    if (mouseDown_) {
-                        mouseDown_ = false;
-                        input->dispatchTouchCancelled(0, d->convertToGL({0, 0}));
-                    }
+                    pointerCancelled();
                     enterBackground();
                     break;
                 case SDL_WINDOWEVENT_RESTORED:
@@ -107,34 +116,23 @@ void SdlBackend::handleEvent(const SDL_Event& e, bool& quit) {
             }
             break;
         case SDL_MOUSEBUTTONDOWN:
-            if (e.button.button == SDL_BUTTON_LEFT && !mouseDown_) {
-                mouseDown_ = true;
-                input->dispatchTouchBegan(0, d->convertToGL({static_cast<float>(e.button.x),
-                                                             static_cast<float>(e.button.y)}));
-            }
+            if (e.button.button == SDL_BUTTON_LEFT)
+                pointerPressed(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
             break;
         case SDL_MOUSEMOTION:
-            if (mouseDown_)
-                input->dispatchTouchMoved(0, d->convertToGL({static_cast<float>(e.motion.x),
-                                                             static_cast<float>(e.motion.y)}));
+            pointerMoved(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y));
             break;
         case SDL_MOUSEBUTTONUP:
-            if (e.button.button == SDL_BUTTON_LEFT && mouseDown_) {
-                mouseDown_ = false;
-                input->dispatchTouchEnded(0, d->convertToGL({static_cast<float>(e.button.x),
-                                                             static_cast<float>(e.button.y)}));
-            }
+            if (e.button.button == SDL_BUTTON_LEFT)
+                pointerReleased(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
             break;
         case SDL_KEYDOWN:
         case SDL_KEYUP:
-            if (e.key.repeat == 0) {
-                KeyCode k = keyCodeFromSdl(e.key.keysym.sym);
-                if (k != KeyCode::None) input->dispatchKey(k, e.type == SDL_KEYDOWN);
-            }
+            if (e.key.repeat == 0)
+                keyChanged(keyCodeFromSdl(e.key.keysym.sym), e.type == SDL_KEYDOWN);
             break;
         case SDL_TEXTINPUT:
-            if (textHandler_) textHandler_(e.text.text);
-            TextInput::instance().dispatchTextInput(e.text.text);
+            textTyped(e.text.text);
             break;
         case SDL_TEXTEDITING:  // the input method's composition in progress
             TextInput::instance().dispatchTextEditing(e.edit.text, e.edit.start);
@@ -160,7 +158,7 @@ bool SdlBackend::saveScreenshot(const std::string& path) {
         SDL_SetRenderTarget(sdlRenderer_, nullptr);
         SDL_DestroyTexture(target);
     } else {
-        log("SdlBackend: no offscreen target; the screenshot has the window's size");
+        logWarning("SdlBackend: no offscreen target; the screenshot has the window's size");
     }
     return ok;
 }
@@ -168,11 +166,13 @@ bool SdlBackend::saveScreenshot(const std::string& path) {
 void SdlBackend::drawFrame() {
     Director* d = Director::getInstance();
     renderer_->setDesignSize(d->getDesignResolutionSize());
-    if (!pendingShot_.empty()) {
-        if (!saveScreenshot(pendingShot_))
-            log("SdlBackend: screenshot \"%s\" not written", pendingShot_.c_str());
-        pendingShot_.clear();
+    for (const std::string& shot : pendingShots_) {
+        if (!saveScreenshot(shot)) {
+            logError("SdlBackend: screenshot \"%s\" not written", shot.c_str());
+            shotFailed_ = true;
+        }
     }
+    pendingShots_.clear();
     renderer_->beginFrame({0, 0, 0, 255});
     d->drawFrame(*renderer_);
     renderer_->endFrame();
@@ -183,11 +183,11 @@ int SdlBackend::run(const RunOptions& options) {
     if (!renderer_ && !init()) return 1;
     if (!launch()) return 1;
     Director* d = Director::getInstance();
+    ScriptPlayer* script = options.script;
     const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
     uint64_t last = SDL_GetPerformanceCounter();
     double backlog = 0.0;
     bool quit = false;
-    bool shotTaken = options.screenshotPath.empty();
     while (!quit && !d->isEnded()) {
         SDL_Event e;
         while (SDL_PollEvent(&e)) handleEvent(e, quit);
@@ -205,26 +205,30 @@ int SdlBackend::run(const RunOptions& options) {
             d->getAnimationInterval() > 0 ? d->getAnimationInterval() : 1.0 / 60;
         int steps = 0;
         while (backlog >= interval && steps < options.maxCatchUpSteps) {
+            if (options.waitForBackgroundWork &&
+                !BackgroundWork::waitUntilIdle(std::chrono::seconds(20)))
+                logWarning("SdlBackend: background work still busy after 20 s; going on");
+            const uint64_t frame = stepped_ + 1;
+            if (script) script->deliverInputs(frame, *this);
             d->stepFrame();
             backlog -= interval;
             ++steps;
             ++stepped_;
-            if (!shotTaken && stepped_ >= options.screenshotFrame) break;
-            if (options.maxFrames && stepped_ >= options.maxFrames) break;
+            if (!script) continue;
+            // A picture or the end is due: draw this step before stepping on.
+            const std::vector<std::string> shots = script->shotsOf(frame);
+            for (const std::string& shot : shots) requestScreenshot(shot);
+            if (script->quitsAfter(frame)) quit = true;
+            if (!shots.empty() || quit) break;
         }
         if (backlog >= interval && steps >= options.maxCatchUpSteps) backlog = 0.0;
         if (steps == 0) {
             SDL_Delay(1);
             continue;
         }
-        if (!shotTaken && stepped_ >= options.screenshotFrame) {
-            requestScreenshot(options.screenshotPath);
-            shotTaken = true;
-        }
         drawFrame();
-        if (options.maxFrames && stepped_ >= options.maxFrames) break;
     }
-    return 0;
+    return shotFailed_ ? 1 : 0;
 }
 
 }  // namespace eng

@@ -8,9 +8,11 @@
 // director frame of its animation interval (1/60 s); after a stall at most
 // `maxCatchUpSteps` run and the rest of the backlog is dropped, so the game
 // slows down rather than spiralling. A frame is drawn after steps ran.
-// Input: the left mouse button is touch 0 (window pixels mapped through
-// Director::convertToGL), keys go to the EventDispatcher (Escape = back),
-// typed text to the text-input handler. Closing the window ends the loop.
+// Input: the window's events enter through Application's platform entry
+// points (the left mouse button is the pointer, i.e. touch 0; keys without
+// the platform's repeats; typed text), as a script's inputs do (the script's
+// frames are the steps run, from 1). Closing the window ends the loop.
+// Sound: unless muted, the SDL mixer is the audio engine while the backend lives.
 // Background: SDL_APP_WILLENTERBACKGROUND, minimising or losing focus tells
 // the delegate the app went to the background (no steps run meanwhile);
 // coming back tells it the app returns.
@@ -20,20 +22,23 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/app/Application.h"
 
 namespace eng {
 
+class ScriptPlayer;
 class SdlRenderer;
 
 class SdlBackend final : public Application {
 public:
     struct RunOptions {
-        uint64_t maxFrames = 0;      ///< stop after this many steps (0 = run until closed)
-        std::string screenshotPath;  ///< save the frame drawn after step `screenshotFrame`
-        uint64_t screenshotFrame = 0;
+        ScriptPlayer* script = nullptr;  ///< inputs, pictures and the quit step (may be null)
         int maxCatchUpSteps = 5;
+        /// Each step first waits (up to a bound) for the engine's background work,
+        /// as a headless program does, so a script gives the same frames here.
+        bool waitForBackgroundWork = false;
     };
 
     SdlBackend(AppDelegate& delegate, AppConfig config);
@@ -49,7 +54,7 @@ public:
     void startTextInput() override;
     void stopTextInput() override;
     /// Saves the next drawn frame as a 1280 x 720 PNG.
-    void requestScreenshot(const std::string& path) { pendingShot_ = path; }
+    void requestScreenshot(const std::string& path) { pendingShots_.push_back(path); }
     uint64_t getSteppedFrames() const { return stepped_; }
 
 private:
@@ -63,9 +68,10 @@ private:
     SDL_Renderer* sdlRenderer_ = nullptr;
     std::unique_ptr<SdlRenderer> renderer_;
     bool sdlStarted_ = false;
-    bool mouseDown_ = false;
+    bool ownsAudio_ = false;
     uint64_t stepped_ = 0;
-    std::string pendingShot_;
+    std::vector<std::string> pendingShots_;
+    bool shotFailed_ = false;
 };
 
 }  // namespace eng

@@ -46,4 +46,9 @@ KeyCode keyCodeFromSdl(SDL_Keycode key) {
     }
 }
 
+KeyCode keyCodeFromSdlName(const std::string& name) {
+    const SDL_Keycode key = SDL_GetKeyFromName(name.c_str());
+    return key == SDLK_UNKNOWN ? KeyCode::None : keyCodeFromSdl(key);
+}
+
 }  // namespace eng

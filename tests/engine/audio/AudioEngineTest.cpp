@@ -4,7 +4,7 @@
 
 #include "engine/audio/AudioEngine.h"
 #include "engine/audio/HeadlessAudioEngine.h"
-#include "engine/audio/SdlAudioEngine.h"
+#include "engine/backend/sdl/SdlAudioEngine.h"
 
 namespace eng {
 namespace {

@@ -95,6 +95,40 @@ TEST_F(SpriteFrameCacheTest, RemovingAFileRemovesOnlyItsFrames) {
     EXPECT_EQ(cache->getSpriteFrameCount(), 1u);
 }
 
+TEST_F(SpriteFrameCacheTest, RemovingALaterAtlasBringsBackTheEarlierFrame) {
+    // Two atlases that both name "plain.png" (a menu atlas and a run atlas,
+    // say): unloading the later one must not take the picture from the
+    // screens that use the earlier one.
+    std::string other = kAtlas;
+    other.replace(other.find("{{0,0},{2,2}}"), 13, "{{2,2},{2,2}}");
+    std::ofstream(path("pack/run.plist")) << other;
+    SpriteFrameCache* cache = SpriteFrameCache::getInstance();
+    auto old = eng::setLogSink([](const std::string&) {});
+    cache->addSpriteFramesWithFile("hero.plist");
+    cache->addSpriteFramesWithFile("run.plist");
+    eng::setLogSink(old);
+    ASSERT_NE(cache->findSpriteFrame("plain.png"), nullptr);
+    EXPECT_EQ(cache->findSpriteFrame("plain.png")->getRect(), eng::Rect(2, 2, 2, 2));
+
+    cache->removeSpriteFramesFromFile("run.plist");
+    ASSERT_NE(cache->findSpriteFrame("plain.png"), nullptr) << "the menu atlas still names it";
+    EXPECT_EQ(cache->findSpriteFrame("plain.png")->getRect(), eng::Rect(0, 0, 2, 2));
+    cache->removeSpriteFramesFromFile("hero.plist");
+    EXPECT_EQ(cache->findSpriteFrame("plain.png"), nullptr);
+    EXPECT_EQ(cache->getSpriteFrameCount(), 0u);
+
+    // Unloading the earlier atlas first leaves the later one's frame alone.
+    old = eng::setLogSink([](const std::string&) {});
+    cache->addSpriteFramesWithFile("hero.plist");
+    cache->addSpriteFramesWithFile("run.plist");
+    eng::setLogSink(old);
+    cache->removeSpriteFramesFromFile("hero.plist");
+    ASSERT_NE(cache->findSpriteFrame("plain.png"), nullptr);
+    EXPECT_EQ(cache->findSpriteFrame("plain.png")->getRect(), eng::Rect(2, 2, 2, 2));
+    cache->removeSpriteFramesFromFile("run.plist");
+    EXPECT_EQ(cache->findSpriteFrame("plain.png"), nullptr);
+}
+
 TEST_F(SpriteFrameCacheTest, BadAtlasesAddNothing) {
     struct Case {
         const char* name;

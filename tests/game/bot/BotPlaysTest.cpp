@@ -3,6 +3,7 @@
 // generated levels. A run it cannot finish points at a rule or a level.
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -13,6 +14,7 @@
 
 #include "engine/app/Application.h"
 #include "game/app/RunLauncher.h"
+#include "tests/support/HeadlessRun.h"
 
 namespace {
 
@@ -57,14 +59,13 @@ TEST_P(BotPlays, FinishesTheRun) {
     const char* assets = std::getenv("LUMBA_ASSET_DIR");
     ASSERT_TRUE(assets && *assets) << "the generated levels are needed";
     const std::filesystem::path dir =
-        std::filesystem::temp_directory_path() / ("lumba-bot-" + nameOf({r, 0}));
+        std::filesystem::temp_directory_path() /
+        ("lumba-bot-" + nameOf({r, 0}) + "-" + std::to_string(::getpid()));
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
     const std::string report = (dir / "report.json").string();
 
     RunOptions o;
-    o.runRequested = true;
-    o.headless = true;
     o.autoplay = true;
     o.endless = r.endless;
     if (r.endless) {
@@ -76,12 +77,11 @@ TEST_P(BotPlays, FinishesTheRun) {
     }
     o.seed = 7;
     o.hasSeed = true;
-    o.frames = r.endless ? kEndlessFrames : kStageFrames;
-    o.report = report;
     eng::AppConfig config;
     config.assetDir = assets;
     config.dataDir = dir.string();
-    ASSERT_EQ(RunLauncher::runHeadless(o, config), 0);
+    ASSERT_EQ(
+        testsupport::runHeadless(o, config, r.endless ? kEndlessFrames : kStageFrames, report), 0);
 
     std::ifstream in(report);
     ASSERT_TRUE(in) << "no report written";

@@ -90,8 +90,10 @@ TEST_F(LoginLayerTest, FailuresReopenTheScreenWithTheirMessage) {
         const char* message;
     };
     const Case cases[] = {
-        {"refused login", 200, R"({"ret":3,"desc":"bad password","data":{}})",
+        {"wrong password", 200, R"({"ret":101,"desc":"账号或密码错误","data":{}})",
          "messageBox 温馨提示 账号密码错误"},
+        {"refused otherwise", 200, R"({"ret":104,"desc":"操作过于频繁,请稍后再试","data":{}})",
+         "messageBox 提示 操作过于频繁,请稍后再试"},
         {"no reply", 500, "", "messageBox 温馨提示 网络不稳定"},
         {"not a reply of ours", 200, "<html>busy</html>", "messageBox 温馨提示 网络不稳定"},
     };
@@ -113,14 +115,18 @@ TEST_F(LoginLayerTest, FailuresReopenTheScreenWithTheirMessage) {
     }
 }
 
-TEST_F(LoginLayerTest, RefusedAutoRegisterKeepsTheOverlayUp) {
+TEST_F(LoginLayerTest, RefusedAutoRegisterSaysWhyAndLeavesTheScreenUsable) {
     LoginLayer* login = start();
     pressStart(login);
-    reply("AutoRegister", R"({"ret":9,"desc":"busy","data":{}})");
+    reply("AutoRegister", R"({"ret":104,"desc":"操作过于频繁,请稍后再试","data":{}})");
     step();
-    EXPECT_TRUE(login->getOverlay()->isVisible());
+    EXPECT_FALSE(login->getOverlay()->isVisible());
+    EXPECT_TRUE(login->getTouchListener()->isEnabled());
     EXPECT_TRUE(sentUrls("Login").empty());
-    EXPECT_TRUE(platform.calls.empty());
+    EXPECT_EQ(platform.calls, std::vector<std::string>{"messageBox 提示 操作过于频繁,请稍后再试"});
+    // Pressing start again tries again.
+    pressStart(login);
+    EXPECT_EQ(sentUrls("AutoRegister").size(), 2u);
 }
 
 TEST_F(LoginLayerTest, PlatformAccountModeUsesThePlatformIdAndPasswordAndExitsOnBack) {

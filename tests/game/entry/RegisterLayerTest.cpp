@@ -110,11 +110,39 @@ TEST_F(RegisterLayerTest, NetworkFailureIsShownAndTheCloseButtonReturnsToLogin) 
     step();
     EXPECT_EQ(platform.calls, std::vector<std::string>{"messageBox 温馨提示 网络不稳定"});
     platform.calls.clear();
-    reply("Login", R"({"ret":3,"desc":"no","data":{}})");
+    reply("Login", R"({"ret":101,"desc":"账号或密码错误","data":{}})");
     step();
-    EXPECT_TRUE(platform.calls.empty());  // a refused login says nothing here
-    tap({1280 - 38, 720 - 38});           // the close button in the top-right corner
+    EXPECT_EQ(platform.calls, std::vector<std::string>{"messageBox 提示 账号或密码错误"})
+        << "a refused login says why";
+    tap({1280 - 38, 720 - 38});  // the close button in the top-right corner
     EXPECT_NE(screen<LoginLayer>(), nullptr);
+}
+
+TEST_F(RegisterLayerTest, RefusalsAreHeardAndTheScreenStaysUsable) {
+    RegisterLayer* reg = start();
+    ASSERT_NE(reg, nullptr);
+    tap(centreOf(reg->getNewAccountButton()));
+    confirmWith(reg, "taken1", "secret1");
+    ASSERT_EQ(sentUrls("Register").size(), 1u);
+    reply("Register", R"({"ret":102,"desc":"该账号已被注册","data":{}})");
+    step();
+    EXPECT_EQ(platform.calls, std::vector<std::string>{"messageBox 提示 该账号已被注册"});
+    // The player can try another name at once.
+    platform.calls.clear();
+    confirmWith(reg, "fresh12", "secret1");
+    EXPECT_EQ(sentUrls("Register").size(), 2u);
+
+    // Logging in with the saved account when none is saved: said so, nothing sent.
+    UserUtils::setStringKeyForValue(StorageKeys::kUser, "");
+    UserUtils::setStringKeyForValue(StorageKeys::kPassword, "");
+    runScene(RegisterLayer::createScene());
+    reg = screen<RegisterLayer>();
+    ASSERT_NE(reg, nullptr);
+    platform.calls.clear();
+    tap(centreOf(reg->getSavedLoginButton()));
+    step(2);
+    EXPECT_EQ(platform.calls, std::vector<std::string>{"messageBox 提示 没有保存的账号,请先注册"});
+    EXPECT_TRUE(sentUrls("Login").empty());
 }
 
 }  // namespace

@@ -195,11 +195,13 @@ TEST_F(HttpNetTest, ExchangeGoodsUpdatesGoodsMeatAndThePropShop) {
     EXPECT_EQ(g->shopInfos["prop"][1].getPrice(), 150);
     EXPECT_EQ(posted, (std::vector<std::string>{"changetoplayer", "update_shop_list"}));
 
-    // good 1 and good 12 touch no goods entry; a non-integer meat is ignored.
-    reply("ExchangeGoods", R"({"ret":0,"data":{"meat":"5","good_id":1,"number":50}})");
-    reply("ExchangeGoods", R"({"ret":0,"data":{"good_id":12,"number":50}})");
+    // Good 12 touches no goods entry; a non-integer meat is ignored; good 1's
+    // count is the lottery tickets left.
+    reply("ExchangeGoods", R"({"ret":0,"data":{"meat":"5","good_id":12,"number":50}})");
     EXPECT_EQ(u->getMeat(), 4);
     for (const ShopInfo& s : u->goodsList) EXPECT_NE(s.getNumber(), 50);
+    reply("ExchangeGoods", R"({"ret":0,"data":{"good_id":1,"number":7}})");
+    EXPECT_EQ(u->goodsList[0].getNumber(), 7);
 }
 
 TEST_F(HttpNetTest, TaskRewardOnlyForAMatchingTask) {

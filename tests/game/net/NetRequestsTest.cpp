@@ -63,12 +63,13 @@ TEST(NetRequestsTest, GameOverReport) {
     r.meat = 4;
     r.resurrection = 1;
     EXPECT_EQ(gameOver(7, "k", r),
-              "GameOver?uid=7&skey=k&param={\"user_goods\":[],\"fraction\":1200,\"distance\":3400,"
+              "GameOver?uid=7&skey=k&run_id=0&param={\"user_goods\":[],\"fraction\":1200,"
+              "\"distance\":3400,"
               "\"money\":56,\"meat\":4,\"resurrection\":1,\"user_task\":[]}");
     r.goods = {good(1, 5), good(2, -3), good(3, 2)};
     r.tasks = {task(11, 5), task(12, 0)};
     EXPECT_EQ(gameOver(7, "k", r),
-              "GameOver?uid=7&skey=k&param={\"user_goods\":[{\"good_id\":2,\"number\":0},"
+              "GameOver?uid=7&skey=k&run_id=0&param={\"user_goods\":[{\"good_id\":2,\"number\":0},"
               "{\"good_id\":3,\"number\":2}],\"fraction\":1200,\"distance\":3400,\"money\":56,"
               "\"meat\":4,\"resurrection\":1,\"user_task\":[{\"task_id\":11,\"current_n\":5},"
               "{\"task_id\":12,\"current_n\":0}]}");
@@ -92,10 +93,11 @@ TEST(NetRequestsTest, CheckpointOverReportAndCheckLevel) {
     r.stage = 4;
     r.won = true;
     r.stars = 250;
-    EXPECT_EQ(checkpointOver(7, "k", r),
-              "CheckpointOver?uid=7&skey=k&param={\"user_goods\":[{\"good_id\":4,\"number\":1}],"
-              "\"money\":30,\"meat\":2,\"resurrection\":0,\"user_task\":[],\"bigCheck\":\"two\","
-              "\"smallCheck\":4,\"Checklevel\":2}");
+    EXPECT_EQ(
+        checkpointOver(7, "k", r),
+        "CheckpointOver?uid=7&skey=k&run_id=0&param={\"user_goods\":[{\"good_id\":4,\"number\":1}],"
+        "\"money\":30,\"meat\":2,\"resurrection\":0,\"user_task\":[],\"bigCheck\":\"two\","
+        "\"smallCheck\":4,\"Checklevel\":2}");
     r.chapter = -1;  // endless
     r.stage = -1;
     EXPECT_NE(checkpointOver(7, "k", r).find("\"bigCheck\":\"\",\"smallCheck\":-1"),

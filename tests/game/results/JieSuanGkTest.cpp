@@ -7,10 +7,12 @@
 #include "engine/app/Director.h"
 #include "engine/input/EventDispatcher.h"
 #include "engine/scene/Scene.h"
+#include "engine/services/NotificationCenter.h"
 #include "engine/ui/Menu.h"
 #include "game/app/GameGlobal.h"
 #include "game/data/GkInfo.h"
 #include "game/data/User.h"
+#include "game/net/HttpNet.h"
 #include "game/run/JieSuanGk.h"
 #include "game/services/LoadReadyLayer.h"
 #include "tests/game/results/ResultsFixture.h"
@@ -26,7 +28,7 @@ protected:
         u->setCurrentLuli(300);
         u->setZongLuli(3000);
         u->setJuliCount(1);
-        u->setPrizeGkCoin(30);
+        u->setPrizeGkCoin(0);
         u->chapterStages["1"].assign(5, GkInfo());
         GameGlobal::getInstance()->roleInfo.setServerLevel(1);  // +0 % score, +1 % gold
         GkInfo::currentDGk = 0;
@@ -62,6 +64,10 @@ TEST_F(JieSuanGkTest, AWonStageFliesInItsThreeStarsAndShowsTheChapterPrizeOnce) 
     EXPECT_NE(sent[0].url.find("\"bigCheck\":\"one\",\"smallCheck\":2,\"Checklevel\":3}"),
               std::string::npos)
         << sent[0].url;
+    // The report completed the chapter's stars: the server grants the reward.
+    GameGlobal::getInstance()->net->handleReply(
+        "CheckpointOver", 200,
+        R"({"ret":0,"data":{"money":100,"coin":70,"reward":30,"checkpoint":{}}})");
 
     step(5);
     EXPECT_TRUE(fullStar(s, 0)->isVisible());
@@ -74,7 +80,7 @@ TEST_F(JieSuanGkTest, AWonStageFliesInItsThreeStarsAndShowsTheChapterPrizeOnce) 
     }
     EXPECT_EQ(s->winStarSound, 4);
     EXPECT_EQ(s->getPrizesShown(), std::vector<int>{0});
-    EXPECT_EQ(u->chapterStages["1"][0].getFirst_on(), 1);
+    EXPECT_EQ(u->getPrizeGkCoin(), 30) << "the amount granted is the one shown";
     // The prize pop-up slid in from above and stays until its OK button.
     ASSERT_NE(s->prizeLayer, nullptr);
     EXPECT_TRUE(s->prizeLayer->isVisible());
@@ -82,6 +88,9 @@ TEST_F(JieSuanGkTest, AWonStageFliesInItsThreeStarsAndShowsTheChapterPrizeOnce) 
     EXPECT_EQ(s->prizeLayer->getPosition(), eng::Vec2(0, 0));
     EXPECT_TRUE(s->getScoreCount().done());
     EXPECT_NE(s->getMenu()->getChildByTag(JieSuanGk::kNext), nullptr);
+    // Once only, however often the chapter prize is asked for again.
+    eng::NotificationCenter::getInstance()->postNotification("unlockDGK");
+    EXPECT_EQ(s->getPrizesShown().size(), 1u);
 }
 
 TEST_F(JieSuanGkTest, ATouchEndsTheStarSequenceAndTheCountUps) {
@@ -100,8 +109,13 @@ TEST_F(JieSuanGkTest, ATouchEndsTheStarSequenceAndTheCountUps) {
     EXPECT_TRUE(s->getScoreCount().done());
     step(120);
     EXPECT_FALSE(fullStar(s, 2)->isVisible());
-    EXPECT_EQ(s->getPrizesShown().size(), 1u);
+    // An ordinary win: the report grants no chapter reward, and no pop-up
+    // follows (not even one saying +0), whatever the local first_on says.
     waitForRequests(1);
+    GameGlobal::getInstance()->net->handleReply(
+        "CheckpointOver", 200, R"({"ret":0,"data":{"money":100,"coin":40,"reward":0}})");
+    step(60);
+    EXPECT_TRUE(s->getPrizesShown().empty());
 }
 
 TEST_F(JieSuanGkTest, ALostStageShowsNoStarsAndOffersARetry) {

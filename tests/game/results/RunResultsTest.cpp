@@ -154,7 +154,7 @@ TEST_F(RunReportTest, ReportsOfAFinishedRunCarryTheProfileAndTheAmounts) {
     a.coinsEarned = 46.8f;
     const NetRequests::RunReport r = RunResults::makeReport(*u, a);
     EXPECT_EQ(NetRequests::gameOver(7, "k", r),
-              "GameOver?uid=7&skey=k&param={\"user_goods\":[{\"good_id\":2,\"number\":0},"
+              "GameOver?uid=7&skey=k&run_id=0&param={\"user_goods\":[{\"good_id\":2,\"number\":0},"
               "{\"good_id\":3,\"number\":2}],\"fraction\":9250,\"distance\":1234,\"money\":46,"
               "\"meat\":4,\"resurrection\":2,\"user_task\":[{\"task_id\":7,\"current_n\":3}]}");
     const std::string stage = NetRequests::checkpointOver(7, "k", r);
@@ -176,7 +176,8 @@ TEST_F(RunReportTest, ReportsLeaveOnAWorkerThroughTheServerClient) {
     ASSERT_EQ(sent.size(), 2u);
     for (const Sent& s : sent) {
         EXPECT_NE(s.thread, std::this_thread::get_id());
-        EXPECT_NE(s.url.find("?uid=42&skey=secret-key&param={"), std::string::npos) << s.url;
+        EXPECT_NE(s.url.find("?uid=42&skey=secret-key&run_id=0&param={"), std::string::npos)
+            << s.url;
     }
     std::vector<std::string> tags{sent[0].tag, sent[1].tag};
     std::sort(tags.begin(), tags.end());

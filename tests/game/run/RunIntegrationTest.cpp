@@ -3,6 +3,7 @@
 // run repeats from its seed.
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -11,6 +12,7 @@
 
 #include "game/app/GameGlobal.h"
 #include "game/app/RunLauncher.h"
+#include "tests/support/HeadlessRun.h"
 
 namespace {
 
@@ -19,20 +21,19 @@ std::string assetDir() {
     return dir ? dir : "";
 }
 
-nlohmann::json runFor(RunOptions o, const std::string& name) {
-    const std::filesystem::path dir =
-        std::filesystem::temp_directory_path() / "lumba-run-integration";
+nlohmann::json runFor(const RunOptions& o, int frames, const std::string& name) {
+    const std::filesystem::path dir = std::filesystem::temp_directory_path() /
+                                      ("lumba-run-integration-" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
-    o.headless = true;
-    o.report = (dir / (name + ".json")).string();
-    std::filesystem::remove(o.report);
+    const std::string report = (dir / (name + ".json")).string();
+    std::filesystem::remove(report);
     eng::AppConfig config;
     config.assetDir = assetDir();
     config.dataDir = (dir / "data").string();
     // A lap bonus left by an earlier run would add to the speed.
     GameGlobal::getInstance()->setAddSpeedS(0.f);
-    EXPECT_EQ(RunLauncher::runHeadless(o, config), 0) << name;
-    std::ifstream in(o.report);
+    EXPECT_EQ(testsupport::runHeadless(o, config, frames, report), 0) << name;
+    std::ifstream in(report);
     nlohmann::json j = nlohmann::json::parse(in, nullptr, false);
     EXPECT_FALSE(j.is_discarded()) << name;
     return j;
@@ -64,8 +65,7 @@ TEST_F(RunIntegrationTest, DistanceAfterSixtyFramesFollowsTheSpeedRule) {
         o.stage = c.stage;
         o.theme = c.theme;
         o.sequence = c.sequence;
-        o.frames = 60;
-        const nlohmann::json r = runFor(o, c.name);
+        const nlohmann::json r = runFor(o, 60, c.name);
         ASSERT_TRUE(r.is_object()) << c.name;
         EXPECT_EQ(r["frames"], 60) << c.name;
         EXPECT_FALSE(r["dead"].get<bool>()) << c.name;
@@ -89,9 +89,8 @@ TEST_F(RunIntegrationTest, AnEndlessRunRepeatsFromItsSeed) {
     o.endless = true;
     o.seed = 7;
     o.hasSeed = true;
-    o.frames = 600;
-    const nlohmann::json a = runFor(o, "seed-a");
-    const nlohmann::json b = runFor(o, "seed-b");
+    const nlohmann::json a = runFor(o, 600, "seed-a");
+    const nlohmann::json b = runFor(o, 600, "seed-b");
     EXPECT_EQ(a, b);
     EXPECT_EQ(a["seed"], 7);
     EXPECT_GE(a["chapter"].get<int>(), -3);

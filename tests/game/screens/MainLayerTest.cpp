@@ -10,7 +10,6 @@
 #include "game/data/User.h"
 #include "game/screens/GKMainLayer.h"
 #include "game/screens/MainLayer.h"
-#include "game/screens/PendingScreens.h"
 #include "game/screens/RankLayer.h"
 #include "game/screens/ReadyLayer.h"
 #include "game/screens/ScreenExits.h"

@@ -11,7 +11,6 @@
 #include "game/data/User.h"
 #include "game/run/GameScene.h"
 #include "game/screens/LevelRoleScreens.h"
-#include "game/screens/PendingScreens.h"
 #include "game/screens/ReadyLayer.h"
 #include "game/screens/ReadyLottery.h"
 #include "game/screens/RoleSelectLayer.h"
@@ -162,7 +161,7 @@ TEST_F(ReadyLayerTest, TheBucketIsSoldByThePlatform) {
     EXPECT_EQ(profile()->goodsList[2].getNumber(), 3);
 }
 
-TEST_F(ReadyLayerTest, TheLotteryTicketDrawsAndStillTellsTheServer) {
+TEST_F(ReadyLayerTest, AnOwnedTicketPaysForTheDrawThenGoldDoes) {
     fillPropShop();
     build();
     GameRandom::seed(4242);
@@ -182,17 +181,25 @@ TEST_F(ReadyLayerTest, TheLotteryTicketDrawsAndStillTellsTheServer) {
     EXPECT_EQ(layer->getLotteryText(), want.text);
     EXPECT_EQ(profile()->getChouJiangType(), want.type);
     EXPECT_EQ(profile()->getchoujiangDaoju(), want.amount);
-    EXPECT_EQ(profile()->getMoney(), 90);
-    EXPECT_EQ(profile()->goodsList[0].getNumber(), 3) << "the ticket is not counted";
+    EXPECT_EQ(profile()->getMoney(), 100) << "one of the three tickets the player owns paid";
+    EXPECT_EQ(profile()->goodsList[0].getNumber(), 2);
     // Cell 0 now carries the highlight and the text.
     cell = layer->getTable()->cellAtIndex(0);
     bool shown = false;
     for (eng::Node* child : cell->getChildren())
         if (ScreenWidgets::getText(child) == want.text) shown = true;
     EXPECT_TRUE(shown);
-    const auto sent = waitForRequests(1);
+    auto sent = waitForRequests(1);
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_NE(sent[0].first.find("good_id=1"), std::string::npos) << sent[0].first;
+    // Without tickets the draw costs its gold price.
+    profile()->goodsList[0].setNumber(0);
+    cell = layer->getTable()->cellAtIndex(0);
+    tapNode(cell->getChildByTag(20)->getChildren().front());
+    EXPECT_EQ(profile()->getMoney(), 90);
+    EXPECT_EQ(profile()->goodsList[0].getNumber(), 0);
+    sent = waitForRequests(2);
+    ASSERT_EQ(sent.size(), 2u);
 }
 
 TEST_F(ReadyLayerTest, AnEndlessRunWithoutMeatDoesNotStart) {

@@ -87,8 +87,14 @@ TEST_P(Accounts, LoginReplyCarriesTheWholeProfile) {
                              {"dayis_get", J::Int},
                              {"checkpoint", J::Obj},
                              {"role", J::Arr},
-                             {"pet", J::Arr}}));
+                             {"pet", J::Arr},
+                             {"giftpack", J::Obj},
+                             {"giftpacks", J::Int},
+                             {"bucket", J::Int},
+                             {"coinpacks", J::Int}}));
     EXPECT_EQ(d["uid"], p.uid);
+    EXPECT_EQ(d["giftpack"]["price"], 28);
+    EXPECT_EQ(d["giftpack"]["items"].size(), 5u);
     EXPECT_EQ(d["cooling_time"], 360);
     EXPECT_EQ(d["rankcountdown"], 1800);
     EXPECT_EQ(d["rankcd"], 1800);  // the test clock stands on a half-hour boundary
@@ -214,7 +220,7 @@ TEST_P(Accounts, ForgedKeysAreRefused) {
     for (const std::string& q :
          {"ExchangeGoods?" + forged + "&good_id=2", "LoginReward?" + forged,
           "BuyPet?" + forged + "&coin=20", "ModifyInfo?" + forged + "&head_id=3&name=evil",
-          "GameOver?" + forged +
+          "GameOver?" + forged + "&run_id=1" +
               "&param={\"user_goods\":[],\"fraction\":900,\"distance\":0,\"money\":4,"
               "\"meat\":0,\"resurrection\":0,\"user_task\":[]}"})
         EXPECT_EQ(get(q).ret(), 2) << q;
@@ -282,24 +288,51 @@ TEST_P(Accounts, HeartBeatReportsBalancesAndAcceptsOnlyOwnedChoices) {
     Player p = server->newPlayer();
     HttpResult r = get("HeartBeat?" + p.auth() + "&now_use_role=1&now_use_pet=1&meat=5");
     ASSERT_EQ(r.ret(), 0);
-    EXPECT_TRUE(
-        hasShape(r.data(),
-                 {{"money", J::Int}, {"coin", J::Int}, {"giftpacks", J::Int}, {"bucket", J::Int}}));
+    EXPECT_TRUE(hasShape(r.data(), {{"money", J::Int},
+                                    {"coin", J::Int},
+                                    {"meat", J::Int},
+                                    {"countdown", J::Int},
+                                    {"cooling_time", J::Int},
+                                    {"rankcd", J::Int},
+                                    {"giftpacks", J::Int},
+                                    {"bucket", J::Int},
+                                    {"coinpacks", J::Int}}));
     EXPECT_EQ(r.data()["money"], 2000);
-    // Role 2 is locked and pet 5 not owned: ignored. Meat may only go down.
+    // Role 2 is locked and pet 5 not owned: ignored.
     get("HeartBeat?" + p.auth() + "&now_use_role=2&now_use_pet=5&meat=9");
     EXPECT_EQ(server->scalar("SELECT now_use_role FROM users WHERE uid = ?", {p.uid}), 1);
     EXPECT_EQ(server->scalar("SELECT now_use_pet FROM users WHERE uid = ?", {p.uid}), 1);
-    EXPECT_EQ(server->scalar("SELECT meat FROM users WHERE uid = ?", {p.uid}), 5);
     server->sql("UPDATE pets SET level = 1 WHERE uid = ? AND pet_id = 5", {p.uid});
     get("HeartBeat?" + p.auth() + "&now_use_role=1&now_use_pet=5&meat=4");
     EXPECT_EQ(server->scalar("SELECT now_use_pet FROM users WHERE uid = ?", {p.uid}), 5);
-    EXPECT_EQ(server->scalar("SELECT meat FROM users WHERE uid = ?", {p.uid}), 4);
+}
+
+TEST_P(Accounts, TheServerAloneKeepsTheMeat) {
+    Player p = server->newPlayer();
+    // Meat 2 with a refill period that started 5 periods ago: the refills are due.
+    server->sql("UPDATE users SET meat = 2, meat_time = ? WHERE uid = ?",
+                {server->clock().now() - 5 * 360 - 40, p.uid});
+    EXPECT_EQ(get("Countdown?" + p.auth()).data()["meat"], 5);
+    // A heartbeat with the game's stale count erases nothing, upwards or downwards.
+    for (const char* meat : {"2", "0", "9"}) {
+        HttpResult r = get("HeartBeat?" + p.auth() + "&now_use_role=1&now_use_pet=1&meat=" + meat);
+        EXPECT_EQ(r.data()["meat"], 5) << meat;
+    }
+    EXPECT_EQ(get("Countdown?" + p.auth()).data()["meat"], 5);
+    // An endless run pays its meat when it starts, once; its report changes no meat.
+    const std::string run = server->startRun(p);
+    EXPECT_EQ(get("Countdown?" + p.auth()).data()["meat"], 4);
+    HttpResult r = get("GameOver?" + p.auth() + run +
+                       "&param={\"user_goods\":[],\"fraction\":0,\"distance\":0,\"money\":0,"
+                       "\"meat\":4,\"resurrection\":0,\"user_task\":[]}");
+    ASSERT_EQ(r.ret(), 0) << r.body;
+    EXPECT_EQ(r.data()["meat"], 4);
+    EXPECT_EQ(get("Countdown?" + p.auth()).data()["meat"], 4);
 }
 
 TEST_P(Accounts, CountdownFollowsTheServerClock) {
     Player p = server->newPlayer();
-    get("HeartBeat?" + p.auth() + "&now_use_role=1&now_use_pet=1&meat=2");  // spent 3
+    for (int i = 0; i < 3; ++i) server->startRun(p);  // spent 3
     HttpResult r = get("Countdown?" + p.auth());
     ASSERT_EQ(r.ret(), 0);
     EXPECT_TRUE(

@@ -46,7 +46,7 @@ TEST_P(Daily, TaskRewardPaysAFinishedTaskOnce) {
     const int64_t id = task["task_id"], need = task["need_n"], reward = task["reward"];
     const std::string query = "TaskReward?" + p.auth() + "&task_id=" + std::to_string(id);
     EXPECT_EQ(get(query).ret(), 6);  // not finished
-    get("GameOver?" + p.auth() + "&param=" +
+    get("GameOver?" + p.auth() + server->startRun(p) + "&param=" +
         endless(0, "{\"task_id\":" + std::to_string(id) + ",\"current_n\":" + std::to_string(need) +
                        "}"));
     HttpResult r = get(query);
@@ -70,10 +70,11 @@ TEST_P(Daily, TaskRewardPaysAFinishedTaskOnce) {
 
 TEST_P(Daily, RankListsTheDaysBestScores) {
     Player a = server->newPlayer(), b = server->newPlayer(), c = server->newPlayer();
-    get("GameOver?" + a.auth() + "&param=" + endless(500));
-    get("GameOver?" + b.auth() + "&param=" + endless(900));
-    get("GameOver?" + a.auth() + "&param=" + endless(1200));
-    get("GameOver?" + a.auth() + "&param=" + endless(100));  // a lower score keeps the best
+    get("GameOver?" + a.auth() + server->startRun(a) + "&param=" + endless(500));
+    get("GameOver?" + b.auth() + server->startRun(b) + "&param=" + endless(900));
+    get("GameOver?" + a.auth() + server->startRun(a) + "&param=" + endless(1200));
+    get("GameOver?" + a.auth() + server->startRun(a) +
+        "&param=" + endless(100));  // a lower score keeps the best
     HttpResult r = get("Rank?" + a.auth());
     ASSERT_EQ(r.ret(), 0) << r.body;
     EXPECT_TRUE(hasShape(r.data(), {{"myself_rank", J::Obj}, {"ranks", J::Arr}}));
@@ -104,8 +105,8 @@ TEST_P(Daily, RankListsTheDaysBestScores) {
 
 TEST_P(Daily, RankRewardPaysYesterdaysPlaceOnce) {
     Player a = server->newPlayer(), b = server->newPlayer();
-    get("GameOver?" + a.auth() + "&param=" + endless(800));
-    get("GameOver?" + b.auth() + "&param=" + endless(700));
+    get("GameOver?" + a.auth() + server->startRun(a) + "&param=" + endless(800));
+    get("GameOver?" + b.auth() + server->startRun(b) + "&param=" + endless(700));
     EXPECT_EQ(get("RankReward?" + a.auth()).ret(), 6);  // today's ranking is still running
     EXPECT_EQ(server->login(a).data()["rank_mack"], 1);
     server->clock().advance(86400);

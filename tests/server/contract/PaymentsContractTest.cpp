@@ -37,7 +37,8 @@ TEST_P(Payments, BuyCoinCreditsEachPaymentOnce) {
     ASSERT_EQ(server->confirmPayment(p.uid, 21, 1, "pay-a").ret(), 0);
     HttpResult r = get("BuyCoin?" + p.auth() + "&good_id=21");
     ASSERT_EQ(r.ret(), 0) << r.body;
-    EXPECT_TRUE(hasShape(r.data(), {}));
+    EXPECT_TRUE(hasShape(r.data(), {{"money", J::Int}, {"coin", J::Int}}));
+    EXPECT_EQ(r.data()["coin"], 40 + 220);
     EXPECT_EQ(coin(p), 40 + 220);
     EXPECT_EQ(get("BuyCoin?" + p.auth() + "&good_id=21").ret(), 9);     // a replay credits nothing
     ASSERT_EQ(server->confirmPayment(p.uid, 21, 1, "pay-a").ret(), 0);  // nor a repeated report
@@ -53,6 +54,39 @@ TEST_P(Payments, BuyCoinCreditsEachPaymentOnce) {
     ASSERT_EQ(server->confirmPayment(q.uid, 20, 1, "pay-c").ret(), 0);
     EXPECT_EQ(get("BuyCoin?" + p.auth() + "&good_id=20").ret(), 9);
     EXPECT_EQ(get("BuyCoin?" + p.auth() + "&good_id=7").ret(), 1);
+    expectLedgerMatches(p);
+}
+
+TEST_P(Payments, EveryUndeliveredPaymentIsReportedUntilDeliveredOnce) {
+    Player p = server->newPlayer();
+    const auto beat = [&] { return "HeartBeat?" + p.auth() + "&now_use_role=1&now_use_pet=1"; };
+    // Two diamond packs paid; the game's own delivery request was lost.
+    ASSERT_EQ(server->confirmPayment(p.uid, 21, 1, "pack-1").ret(), 0);
+    ASSERT_EQ(server->confirmPayment(p.uid, 23, 1, "pack-2").ret(), 0);
+    EXPECT_EQ(get(beat()).data()["coinpacks"], 2);
+    EXPECT_EQ(server->login(p).data()["coinpacks"], 2);
+    EXPECT_EQ(get("BuyCoin?" + p.auth() + "&good_id=0&pay=unpay").data()["coin"], 40 + 220);
+    EXPECT_EQ(get(beat()).data()["coinpacks"], 1);
+    EXPECT_EQ(get("BuyCoin?" + p.auth() + "&good_id=0&pay=unpay").data()["coin"], 40 + 220 + 390);
+    EXPECT_EQ(get(beat()).data()["coinpacks"], 0);
+    EXPECT_EQ(server->login(p).data()["coinpacks"], 0);
+    EXPECT_EQ(get("BuyCoin?" + p.auth() + "&good_id=0").ret(), 9);
+    EXPECT_EQ(coin(p), 40 + 220 + 390);
+    expectLedgerMatches(p);
+}
+
+TEST_P(Payments, GiftPackTicketsPayForLotteryDraws) {
+    Player p = server->newPlayer();
+    ASSERT_EQ(server->confirmPayment(p.uid, 99, 1, "gift-1").ret(), 0);
+    ASSERT_EQ(get("GiftPacks?" + p.auth()).ret(), 0);
+    EXPECT_EQ(good(p, 1), 8);
+    const int64_t gold = money(p);
+    HttpResult r = get("ExchangeGoods?" + p.auth() + "&good_id=1");
+    ASSERT_EQ(r.ret(), 0) << r.body;
+    EXPECT_EQ(r.data()["number"], 7) << "the reply tells the tickets left";
+    EXPECT_EQ(money(p), gold) << "a ticket pays, not gold";
+    server->sql("UPDATE goods SET number = 0 WHERE uid = ? AND good_id = 1", {p.uid});
+    EXPECT_EQ(get("ExchangeGoods?" + p.auth() + "&good_id=1").data()["money"], gold - 200);
     expectLedgerMatches(p);
 }
 

@@ -92,9 +92,12 @@ TEST_P(Concurrency, ADailyRewardClaimedInParallelCreditsOncePerDayAlsoAcrossMidn
 TEST_P(Concurrency, ParallelPlayersDoNotDisturbEachOther) {
     std::vector<Player> players;
     for (int i = 0; i < 8; ++i) players.push_back(server->newPlayer());
+    server->sql("UPDATE users SET meat = 99");  // an endless run costs one
+    std::vector<std::string> runs;              // one run per report
+    for (int i = 0; i < 64; ++i) runs.push_back(server->startRun(players[i % 8]));
     int ok = burst(64, [&](int i) {
         const Player& p = players[i % 8];
-        return get("GameOver?" + p.auth() +
+        return get("GameOver?" + p.auth() + runs[i] +
                    "&param={\"user_goods\":[],\"fraction\":2000,\"distance\":0,\"money\":10,"
                    "\"meat\":5,\"resurrection\":0,\"user_task\":[]}");
     });

@@ -1,61 +1,14 @@
 // kill -9 during a burst of purchases: every purchase that was answered with ret 0 is still
 // there when the server comes back, and the ledger still explains the balances.
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <atomic>
 #include <chrono>
-#include <filesystem>
-#include <fstream>
 #include <thread>
 
 #include "tests/server/contract/ContractFixture.h"
+#include "tests/server/support/ServerProcess.h"
 
 namespace lumba::server::test {
 namespace {
-
-/// The lumba-server program as a child process on an ephemeral port.
-class ServerProcess {
-public:
-    explicit ServerProcess(const std::string& db) {
-        portFile_ = (std::filesystem::temp_directory_path() /
-                     ("lumba-port-" + std::to_string(getpid()) + "-" + std::to_string(counter_++)))
-                        .string();
-        std::filesystem::remove(portFile_);
-        pid_ = fork();
-        if (pid_ == 0) {
-            execl(LUMBA_SERVER_BIN, LUMBA_SERVER_BIN, "--listen", "127.0.0.1:0", "--db", db.c_str(),
-                  "--hash-cost", "minimum", "--account-rate", "0", "--threads", "4", "--log",
-                  "quiet", "--port-file", portFile_.c_str(), static_cast<char*>(nullptr));
-            _exit(127);
-        }
-        for (int i = 0; i < 200 && port_ == 0; ++i) {
-            std::ifstream in(portFile_);
-            if (!(in >> port_)) port_ = 0;
-            if (port_ == 0) std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        }
-    }
-    ~ServerProcess() {
-        if (pid_ > 0) {
-            kill(pid_, SIGKILL);
-            waitpid(pid_, nullptr, 0);
-        }
-        std::filesystem::remove(portFile_);
-    }
-    void killHard() {
-        kill(pid_, SIGKILL);
-        waitpid(pid_, nullptr, 0);
-        pid_ = -1;
-    }
-    uint16_t port() const { return port_; }
-
-private:
-    static inline std::atomic<int> counter_{0};
-    pid_t pid_ = -1;
-    uint16_t port_ = 0;
-    std::string portFile_;
-};
 
 using Crash = Contract;
 
@@ -64,7 +17,7 @@ TEST_P(Crash, KillDuringABurstLosesNoAnsweredRequest) {
     server->stopServer();
     Player p;
     {
-        ServerProcess first(server->databaseUrl());
+        ServerProcess first(LUMBA_SERVER_BIN, server->databaseUrl());
         ASSERT_NE(first.port(), 0) << "lumba-server did not start";
         HttpResult reg = httpGet(first.port(), "AutoRegister");
         ASSERT_EQ(reg.ret(), 0) << reg.body;
@@ -98,7 +51,7 @@ TEST_P(Crash, KillDuringABurstLosesNoAnsweredRequest) {
         expectLedgerMatches(p);
     }
     // The database opens again and serves the same player.
-    ServerProcess second(server->databaseUrl());
+    ServerProcess second(LUMBA_SERVER_BIN, server->databaseUrl());
     ASSERT_NE(second.port(), 0);
     HttpResult l = httpGet(second.port(), "Login?user=" + p.user + "&password=" + p.password);
     ASSERT_EQ(l.ret(), 0) << l.body;

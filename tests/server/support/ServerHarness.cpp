@@ -109,6 +109,16 @@ HttpResult ServerHarness::login(Player& p) {
     return l;
 }
 
+std::string ServerHarness::startRun(const Player& p, const std::string& bigCheck, int stage) {
+    HttpResult r =
+        get("StartRun?" + p.auth() +
+            (bigCheck.empty() ? std::string()
+                              : "&bigCheck=" + bigCheck + "&smallCheck=" + std::to_string(stage)));
+    EXPECT_EQ(r.ret(), 0) << r.body;
+    if (r.ret() != 0) return "";
+    return "&run_id=" + std::to_string(r.data()["run_id"].get<int64_t>());
+}
+
 void ServerHarness::sql(const std::string& statement, const std::vector<storage::Value>& params) {
     side_->transact(storage::Database::Mode::Write,
                     [&](storage::Tx& tx) { tx.exec(statement, params); });

@@ -48,6 +48,10 @@ public:
     /// Login again; updates player.skey.
     HttpResult login(Player& player);
 
+    /// StartRun for an endless run (empty `bigCheck`) or a stage; returns "&run_id=N" to append
+    /// to the report's query (fails the test and returns "" when refused).
+    std::string startRun(const Player& player, const std::string& bigCheck = "", int stage = 0);
+
     /// Side channel to the server's database.
     void sql(const std::string& statement, const std::vector<storage::Value>& params = {});
     int64_t scalar(const std::string& query, const std::vector<storage::Value>& params = {});

@@ -422,6 +422,45 @@ void describeBackgrounds(Content& c) {
 
 namespace assetgen {
 
+void drawLandscape(cairo_t* cr, int w, int h, int theme) {
+    constexpr double W = kScreenW, H = 720;
+    // Cover the box at one scale, centred (a card shows the middle of the view).
+    const double k = std::max(w / W, h / H);
+    cairo_save(cr);
+    cairo_rectangle(cr, 0, 0, w, h);
+    cairo_clip(cr);
+    cairo_translate(cr, (w - W * k) / 2, (h - H * k) / 2);
+    cairo_scale(cr, k, k);
+    auto band = [cr](double height, bool top, const Scene& scene) {
+        cairo_save(cr);
+        cairo_translate(cr, 0, top ? 0 : H - height);
+        scene(cr, W, height);
+        cairo_restore(cr);
+    };
+    switch (theme) {
+        case 2:
+            sky2(cr, static_cast<int>(W), static_cast<int>(H));
+            band(460, false, bg2Mesas);
+            band(330, false, bg2Dunes);
+            band(240, false, bg2Near);
+            break;
+        case 3:
+            sky3(cr, static_cast<int>(W), static_cast<int>(H));
+            band(H, true, bg3Aurora);
+            band(440, false, bg3Mountains);
+            band(330, false, bg3Pines);
+            band(160, false, bg3Drifts);
+            break;
+        default:
+            sky1(cr, static_cast<int>(W), static_cast<int>(H));
+            band(260, true, bg1Clouds);
+            band(420, false, bg1Hills);
+            band(200, false, bg1Bushes);
+            break;
+    }
+    cairo_restore(cr);
+}
+
 void drawThemePreview(const Content& content, cairo_t* cr, int theme, double scroll) {
     auto find = [&](const std::string& path) -> const PictureSpec* {
         for (const auto& p : content.pictures())

@@ -917,18 +917,55 @@ ArmatureDef petRig() {
 
 }  // namespace
 
-void describeCharacters(Content& c) {
-    const Look looks[] = {
-        {"nian1", Rgb::hex(0xe8402a), Rgb::hex(0xffd86a), Rgb::hex(0xd8302a), Rgb::hex(0xf05a3a),
-         Rgb::hex(0xffd040), 0},
-        {"chazimo", Rgb::hex(0x4ab85a), Rgb::hex(0xd8f8b0), Rgb::hex(0x3a9a4a), Rgb::hex(0xffd8b8),
-         Rgb::hex(0x6a3ab8), 1},
-        {"doubi", Rgb::hex(0x3a8fe0), Rgb::hex(0xbfe4ff), Rgb::hex(0x2a70c0), Rgb::hex(0xffd8b8),
-         Rgb::hex(0xf29a1a), 2},
-        {"tufei", Rgb::hex(0x8a5a3a), Rgb::hex(0xd8b890), Rgb::hex(0x6a4028), Rgb::hex(0xe8b890),
-         Rgb::hex(0x3a2418), 3},
+namespace {
+const Look& lookOf(int i);
+}
+
+DrawFn characterFigure(int look, bool running, bool facingLeft) {
+    return [look, running, facingLeft](cairo_t* cr, int w, int h) {
+        const Look& l = lookOf(look);
+        // The parts at their armature sizes in a 70 x 130 box, scaled to the height.
+        const double k = h / 130.0;
+        cairo_save(cr);
+        cairo_translate(cr, w / 2.0, 0);
+        cairo_scale(cr, facingLeft ? -k : k, k);
+        auto part = [cr](const DrawFn& fn, int pw, int ph, double x, double y, double turn) {
+            cairo_save(cr);
+            cairo_translate(cr, x, y);
+            cairo_rotate(cr, turn);
+            cairo_translate(cr, -pw / 2.0, 0);
+            fn(cr, pw, ph);
+            cairo_restore(cr);
+        };
+        const double swing = running ? 0.55 : 0.08;
+        part(limb(l.limb, true), 18, 30, -8, 98, swing);
+        part(limb(l.limb, false), 16, 30, -20, 66, -swing * 1.2);
+        part(torso(l), 44, 44, 0, 62, running ? 0.12 : 0);
+        part(limb(l.limb, true), 18, 30, 8, 98, -swing);
+        part(limb(l.limb, false), 16, 30, 20, 66, swing * 1.2);
+        part(headPicture(l, false), 60, 62, running ? 4 : 0, 6, running ? 0.1 : 0);
+        cairo_restore(cr);
     };
-    for (const Look& l : looks) addArmature(c, characterRig(l), characterParts(l));
+}
+
+namespace {
+const Look kLooks[] = {
+    {"nian1", Rgb::hex(0xe8402a), Rgb::hex(0xffd86a), Rgb::hex(0xd8302a), Rgb::hex(0xf05a3a),
+     Rgb::hex(0xffd040), 0},
+    {"chazimo", Rgb::hex(0x4ab85a), Rgb::hex(0xd8f8b0), Rgb::hex(0x3a9a4a), Rgb::hex(0xffd8b8),
+     Rgb::hex(0x6a3ab8), 1},
+    {"doubi", Rgb::hex(0x3a8fe0), Rgb::hex(0xbfe4ff), Rgb::hex(0x2a70c0), Rgb::hex(0xffd8b8),
+     Rgb::hex(0xf29a1a), 2},
+    {"tufei", Rgb::hex(0x8a5a3a), Rgb::hex(0xd8b890), Rgb::hex(0x6a4028), Rgb::hex(0xe8b890),
+     Rgb::hex(0x3a2418), 3},
+};
+const Look& lookOf(int i) {
+    return kLooks[i >= 0 && i < 4 ? i : 0];
+}
+}  // namespace
+
+void describeCharacters(Content& c) {
+    for (const Look& l : kLooks) addArmature(c, characterRig(l), characterParts(l));
     addArmature(c, enemyRig(), enemyParts());
     addArmature(c, effectRig(), effectParts());
     addArmature(c, petRig(), petParts());

@@ -4,6 +4,7 @@
 // screen using it loads.
 #include <cmath>
 
+#include "tools/assetgen/src/Backgrounds.h"
 #include "tools/assetgen/src/Catalogue.h"
 #include "tools/assetgen/src/Painters.h"
 
@@ -39,28 +40,110 @@ DrawFn portal(int i) {
             cairo_stroke(cr);
         }
         cairo_restore(cr);
-        drawText(cr, "无尽模式", cx, h * 0.06 + 16, 30, hue::yellow(), outlineColour(), 3, w * 0.8);
+        // No caption: the sign in front of the door names it.
     };
 }
 
+// Where the screen puts the comic's panels (their centres are fixed by the intro),
+// each panel's picture leaves transparent the part that would overlap a
+// neighbour, so the seven read as separate panels 20 px apart with the prompt
+// below them. Sizes: the picture, then the drawn panel inside it.
+struct ComicPanel {
+    int w, h;
+    double x, y, pw, ph;
+};
+constexpr ComicPanel kComic[7] = {{380, 300, 0, 30, 380, 270},  {680, 300, 280, 30, 400, 270},
+                                  {380, 300, 0, 30, 380, 270},  {285, 330, 0, 0, 285, 270},
+                                  {420, 330, 135, 0, 285, 270}, {285, 330, 0, 0, 285, 270},
+                                  {285, 330, 0, 0, 285, 270}};
+
+// The seven panels tell their captions: long ago; the beast lives in the
+// mountain forest; the bandits come; run; through the desert; over the snowy
+// mountains; the adventure begins.
+void comicScene(cairo_t* cr, int i, double w, double h) {
+    auto figure = [cr](int look, bool running, bool left, double x, double ground, double height) {
+        cairo_save(cr);
+        cairo_translate(cr, x - height * 0.35, ground - height);
+        characterFigure(look, running, left)(cr, static_cast<int>(height * 0.7),
+                                             static_cast<int>(height));
+        cairo_restore(cr);
+    };
+    auto wash = [cr, w, h](Rgb c) {
+        cairo_rectangle(cr, 0, 0, w, h);
+        setColour(cr, c);
+        cairo_fill(cr);
+    };
+    auto speedLines = [cr](double x, double y, double len) {
+        for (int k = 0; k < 3; ++k) {
+            cairo_move_to(cr, x - len - k * 6, y + k * 14);
+            cairo_line_to(cr, x - k * 6, y + k * 14);
+        }
+        setColour(cr, Rgb::hex(0xffffff, 0.85));
+        cairo_set_line_width(cr, 4);
+        cairo_stroke(cr);
+    };
+    const double ground = h * 0.93;
+    switch (i) {
+        case 0:  // long ago: the meadow in an old, golden light
+            drawLandscape(cr, static_cast<int>(w), static_cast<int>(h), 1);
+            wash(Rgb::hex(0xc89a4a, 0.45));
+            break;
+        case 1:  // the beast at home among the trees
+            drawLandscape(cr, static_cast<int>(w), static_cast<int>(h), 1);
+            figure(0, false, false, w * 0.5, ground, h * 0.5);
+            break;
+        case 2:  // at dusk the bandits march in
+            drawLandscape(cr, static_cast<int>(w), static_cast<int>(h), 1);
+            wash(Rgb::hex(0x2a1a4a, 0.45));
+            for (int k = 0; k < 3; ++k)
+                figure(3, false, true, w * (0.45 + 0.2 * k), ground - k * 4, h * (0.5 - 0.05 * k));
+            break;
+        case 3:  // run: the beast flees, a bandit at his heels
+            drawLandscape(cr, static_cast<int>(w), static_cast<int>(h), 1);
+            figure(3, true, false, w * 0.25, ground, h * 0.45);
+            figure(0, true, false, w * 0.7, ground, h * 0.45);
+            speedLines(w * 0.55, h * 0.55, 40);
+            break;
+        case 4:  // through the desert
+            drawLandscape(cr, static_cast<int>(w), static_cast<int>(h), 2);
+            figure(0, true, false, w * 0.55, ground, h * 0.45);
+            speedLines(w * 0.4, h * 0.6, 36);
+            break;
+        case 5:  // over the snowy mountains
+            drawLandscape(cr, static_cast<int>(w), static_cast<int>(h), 3);
+            figure(0, true, false, w * 0.55, ground - h * 0.12, h * 0.42);
+            break;
+        default:  // the adventure begins: the three heroes set off at sunrise
+            drawLandscape(cr, static_cast<int>(w), static_cast<int>(h), 1);
+            wash(Rgb::hex(0xffd070, 0.25));
+            figure(1, true, false, w * 0.22, ground, h * 0.4);
+            figure(2, true, false, w * 0.78, ground, h * 0.4);
+            figure(0, true, false, w * 0.5, ground - h * 0.08, h * 0.48);
+            for (int k = 0; k < 5; ++k) {
+                starPath(cr, w * (0.15 + 0.17 * k), h * (0.35 + 0.08 * (k % 2)), 9, 4, 5);
+                setColour(cr, Rgb::hex(0xfff07a));
+                cairo_fill(cr);
+            }
+            break;
+    }
+}
+
 DrawFn comicPanel(int i) {
-    return [i](cairo_t* cr, int w, int h) {
-        static const uint32_t skies[] = {0x7ec8f0, 0xffb86a, 0x5a6ea8, 0x7ec8f0,
-                                         0xf08a4a, 0xa058c8, 0x6cc04a};
+    return [i](cairo_t* cr, int, int) {
         static const char* lines[] = {"很久很久以前……", "年兽住在山林里", "一天,土匪来了!", "快跑!",
                                       "穿过沙漠",       "越过雪山",       "冒险开始了!"};
-        roundRectPath(cr, 4, 4, w - 8, h - 8, 14);
-        fillShape(cr, Rgb::hex(skies[i]).lighter(0.3), Rgb::hex(skies[i]), 0, h, 5);
+        const ComicPanel& p = kComic[i];
+        cairo_translate(cr, p.x, p.y);
+        const double w = p.pw, h = p.ph;
         cairo_save(cr);
         roundRectPath(cr, 4, 4, w - 8, h - 8, 14);
         cairo_clip(cr);
-        ellipsePath(cr, w * 0.5, h * 1.05, w * 0.8, h * 0.3);
-        setColour(cr, Rgb::hex(0x5aa848));
-        cairo_fill(cr);
-        cairo_translate(cr, w * 0.3, h * 0.45);
-        icon(i % 2 ? Icon::Paw : Icon::Flag)(cr, static_cast<int>(h * 0.4),
-                                             static_cast<int>(h * 0.4));
+        comicScene(cr, i, w, h);
         cairo_restore(cr);
+        roundRectPath(cr, 4, 4, w - 8, h - 8, 14);
+        setColour(cr, outlineColour());
+        cairo_set_line_width(cr, 5);
+        cairo_stroke(cr);
         roundRectPath(cr, 14, 14, w - 28, 46, 10);
         fillShape(cr, Rgb::hex(0xfffbe8), Rgb::hex(0xf0e4c0), 14, 60, 3);
         drawText(cr, lines[i], w / 2.0, 37, 26, Rgb::hex(0x5a3a1a), hue::white(), 0, w - 40);
@@ -72,16 +155,96 @@ DrawFn chapterCard(int t) {
         static const uint32_t col[] = {0x6cc04a, 0xf4a65c, 0x7a8ed8, 0x9a9aa8};
         static const char* names[] = {"第一章 森林", "第二章 沙漠", "第三章 雪山", "敬请期待"};
         Rgb c = Rgb::hex(col[t]);
-        roundRectPath(cr, 4, 4, w - 8, h - 8, 24);
-        fillShape(cr, c.lighter(0.4), c.darker(0.1), 0, h, 5);
+        // The chapter's own landscape (the coming-soon card a misty grey one).
         cairo_save(cr);
-        cairo_translate(cr, w * 0.25, h * 0.2);
-        icon(t == 0   ? Icon::Tree
-             : t == 1 ? Icon::Sparkle
-             : t == 2 ? Icon::Moon
-                      : Icon::Lock)(cr, static_cast<int>(w * 0.5), static_cast<int>(w * 0.5));
+        roundRectPath(cr, 4, 4, w - 8, h - 8, 24);
+        cairo_clip(cr);
+        drawLandscape(cr, w, h, t < 3 ? t + 1 : 1);
+        if (t == 3) {
+            cairo_rectangle(cr, 0, 0, w, h);
+            setColour(cr, Rgb::hex(0x8a8a98, 0.75));
+            cairo_fill(cr);
+        }
+        cairo_rectangle(cr, 0, h * 0.7, w, h * 0.3);
+        setColour(cr, c.darker(0.45).withAlpha(0.55));
+        cairo_fill(cr);
         cairo_restore(cr);
-        drawText(cr, names[t], w / 2.0, h * 0.82, 36, hue::white(), c.darker(0.55), 3, w - 30);
+        roundRectPath(cr, 4, 4, w - 8, h - 8, 24);
+        setColour(cr, c.darker(0.5));
+        cairo_set_line_width(cr, 6);
+        cairo_stroke(cr);
+        drawText(cr, names[t], w / 2.0, h * 0.84, 36, hue::white(), c.darker(0.6), 3, w - 30);
+    };
+}
+
+// The egg's nest: a stump whose top (the picture's middle, where the egg sits)
+// holds a straw nest; the stump reaches the ground at the picture's bottom.
+DrawFn eggNest() {
+    return [](cairo_t* cr, int w, int h) {
+        const double top = h / 2.0 + 18;
+        roundRectPath(cr, w * 0.22, top, w * 0.56, h - top - 4, 14);
+        fillShape(cr, Rgb::hex(0xb8845a), Rgb::hex(0x7a5030), top, h, 4);
+        for (int k = 1; k < 4; ++k) {
+            cairo_move_to(cr, w * (0.22 + 0.14 * k), top + 16);
+            cairo_line_to(cr, w * (0.22 + 0.14 * k), h - 14);
+        }
+        setColour(cr, Rgb::hex(0x5a3a20, 0.6));
+        cairo_set_line_width(cr, 3);
+        cairo_stroke(cr);
+        ellipsePath(cr, w / 2.0, top + 4, w * 0.46, 26);
+        fillShape(cr, Rgb::hex(0xe8c878), Rgb::hex(0xb08a40), top - 22, top + 30, 4);
+        for (int k = 0; k < 9; ++k) {
+            cairo_move_to(cr, w * (0.1 + 0.09 * k), top - 6 + (k % 2) * 8);
+            cairo_line_to(cr, w * (0.16 + 0.09 * k), top + 14 - (k % 2) * 8);
+        }
+        setColour(cr, Rgb::hex(0x8a6a30));
+        cairo_set_line_width(cr, 2.5);
+        cairo_stroke(cr);
+    };
+}
+
+// A reward tile: an icon over its count ("×320"), for pictures that show
+// what a pack or prize holds.
+void rewardTile(cairo_t* cr, double x, double y, double w, double h, Icon ic,
+                const std::string& count) {
+    roundRectPath(cr, x, y, w, h, 14);
+    fillShape(cr, Rgb::hex(0xfff6e0), Rgb::hex(0xf0dcb0), y, y + h, 3);
+    cairo_save(cr);
+    cairo_translate(cr, x + w * 0.2, y + 8);
+    icon(ic)(cr, static_cast<int>(w * 0.6), static_cast<int>(h * 0.6));
+    cairo_restore(cr);
+    drawText(cr, count, x + w / 2, y + h * 0.82, h * 0.22, Rgb::hex(0x5a2a10), hue::white(), 0,
+             w - 8);
+}
+
+// The gift pack's panel with what it holds and its price (the screen adds
+// only the close and buy buttons).
+DrawFn giftPackPanel() {
+    return [](cairo_t* cr, int w, int h) {
+        panel(Rgb::hex(0xffe8f0), Rgb::hex(0xc8204a), "超值大礼包")(cr, w, h);
+        const double top = 78;
+        rewardTile(cr, 40, top, 210, 130, Icon::Diamond, "钻石×320");
+        rewardTile(cr, w - 250, top, 210, 130, Icon::GoldPile, "金币×4000");
+        const Icon small[] = {Icon::Shield, Icon::Burr, Icon::Ticket};
+        const char* names[] = {"护盾×8", "苍耳×8", "抽奖券×8"};
+        for (int k = 0; k < 3; ++k)
+            rewardTile(cr, 40 + k * 150, top + 145, 140, 120, small[k], names[k]);
+        drawText(cr, "只需 28 元", w / 2.0, top + 300, 34, hue::yellow(), Rgb::hex(0x8a1a3a), 3,
+                 w - 60);
+    };
+}
+
+// The revive offer's panel: the heart of a second chance above the price
+// the screen writes in its lower half.
+DrawFn revivePanel() {
+    return [](cairo_t* cr, int w, int h) {
+        panel(hue::cream(), Rgb::hex(0x8a3a5a), "复活")(cr, w, h);
+        cairo_save(cr);
+        cairo_translate(cr, w / 2.0 - 36, 62);
+        icon(Icon::Heart)(cr, 72, 72);
+        cairo_restore(cr);
+        drawText(cr, "花钻石原地复活,继续奔跑!", w / 2.0, 156, 22, Rgb::hex(0x6a2a3a), hue::white(),
+                 0, w - 60);
     };
 }
 
@@ -90,6 +253,10 @@ DrawFn card(Rgb c) {
 }
 
 }  // namespace
+
+DrawFn revivePanelPicture() {
+    return revivePanel();
+}
 
 void describeMenus(Content& c) {
     // Login.
@@ -149,23 +316,21 @@ void describeMenus(Content& c) {
 
     // Intro comic.
     const std::string an = "ui/animation.plist";
-    for (int i = 0; i < 7; ++i) {
-        int w = i < 3 ? 380 : 280, h = 300;
-        c.frame(an, "mh0" + std::to_string(i + 1) + ".png", w, h, comicPanel(i));
-    }
+    for (int i = 0; i < 7; ++i)
+        c.frame(an, "mh0" + std::to_string(i + 1) + ".png", kComic[i].w, kComic[i].h,
+                comicPanel(i));
     c.picture("ui/animation_font.png", 360, 50, caption("点击屏幕继续", hue::white()));
 
     // Main menu (fixed-size atlases).
     c.picture("ui/main/bg.jpg", 1280, 720, [](cairo_t* cr, int w, int h) {
-        cairo_pattern_t* p = cairo_pattern_create_linear(0, 0, 0, h);
-        cairo_pattern_add_color_stop_rgb(p, 0, 0.45, 0.78, 0.95);
-        cairo_pattern_add_color_stop_rgb(p, 0.7, 0.85, 0.95, 1.0);
-        cairo_pattern_add_color_stop_rgb(p, 0.71, 0.45, 0.72, 0.3);
-        cairo_pattern_add_color_stop_rgb(p, 1, 0.35, 0.6, 0.25);
-        cairo_set_source(cr, p);
-        cairo_paint(cr);
-        cairo_pattern_destroy(p);
-        (void)w;
+        // The beast's meadow, with a path from the door across the grass.
+        drawLandscape(cr, w, h, 1);
+        cairo_move_to(cr, 160, h);
+        cairo_curve_to(cr, 260, h * 0.82, 520, h * 0.86, 640, h * 0.74);
+        cairo_line_to(cr, 700, h * 0.75);
+        cairo_curve_to(cr, 600, h * 0.9, 420, h * 0.9, 330, h);
+        cairo_close_path(cr);
+        fillShape(cr, Rgb::hex(0xf0d8a0), Rgb::hex(0xd8b070), h * 0.74, h, 3);
     });
     c.picture("ui/main/more_btn.png", 100, 100,
               roundButton(hue::blue(), Icon::Plus, false, "更多"));
@@ -188,7 +353,7 @@ void describeMenus(Content& c) {
     c.frame(mm, "tu_03.png", 130, 50, banner(hue::orange(), "排行榜"));
     c.frame(mm, "tu-10.png", 130, 50, banner(hue::green(), "关卡"));
     c.frame(mm, "tu-15.png", 130, 50, banner(hue::blue(), "宠物"));
-    c.frame(mm, "dan.png", 160, 80, plate(Rgb::hex(0xc8a060), 0.45, 3));
+    c.frame(mm, "dan.png", 140, 260, eggNest());
     for (int i = 1; i <= 6; ++i)
         c.frame(mm, "egg_000" + std::to_string(i) + ".png", 70, 86,
                 animatedFrame(i, 6, Icon::EggHigh, Rgb::hex(0xffe0a0)));
@@ -243,7 +408,8 @@ void describeMenus(Content& c) {
     c.frame(r2, "rdfd.png", 80, 80, plate(Rgb::hex(0xe8d8b8), 0.25, 3));
     c.frame(r2, "rbuybtn1.png", 100, 50, button(hue::green(), "购买", true));
     c.frame(r2, "rbuybtn2.png", 100, 50, button(hue::green(), "购买", false));
-    c.frame(r2, "rds.png", 36, 28, plate(hue::red(), 0.45, 2));
+    // A deep red, so the white count on it keeps its contrast.
+    c.frame(r2, "rds.png", 36, 28, plate(hue::red().darker(0.5), 0.45, 2));
     const std::string sf = "ui/ready/shopfont.plist";
     c.atlas(sf, 110, 256);
     static const char* goods[] = {"抽奖券",   "护盾",     "水桶",     "香蕉",     "苍耳", "菠菜",
@@ -288,7 +454,15 @@ void describeMenus(Content& c) {
     for (int t = 1; t <= 4; ++t)
         c.frame(gk, "gs" + std::to_string(t) + ".png", 420, 320, chapterCard(t - 1));
     c.frame(gk, "gs6.png", 120, 120, icon(Icon::Lock));
-    c.frame(gk, "fd12.png", 70, 70, icon(Icon::Lock));
+    // A locked stage: a light veil over the whole button with a small lock
+    // low down, so the stage number above it stays readable.
+    c.frame(gk, "fd12.png", 150, 150,
+            layers({[](cairo_t* cr, int w, int h) {
+                        roundRectPath(cr, 8, 8, w - 16, h - 16, 24);
+                        setColour(cr, Rgb::hex(0x3a3a4a, 0.3));
+                        cairo_fill(cr);
+                    },
+                    inset(icon(Icon::Lock), 0.36, 0.64, 0.28, 0.28)}));
     c.frame(gk, "gkxing.png", 36, 36, icon(Icon::StarGold));
     c.frame(gk, "rtb01.png", 360, 90, banner(hue::orange(), "选择章节"));
     c.frame(gk, "rtb.png", 360, 90, banner(hue::green(), "选择关卡"));
@@ -328,7 +502,7 @@ void describeMenus(Content& c) {
     c.frame(ur, "urcurrrentlevl.png", 160, 40,
             caption("当前等级", Rgb::hex(0x6a3a1a), hue::white()));
     c.frame(ur, "urnextlevl.png", 160, 40, caption("下一等级", Rgb::hex(0x6a3a1a), hue::white()));
-    c.frame(ur, "urpropertyk.png", 200, 40, plate(Rgb::hex(0xfff8e8), 0.3, 2));
+    c.frame(ur, "urpropertyk.png", 320, 40, plate(Rgb::hex(0xfff8e8), 0.3, 2));
     static const Icon skillIcons[] = {Icon::Magnet, Icon::Spinach, Icon::Rocket, Icon::Heart};
     static const char* skillNames[] = {"磁铁", "冲刺", "飞行", "体力"};
     for (int i = 1; i <= 4; ++i) {
@@ -336,8 +510,9 @@ void describeMenus(Content& c) {
         c.frame(ur, "urwz" + std::to_string(i) + ".png", 80, 32,
                 caption(skillNames[i - 1], Rgb::hex(0x6a3a1a), hue::white()));
     }
-    c.frame(ur, "sjbtn1.png", 200, 70, button(hue::green(), "升级", false));
-    c.frame(ur, "sjbtn2.png", 200, 70, button(hue::green(), "升级", true));
+    // Price buttons: the screens write the price on them, so they carry no word.
+    c.frame(ur, "sjbtn1.png", 200, 70, button(hue::green(), "", false));
+    c.frame(ur, "sjbtn2.png", 200, 70, button(hue::green(), "", true));
     const std::string up = "ui/upgrade/upgrade.plist";
     c.atlas(up, 1016, 780);
     c.frame(up, "bv.png", 300, 420, [](cairo_t* cr, int w, int h) {
@@ -348,13 +523,14 @@ void describeMenus(Content& c) {
     });
     c.frame(up, "bv1.png", 240, 340, card(Rgb::hex(0xffe0a0)));
     c.frame(up, "bv2.png", 240, 340, card(Rgb::hex(0x8ad0f0)));
-    c.frame(up, "de2.png", 240, 340, card(Rgb::hex(0xd0b8f0)));
+    c.frame(up, "de2.png", 240, 340,
+            card(Rgb::hex(0xe6dcfa)));  // light: the level digits read on it
     c.frame(up, "cww.png", 240, 64, banner(hue::blue(), "宠物"));
     c.frame(up, "xyd.png", 240, 64, banner(hue::purple(), "宠物商店"));
     c.frame(up, "shengji.png", 150, 56, button(hue::green(), "升级", false));
     c.frame(up, "shengji1.png", 150, 56, button(hue::green(), "升级", true));
-    c.frame(up, "bani.png", 150, 56, button(hue::orange(), "购买", false));
-    c.frame(up, "bani-1.png", 150, 56, button(hue::orange(), "购买", true));
+    c.frame(up, "bani.png", 150, 56, button(hue::orange(), "", false));  // price written on it
+    c.frame(up, "bani-1.png", 150, 56, button(hue::orange(), "", true));
     c.frame(up, "bani2.png", 150, 56, button(hue::purple(), "购买", false));
     c.frame(up, "bani2-1.png", 150, 56, button(hue::purple(), "购买", true));
     c.frame(up, "age.png", 110, 130, icon(Icon::EggLow));
@@ -393,8 +569,8 @@ void describeMenus(Content& c) {
         c.frame(sh, "sglodand" + std::to_string(i) + ".png", 90 + i * 6, 80 + i * 6,
                 icon(Icon::GoldPile));
     c.frame(sh, "zhuanshi.png", 100, 90, icon(Icon::Diamond));
-    c.frame(sh, "duihuan1.png", 150, 56, button(hue::green(), "兑换", false));
-    c.frame(sh, "duihuan2.png", 150, 56, button(hue::green(), "兑换", true));
+    c.frame(sh, "duihuan1.png", 150, 56, button(hue::green(), "", false));  // price written on it
+    c.frame(sh, "duihuan2.png", 150, 56, button(hue::green(), "", true));
     const std::string ts = "ui/toast/toask.plist";
     c.atlas(ts, 496, 187);
     c.frame(ts, "toasttitle.png", 200, 56, banner(hue::orange(), "温馨提示"));
@@ -408,10 +584,13 @@ void describeMenus(Content& c) {
     // Daily reward and gift pack.
     const std::string dy = "ui/day/day.plist";
     c.atlas(dy, 486, 145);
-    c.frame(dy, "dayk1.png", 100, 120, card(Rgb::hex(0xd0d0d8)));
+    // A collected day: grey, with a tick; a day still to come: gold, with the
+    // waiting gift mark the screen puts in its corner.
+    c.frame(dy, "dayk1.png", 100, 120,
+            layers({card(Rgb::hex(0xd0d0d8)), inset(icon(Icon::Check), 0.72, 0.72, 0.26, 0.22)}));
     c.frame(dy, "dayk2.png", 100, 120, card(Rgb::hex(0xffe0a0)));
     c.frame(dy, "daytitle.png", 180, 44, banner(hue::orange(), "每日奖励"));
-    c.frame(dy, "days.png", 40, 40, icon(Icon::Check));
+    c.frame(dy, "days.png", 40, 40, icon(Icon::GiftBox));
     c.frame(dy, "lingqu1.png", 120, 46, button(hue::green(), "领取", false));
     c.frame(dy, "lingqu2.png", 120, 46, button(hue::green(), "领取", true));
     static const char* dayNames[] = {"第一天", "第二天", "第三天", "第四天",
@@ -421,7 +600,7 @@ void describeMenus(Content& c) {
                 caption(dayNames[i - 1], Rgb::hex(0x6a3a1a), hue::white()));
     const std::string dl = "ui/dalibao/dlb.plist";
     c.atlas(dl, 526, 626);
-    c.frame(dl, "dlbk.png", 520, 520, panel(Rgb::hex(0xffe8f0), Rgb::hex(0xc8204a), "超值大礼包"));
+    c.frame(dl, "dlbk.png", 520, 520, giftPackPanel());
     c.frame(dl, "kli.png", 220, 76, button(hue::orange(), "立即购买", false, 0.4));
     c.frame(dl, "kli1.png", 220, 76, button(hue::orange(), "立即购买", true, 0.4));
 

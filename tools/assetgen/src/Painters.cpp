@@ -763,32 +763,48 @@ DrawFn icon(Icon kind) {
 
 DrawFn avatar(int number) {
     return [number](cairo_t* cr, int w, int h) {
+        // Twelve different faces: each has its own backdrop, hair and skin;
+        // the second six wear glasses or hair buns as well.
         static const uint32_t skins[] = {0xffd8b8, 0xf0c090, 0xffe0c8, 0xd8a070};
-        static const uint32_t hair[] = {0x3a2418, 0xd85a2a, 0x2a3a8a, 0xf2c23a, 0x5a2a6a, 0x1a1a1a};
-        static const uint32_t backs[] = {0x7ec8f0, 0xffb86a, 0xa8e07a,
-                                         0xf0a0c8, 0xc8a8f0, 0xfff07a};
-        int i = number - 1;
+        static const uint32_t hair[] = {0x3a2418, 0xd85a2a, 0x2a3a8a, 0xf2c23a, 0x5a2a6a, 0x1a1a1a,
+                                        0x8a4a1a, 0xe0e0e8, 0x2a7a3a, 0xc83a6a, 0x6a3a1a, 0x3a6ab8};
+        static const uint32_t backs[] = {0x7ec8f0, 0xffb86a, 0xa8e07a, 0xf0a0c8,
+                                         0xc8a8f0, 0xfff07a, 0x6ad0c0, 0xf07a6a,
+                                         0xb8b8c8, 0x9ac0ff, 0xffd0a0, 0xd0f090};
+        const int i = (number - 1 + 12) % 12;
         double cx = w / 2.0, cy = h / 2.0, r = std::min(w, h) / 2.0 - 3;
         ellipsePath(cr, cx, cy, r, r);
-        fillRound(cr, Rgb::hex(backs[i % 6]).lighter(0.3), Rgb::hex(backs[i % 6]), cx, cy, r, 3);
+        fillRound(cr, Rgb::hex(backs[i]).lighter(0.3), Rgb::hex(backs[i]), cx, cy, r, 3);
         cairo_save(cr);
         ellipsePath(cr, cx, cy, r - 2, r - 2);
         cairo_clip(cr);
+        const Rgb shirt = Rgb::hex(hair[(i + 5) % 12]);
         ellipsePath(cr, cx, cy + r * 0.95, r * 0.7, r * 0.45);
-        fillShape(cr, Rgb::hex(hair[(i + 2) % 6]).lighter(0.3), Rgb::hex(hair[(i + 2) % 6]), cy,
-                  cy + r, 2);
-        Rgb skin = Rgb::hex(skins[i % 4]);
+        fillShape(cr, shirt.lighter(0.3), shirt, cy, cy + r, 2);
+        const Rgb hairColour = Rgb::hex(hair[i]);
+        if (i >= 6 && i % 2 == 1)  // buns
+            for (int s = -1; s <= 1; s += 2) {
+                ellipsePath(cr, cx + s * r * 0.42, cy - r * 0.45, r * 0.2, r * 0.2);
+                fillShape(cr, hairColour.lighter(0.2), hairColour, cy - r, cy, 2.5);
+            }
+        Rgb skin = Rgb::hex(skins[(i + i / 4) % 4]);
         ellipsePath(cr, cx, cy + r * 0.05, r * 0.5, r * 0.52);
         fillRound(cr, skin.lighter(0.3), skin, cx, cy, r * 0.5, 2.5);
         cairo_new_path(cr);
         cairo_arc(cr, cx, cy - r * 0.05, r * 0.53, M_PI * 1.05, M_PI * 1.95);
         if (i % 3 == 0) cairo_line_to(cr, cx + r * 0.5, cy + r * 0.2);
+        if (i % 3 == 1) cairo_line_to(cr, cx - r * 0.5, cy + r * 0.2);
         cairo_close_path(cr);
-        fillShape(cr, Rgb::hex(hair[i % 6]).lighter(0.2), Rgb::hex(hair[i % 6]), cy - r, cy, 2.5);
+        fillShape(cr, hairColour.lighter(0.2), hairColour, cy - r, cy, 2.5);
         for (int s = -1; s <= 1; s += 2) {
             ellipsePath(cr, cx + s * r * 0.2, cy + r * 0.08, r * 0.07, r * 0.1);
             setColour(cr, outlineColour());
             cairo_fill(cr);
+            if (i >= 6 && i % 2 == 0) {  // glasses
+                ellipsePath(cr, cx + s * r * 0.2, cy + r * 0.08, r * 0.15, r * 0.15);
+                cairo_set_line_width(cr, 2);
+                cairo_stroke(cr);
+            }
         }
         cairo_new_path(cr);
         cairo_arc(cr, cx, cy + r * 0.2, r * 0.16, 0.2 * M_PI, 0.8 * M_PI);

@@ -170,11 +170,13 @@ void describeRun(Content& c) {
     // Revive offer.
     const std::string o = "ui/fuhuo/gameover.plist";
     c.atlas(o, 473, 631);
-    c.frame(o, "img_btn11.png", 460, 300, panel(hue::cream(), Rgb::hex(0x8a3a5a), "复活"));
+    c.frame(o, "img_btn11.png", 460, 300, revivePanelPicture());
     c.frame(o, "img_progtl-baoshi1.png", 64, 64, icon(Icon::Diamond));
     c.frame(o, "xxx.png", 36, 36, icon(Icon::Times));
-    c.frame(o, "img_btn7.png", 200, 80, button(hue::red(), "放弃", false));
-    c.frame(o, "img_btn8.png", 200, 80, button(hue::red(), "放弃", true));
+    // Plain: the revive offer writes "放弃" on it, the lost stage "重玩"; the
+    // stage results atlas holds the same picture under the same name.
+    c.frame(o, "img_btn7.png", 200, 80, button(hue::red().darker(0.1), "", false));
+    c.frame(o, "img_btn8.png", 200, 80, button(hue::red().darker(0.1), "", true));
     c.frame(o, "img_btn9.png", 200, 80, button(hue::green(), "复活", false));
     c.frame(o, "img_btn10.png", 200, 80, button(hue::green(), "复活", true));
 
@@ -192,8 +194,8 @@ void describeRun(Content& c) {
     c.frame(k, "jsgkback2.png", 200, 80, button(hue::orange(), "返回", true));
     c.frame(k, "jsgnext1.png", 200, 80, button(hue::green(), "下一关", false));
     c.frame(k, "jsgnext2.png", 200, 80, button(hue::green(), "下一关", true));
-    c.frame(k, "img_btn7.png", 200, 80, button(hue::red(), "放弃", false));
-    c.frame(k, "img_btn8.png", 200, 80, button(hue::red(), "放弃", true));
+    c.frame(k, "img_btn7.png", 200, 80, button(hue::red().darker(0.1), "", false));
+    c.frame(k, "img_btn8.png", 200, 80, button(hue::red().darker(0.1), "", true));
     c.frame(k, "xuanzhuan.png", 250, 250, glow(hue::yellow(), 14));
     c.frame(k, "yes.png", 240, 90, banner(hue::green(), "过关!"));
     c.frame(k, "lose.png", 240, 90, banner(hue::grey(), "失败"));
@@ -202,7 +204,7 @@ void describeRun(Content& c) {
     const std::string e = "ui/jiesuan/wuxian/jiesuanwuxian.plist";
     c.atlas(e, 1081, 822);
     c.frame(e, "biaoz-1.png", 480, 110, banner(hue::orange(), "本次成绩"));
-    c.frame(e, "kang-rgb1.png", 620, 420, panel(hue::cream(), hue::brown()));
+    c.frame(e, "kang-rgb1.png", 500, 420, panel(hue::cream(), hue::brown()));
     c.frame(e, "yuan.png", 400, 400, glow(Rgb::hex(0xfff0a0), 16));
     c.frame(e, "dv.png", 360, 360, glow(Rgb::hex(0xffc0e0), 10));
     c.frame(e, "back.png", 200, 80, button(hue::green(), "返回", false));

@@ -12,6 +12,7 @@
 #include "game/app/GameGlobal.h"
 #include "game/data/GkInfo.h"
 #include "game/data/User.h"
+#include "game/net/HttpNet.h"
 #include "game/net/NetNames.h"
 #include "game/screens/GKMainLayer.h"
 #include "game/screens/GKPrizeLayer.h"
@@ -265,12 +266,15 @@ TEST_F(GKMainLayerTest, CancelForgetsTheOfferAndARefusalChangesNothing) {
     EXPECT_FALSE(unlock->isVisible());
     EXPECT_EQ(unlock->getCurrentGK(), -1);
 
-    eng::NotificationCenter::getInstance()->postNotification(NetNotify::kUnlockErrMessage);
+    // The server refuses (40 diamonds, the unlock costs 60): the card stays
+    // locked and the player hears why.
+    GameGlobal::getInstance()->net->handleReply(Endpoint::kUnlockCheckpoint, 200,
+                                                R"({"ret":4,"desc":"钻石不足","data":{}})");
     EXPECT_TRUE(layer->getCard(2)->isLock());
-    EXPECT_TRUE(platform.messages.empty());
+    EXPECT_EQ(platform.messages, std::vector<std::string>{"提示|钻石不足"});
 }
 
-TEST_F(GKMainLayerTest, ChapterThreeRewardShowsItsHero) {
+TEST_F(GKMainLayerTest, AnUnlockShowsTheDiamondsItGranted) {
     setChapter(1, 1, 0, 1);
     build();
     layer->getUnlockLayer()->setCurrentGK(2);
@@ -279,7 +283,7 @@ TEST_F(GKMainLayerTest, ChapterThreeRewardShowsItsHero) {
     GKPrizeLayer* prize = layer->getPrizeLayer();
     ASSERT_TRUE(prize->isVisible());
     EXPECT_EQ(ScreenWidgets::getText(prize->getAmountLabel()), "50");
-    EXPECT_NE(prize->getHero(), nullptr);
+    EXPECT_EQ(prize->getHero(), nullptr) << "an unlock grants no hero";
     EXPECT_FALSE(layer->getCard(2)->isLock());
 }
 

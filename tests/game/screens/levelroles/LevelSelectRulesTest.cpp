@@ -74,24 +74,16 @@ TEST(LevelSelectRules, StageButtonsAndTheRecordEachReads) {
 }
 
 TEST(LevelSelectRules, RewardKindAfterAnUnlock) {
-    struct Case {
-        int card;
-        int chapter2FirstOn, chapter3FirstOn;
-        int kind;
-    };
-    const Case cases[] = {
-        {1, 0, 0, 0},  {1, 1, 1, 0},  // chapter two: the amount only
-        {2, 0, 0, 3},  {2, 1, 0, 3},  // chapter three not opened before: doubi
-        {2, 0, 1, 2},                 // else chapter two not opened before: chazimo
-        {2, 1, 1, -1},                // both opened before: nothing
-        {0, 0, 0, -1}, {3, 0, 0, -1},
-    };
-    for (const Case& c : cases) {
+    // An unlock shows the diamonds it granted (kind 0), for chapters two and
+    // three alike, whatever first_on says; no reward, no pop-up.
+    const struct {
+        int card, reward, kind;
+    } cases[] = {{1, 20, 0}, {2, 20, 0}, {1, 0, -1}, {2, 0, -1}, {0, 20, -1}, {3, 20, -1}};
+    for (const auto& c : cases) {
         Profile p;
-        p.user->chapterStages["2"][0].setFirst_on(c.chapter2FirstOn);
-        p.user->chapterStages["3"][0].setFirst_on(c.chapter3FirstOn);
-        EXPECT_EQ(unlockPrizeKind(p.user, c.card), c.kind)
-            << "card " << c.card << " first_on " << c.chapter2FirstOn << "/" << c.chapter3FirstOn;
+        p.user->chapterStages["3"][0].setFirst_on(1);
+        p.user->setPrizeGkCoin(c.reward);
+        EXPECT_EQ(unlockPrizeKind(p.user, c.card), c.kind) << "card " << c.card << " " << c.reward;
     }
 }
 

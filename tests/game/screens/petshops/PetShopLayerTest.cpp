@@ -55,11 +55,9 @@ TEST_F(PetShopLayerTest, ThreeEggsWithTheirPrices) {
 
 TEST_F(PetShopLayerTest, ALowEggWithExactlyTwentyDiamondsLeavesNone) {
     profile()->setCoin(20);
-    GameGlobal::getInstance()->serverCode = 506;  // an older refusal
     shop->petShop_tableView_Menu(button(0));
     EXPECT_EQ(profile()->getCoin(), 0);
     EXPECT_EQ(posts[NetNotify::kChangeToPlayer], 1);
-    EXPECT_EQ(GameGlobal::getInstance()->serverCode, 0);
     const auto urls = sentWith(Endpoint::kBuyPet, 1);
     ASSERT_EQ(urls.size(), 1u);
     EXPECT_NE(urls[0].find("BuyPet?uid="), std::string::npos);
@@ -80,22 +78,40 @@ TEST_F(PetShopLayerTest, TooFewDiamondsOpenTheShopsPromptOnly) {
 
 TEST_F(PetShopLayerTest, RefusedPurchasesSayWhyAndClearTheCode) {
     GameGlobal* g = GameGlobal::getInstance();
-    g->serverMessage = "钻石不足";
-    const std::pair<int, const char*> cases[] = {
-        {200, "温馨提示|您已经断网,购买失败"},
-        {504, "温馨提示|低级宠物已经买满"},
-        {505, "温馨提示|中级宠物已经买满"},
-        {506, "温馨提示|高级宠物已经买满"},
-        {7, "提示|钻石不足"},
+    HttpNet* net = g->net;
+    const struct {
+        long status;
+        const char* body;
+        const char* message;
+    } cases[] = {
+        {502, "", "温馨提示|您已经断网,购买失败"},
+        {200, R"({"ret":504,"desc":"x","data":{}})", "温馨提示|低级宠物已经买满"},
+        {200, R"({"ret":505,"desc":"x","data":{}})", "温馨提示|中级宠物已经买满"},
+        {200, R"({"ret":506,"desc":"x","data":{}})", "温馨提示|高级宠物已经买满"},
+        {200, R"({"ret":4,"desc":"钻石不足","data":{}})", "提示|钻石不足"},
     };
-    for (auto [code, message] : cases) {
+    for (const auto& c : cases) {
         platform.messages.clear();
-        g->serverCode = code;
-        eng::NotificationCenter::getInstance()->postNotification(NetNotify::kReloadPet);
-        EXPECT_EQ(platform.messages, (std::vector<std::string>{message})) << code;
-        EXPECT_EQ(g->serverCode, 0) << code;
-        EXPECT_FALSE(shop->getGetPetLayer()->isVisible()) << code;
+        net->handleReply(Endpoint::kBuyPet, c.status, c.body);
+        EXPECT_EQ(platform.messages, (std::vector<std::string>{c.message})) << c.body;
+        EXPECT_EQ(g->serverCode, 0) << c.body;
+        EXPECT_FALSE(shop->getGetPetLayer()->isVisible()) << c.body;
     }
+}
+
+TEST_F(PetShopLayerTest, AnotherRequestsErrorNeverSpeaksForThePurchase) {
+    profile()->setCoin(50);
+    shop->petShop_tableView_Menu(button(1));
+    ASSERT_EQ(sentWith(Endpoint::kBuyPet, 1).size(), 1u);
+    HttpNet* net = GameGlobal::getInstance()->net;
+    // An unrelated refusal lands first (its code is the last server code now).
+    net->handleReply(Endpoint::kRank, 200, R"({"ret":500,"desc":"服务器繁忙","data":{}})");
+    ASSERT_EQ(GameGlobal::getInstance()->serverCode, 500);
+    platform.messages.clear();
+    net->handleReply(Endpoint::kBuyPet, 200,
+                     R"({"ret":0,"data":{"coin":0,"pet":{"pet_id":3,"level":1}}})");
+    EXPECT_TRUE(platform.messages.empty()) << platform.messages.front();
+    EXPECT_TRUE(shop->getGetPetLayer()->isVisible()) << "the new pet is revealed";
 }
 
 TEST_F(PetShopLayerTest, TheRepliesDecideBetweenMessageAndReveal) {

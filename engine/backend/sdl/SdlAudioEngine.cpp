@@ -1,4 +1,4 @@
-#include "engine/audio/SdlAudioEngine.h"
+#include "engine/backend/sdl/SdlAudioEngine.h"
 
 #include <SDL.h>
 #include <SDL_mixer.h>
@@ -32,15 +32,15 @@ SdlAudioEngine::~SdlAudioEngine() {
 bool SdlAudioEngine::open() {
     if (!SDL_WasInit(SDL_INIT_AUDIO)) {
         if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-            log("Audio: cannot start SDL audio: %s", SDL_GetError());
+            logWarning("Audio: cannot start SDL audio: %s", SDL_GetError());
             return false;
         }
         initedSdlAudio_ = true;
     }
     if ((Mix_Init(MIX_INIT_OGG) & MIX_INIT_OGG) == 0)
-        log("Audio: no OGG support in the mixer: %s", Mix_GetError());
+        logWarning("Audio: no OGG support in the mixer: %s", Mix_GetError());
     if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
-        log("Audio: cannot open the audio device: %s", Mix_GetError());
+        logWarning("Audio: cannot open the audio device: %s", Mix_GetError());
         Mix_Quit();
         if (initedSdlAudio_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
         initedSdlAudio_ = false;
@@ -59,7 +59,7 @@ Mix_Music* SdlAudioEngine::loadMusic(const std::string& path) {
     if (full.empty()) return nullptr;  // logged by the lookup
     Mix_Music* m = Mix_LoadMUS(full.c_str());
     if (!m) {
-        log("Audio: cannot load music %s: %s", path.c_str(), Mix_GetError());
+        logWarning("Audio: cannot load music %s: %s", path.c_str(), Mix_GetError());
         return nullptr;
     }
     if (music_) {
@@ -78,7 +78,7 @@ void SdlAudioEngine::playBackgroundMusic(const std::string& path, bool loop) {
     if (!m) return;
     Mix_VolumeMusic(mixVolume(musicVolume_));
     if (Mix_PlayMusic(m, loop ? -1 : 1) != 0)
-        log("Audio: cannot play music %s: %s", path.c_str(), Mix_GetError());
+        logWarning("Audio: cannot play music %s: %s", path.c_str(), Mix_GetError());
 }
 
 void SdlAudioEngine::pauseBackgroundMusic() {
@@ -108,7 +108,7 @@ Mix_Chunk* SdlAudioEngine::loadChunk(const std::string& path) {
     if (it != chunks_.end()) return it->second;
     Mix_Chunk* c = Mix_LoadWAV(full.c_str());
     if (!c) {
-        log("Audio: cannot load effect %s: %s", path.c_str(), Mix_GetError());
+        logWarning("Audio: cannot load effect %s: %s", path.c_str(), Mix_GetError());
         return nullptr;
     }
     chunks_[full] = c;
@@ -119,7 +119,7 @@ unsigned SdlAudioEngine::playEffect(const std::string& path, bool loop, float pi
                                     float gain) {
     if (!open_) return 0;
     if (pitch != 1.f && !pitchWarned_) {
-        log("Audio: pitch is not supported by the mixer; effects play at pitch 1");
+        logInfo("Audio: pitch is not supported by the mixer; effects play at pitch 1");
         pitchWarned_ = true;
     }
     Mix_Chunk* chunk = loadChunk(path);
@@ -132,7 +132,7 @@ unsigned SdlAudioEngine::playEffect(const std::string& path, bool loop, float pi
         ch = Mix_PlayChannel(-1, chunk, loop ? -1 : 0);
     }
     if (ch < 0 || ch >= static_cast<int>(channelIds_.size())) {
-        log("Audio: no free channel for %s", path.c_str());
+        logDebug("Audio: no free channel for %s", path.c_str());
         return 0;
     }
     const float p = std::clamp(pan, -1.f, 1.f);

@@ -1,4 +1,4 @@
-#include "engine/render/SdlRenderer.h"
+#include "engine/backend/sdl/SdlRenderer.h"
 
 #include <SDL_image.h>
 
@@ -21,16 +21,16 @@ void SdlRenderer::configureHints() {
 std::string SdlRenderer::logRendererInfo(SDL_Renderer* renderer) {
     SDL_RendererInfo info{};
     if (SDL_GetRendererInfo(renderer, &info) != 0) {
-        log("SdlRenderer: SDL_GetRendererInfo failed: %s", SDL_GetError());
+        logWarning("SdlRenderer: SDL_GetRendererInfo failed: %s", SDL_GetError());
         return {};
     }
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(renderer, &w, &h);
-    log("SdlRenderer: driver \"%s\"%s%s%s, output %dx%d, max texture %dx%d", info.name,
-        (info.flags & SDL_RENDERER_ACCELERATED) ? " accelerated" : "",
-        (info.flags & SDL_RENDERER_SOFTWARE) ? " software" : "",
-        (info.flags & SDL_RENDERER_PRESENTVSYNC) ? " vsync" : "", w, h, info.max_texture_width,
-        info.max_texture_height);
+    logInfo("SdlRenderer: driver \"%s\"%s%s%s, output %dx%d, max texture %dx%d", info.name,
+            (info.flags & SDL_RENDERER_ACCELERATED) ? " accelerated" : "",
+            (info.flags & SDL_RENDERER_SOFTWARE) ? " software" : "",
+            (info.flags & SDL_RENDERER_PRESENTVSYNC) ? " vsync" : "", w, h, info.max_texture_width,
+            info.max_texture_height);
     return info.name ? std::string(info.name) : std::string();
 }
 
@@ -85,8 +85,9 @@ SDL_Texture* SdlRenderer::backendTexture(const Texture2D* texture) {
     SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
                                        texture->getPixelsWide(), texture->getPixelsHigh());
     if (!t) {
-        log("SdlRenderer: cannot create a %dx%d texture for \"%s\": %s", texture->getPixelsWide(),
-            texture->getPixelsHigh(), texture->getKey().c_str(), SDL_GetError());
+        logWarning("SdlRenderer: cannot create a %dx%d texture for \"%s\": %s",
+                   texture->getPixelsWide(), texture->getPixelsHigh(), texture->getKey().c_str(),
+                   SDL_GetError());
         return nullptr;
     }
     SDL_UpdateTexture(t, nullptr, texture->getPixels(), texture->getPixelsWide() * 4);
@@ -139,7 +140,8 @@ void SdlRenderer::drawTriangles(const Texture2D* texture, const Vertex* vertices
     for (int i = 0; i < indexCount; ++i) {
         int idx = indices[i];
         if (idx >= vertexCount) {
-            log("SdlRenderer: index %d out of range (%d vertices); draw dropped", idx, vertexCount);
+            logWarning("SdlRenderer: index %d out of range (%d vertices); draw dropped", idx,
+                       vertexCount);
             vertices_.resize(static_cast<size_t>(base));
             indices_.resize(indices_.size() - static_cast<size_t>(i));
             return;
@@ -160,7 +162,7 @@ void SdlRenderer::flush() {
     if (!batchTexture_ || tex) {
         if (SDL_RenderGeometry(renderer_, tex, vertices_.data(), static_cast<int>(vertices_.size()),
                                indices_.data(), static_cast<int>(indices_.size())) != 0)
-            log("SdlRenderer: SDL_RenderGeometry failed: %s", SDL_GetError());
+            logWarning("SdlRenderer: SDL_RenderGeometry failed: %s", SDL_GetError());
         ++submissions_;
         triangles_ += static_cast<int>(indices_.size() / 3);
     }
@@ -210,17 +212,17 @@ bool SdlRenderer::saveToPng(const std::string& path) {
     targetSize(renderer_, w, h);
     SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
     if (!shot) {
-        log("SdlRenderer: cannot make a %dx%d surface: %s", w, h, SDL_GetError());
+        logError("SdlRenderer: cannot make a %dx%d surface: %s", w, h, SDL_GetError());
         return false;
     }
     // Read the whole output, whatever clip is set.
     SDL_RenderSetClipRect(renderer_, nullptr);
     bool ok = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, shot->pixels,
                                    shot->pitch) == 0;
-    if (!ok) log("SdlRenderer: reading pixels failed: %s", SDL_GetError());
+    if (!ok) logError("SdlRenderer: reading pixels failed: %s", SDL_GetError());
     applyClip();
     if (ok && IMG_SavePNG(shot, path.c_str()) != 0) {
-        log("SdlRenderer: cannot write \"%s\": %s", path.c_str(), IMG_GetError());
+        logError("SdlRenderer: cannot write \"%s\": %s", path.c_str(), IMG_GetError());
         ok = false;
     }
     SDL_FreeSurface(shot);

@@ -1,0 +1,91 @@
+#include "game/net/RunTicket.h"
+
+
+#include "engine/base/Log.h"
+#include "game/app/GameGlobal.h"
+#include "game/data/User.h"
+#include "game/net/HttpNet.h"
+#include "game/net/NetNames.h"
+#include "game/net/NetRequests.h"
+#include "game/net/RequestWorker.h"
+
+RunTicket& RunTicket::current() {
+    static RunTicket ticket;
+    return ticket;
+}
+
+void RunTicket::request(int chapter, int stage) {
+    reset();
+    GameGlobal* g = GameGlobal::getInstance();
+    if (!g->net || !g->user || g->user->getUid() <= 0 || g->user->getSkey().empty()) return;
+    state = State::Pending;
+    const std::string path =
+        NetRequests::startRun(g->user->getUid(), g->user->getSkey(), chapter, stage);
+    HttpNet* net = g->net;
+    RequestWorker::start([net, path] {
+        net->request(path, Endpoint::kStartRun);
+    });
+}
+
+void RunTicket::begin(int chapter, int stage) {
+    if (state != State::None && !begun) {
+        begun = true;
+        return;
+    }
+    request(chapter, stage);
+    begun = true;
+}
+
+void RunTicket::whenIssued(std::function<void(int)> send) {
+    switch (state) {
+        case State::None:
+            spend();
+            send(0);
+            return;
+        case State::Issued: {
+            const int id = runId;
+            spend();
+            send(id);
+            return;
+        }
+        case State::Pending:
+            waiting.push_back(std::move(send));
+            return;
+        case State::Failed:
+            eng::logWarning(
+                "RunTicket: the run has no id (StartRun failed); its report is not sent");
+            spend();
+            return;
+    }
+}
+
+void RunTicket::issued(int id) {
+    if (state != State::Pending) return;  // an answer for a ticket already dropped
+    state = State::Issued;
+    runId = id;
+    std::vector<std::function<void(int)>> ready;
+    ready.swap(waiting);
+    if (!ready.empty()) spend();
+    for (auto& send : ready) send(id);
+}
+
+void RunTicket::failed() {
+    if (state != State::Pending) return;
+    state = State::Failed;
+    if (!waiting.empty()) {
+        eng::logWarning("RunTicket: the run has no id (StartRun failed); its report is not sent");
+        spend();
+    }
+}
+
+void RunTicket::spend() {
+    state = State::None;
+    runId = 0;
+    revives = 0;
+    begun = false;
+    waiting.clear();
+}
+
+void RunTicket::reset() {
+    spend();
+}

@@ -1,0 +1,274 @@
+// Journeys through the real screens against the real (embedded) server: each
+// plays the lumba program headless from one or more input scripts, on a fresh
+// data folder, then checks the exit report and the server's own database.
+// The scripts are in scripts/ (frames from the program's first frame).
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+namespace {
+
+std::string assetDir() {
+    const char* dir = std::getenv("LUMBA_ASSET_DIR");
+    return dir ? dir : "";
+}
+
+std::string readFile(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+/// The server's database of a data folder, read-only.
+class Database {
+public:
+    explicit Database(const fs::path& file) {
+        if (sqlite3_open_v2(file.c_str(), &db_, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+            ADD_FAILURE() << "cannot open " << file << ": " << sqlite3_errmsg(db_);
+            sqlite3_close(db_);
+            db_ = nullptr;
+        }
+    }
+    ~Database() { sqlite3_close(db_); }
+    Database(const Database&) = delete;
+    Database& operator=(const Database&) = delete;
+
+    /// The first column of the first row; `fallback` when there is no row.
+    int64_t number(const std::string& sql, int64_t fallback = -1) const {
+        if (!db_) return fallback;
+        sqlite3_stmt* st = nullptr;
+        if (sqlite3_prepare_v2(db_, sql.c_str(), -1, &st, nullptr) != SQLITE_OK) {
+            ADD_FAILURE() << sql << ": " << sqlite3_errmsg(db_);
+            return fallback;
+        }
+        int64_t v = fallback;
+        if (sqlite3_step(st) == SQLITE_ROW) v = sqlite3_column_int64(st, 0);
+        sqlite3_finalize(st);
+        return v;
+    }
+
+private:
+    sqlite3* db_ = nullptr;
+};
+
+/// One program run: the scripts joined in order, `frames` frames, the report.
+struct Played {
+    int exitCode = -1;
+    json report;
+    std::string log;
+};
+
+class JourneyTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (assetDir().empty()) GTEST_SKIP() << "LUMBA_ASSET_DIR is not set";
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        dir = fs::temp_directory_path() /
+              ("lumba-journey-" + std::string(info->name()) + "-" + std::to_string(::getpid()));
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+    }
+    void TearDown() override {
+        if (!HasFailure() && !std::getenv("KEEP")) fs::remove_all(dir);
+    }
+
+    fs::path dataDir() const { return dir / "data"; }
+    fs::path databaseFile() const { return dataDir() / "lumba.db"; }
+
+    /// Plays headless, or in a window (SDL's dummy video driver in the tests) when `windowed`.
+    Played play(const std::vector<std::string>& scripts, int frames,
+                const std::vector<std::string>& extra = {}, bool windowed = false) {
+        const int n = ++plays;
+        const fs::path script = dir / ("script-" + std::to_string(n) + ".txt");
+        {
+            std::ofstream out(script, std::ios::binary);
+            for (const std::string& s : scripts)
+                out << readFile(fs::path(LUMBA_JOURNEY_SCRIPTS) / s) << '\n';
+        }
+        const fs::path report = dir / ("report-" + std::to_string(n) + ".json");
+        const fs::path log = dir / ("log-" + std::to_string(n) + ".txt");
+        std::vector<std::string> args = {LUMBA_PROGRAM, windowed ? "--mute" : "--headless",
+                                         "--assets",    assetDir(),
+                                         "--data-dir",  dataDir().string(),
+                                         "--script",    script.string(),
+                                         "--frames",    std::to_string(frames),
+                                         "--report",    report.string()};
+        args.insert(args.end(), extra.begin(), extra.end());
+        Played p;
+        p.exitCode = run(args, log);
+        p.log = readFile(log);
+        p.report = json::parse(readFile(report), nullptr, false);
+        EXPECT_EQ(p.exitCode, 0) << p.log;
+        EXPECT_TRUE(p.report.is_object()) << "no report\n" << p.log;
+        return p;
+    }
+
+private:
+    static int run(const std::vector<std::string>& args, const fs::path& log) {
+        const pid_t pid = fork();
+        if (pid == 0) {
+            const int fd = ::open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            if (fd >= 0) {
+                dup2(fd, 1);
+                dup2(fd, 2);
+            }
+            std::vector<char*> argv;
+            for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+            argv.push_back(nullptr);
+            execv(argv[0], argv.data());
+            _exit(127);
+        }
+        int status = 0;
+        if (pid < 0 || waitpid(pid, &status, 0) != pid) return -1;
+        return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    }
+
+    fs::path dir;
+    int plays = 0;
+};
+
+int64_t profile(const Played& p, const char* key) {
+    return p.report["profile"][key].get<int64_t>();
+}
+
+TEST_F(JourneyTest, FirstStartRegistersCollectsTheDailyRewardAndReachesTheMainMenu) {
+    const Played p = play({"first-start.txt"}, 600);
+    EXPECT_EQ(p.report["scene"], "main menu");
+    const Database db(databaseFile());
+    const int64_t uid = profile(p, "uid");
+    EXPECT_EQ(db.number("SELECT COUNT(*) FROM users"), 1) << "registered once";
+    EXPECT_EQ(db.number("SELECT uid FROM users"), uid);
+    // The day's reward is on the server's books, and the client shows the server's figures.
+    EXPECT_EQ(db.number("SELECT COUNT(*) FROM ledger WHERE reason LIKE 'LoginReward%'"), 1);
+    EXPECT_EQ(db.number("SELECT money FROM users"), profile(p, "gold"));
+    EXPECT_EQ(db.number("SELECT coin FROM users"), profile(p, "diamonds"));
+    EXPECT_GT(profile(p, "gold"), db.number("SELECT delta FROM ledger WHERE currency = 'money' "
+                                            "AND reason = 'start'"));
+}
+
+TEST_F(JourneyTest, AnEndlessRunFromTheMenusIsCreditedAsItsResultsShowed) {
+    const Played p = play({"first-start.txt", "endless-run.txt"}, 2200);
+    EXPECT_EQ(p.report["scene"], "main menu");
+    ASSERT_EQ(p.report["runs"].size(), 1u);
+    const json& run = p.report["runs"][0];
+    EXPECT_EQ(run["mode"], "endless");
+    EXPECT_TRUE(run["ended"].get<bool>());
+    ASSERT_TRUE(run.contains("results")) << "the results screen never showed";
+    const int64_t shownScore = run["results"]["final_score"].get<int64_t>();
+    const int64_t shownGold = run["results"]["gold"].get<int64_t>();
+    EXPECT_GT(shownScore, 0);
+
+    const Database db(databaseFile());
+    const int64_t uid = profile(p, "uid");
+    EXPECT_EQ(db.number("SELECT SUM(delta) FROM ledger WHERE currency = 'money' AND reason = "
+                        "'GameOver'"),
+              shownGold);
+    EXPECT_EQ(db.number("SELECT money FROM users"), profile(p, "gold"));
+    EXPECT_EQ(profile(p, "best_score"), shownScore);
+    EXPECT_EQ(db.number("SELECT MAX(score) FROM rank_scores WHERE uid = " + std::to_string(uid)),
+              shownScore);
+}
+
+TEST_F(JourneyTest, AStageWonFromTheLevelSelectStoresItsStarsAndOpensTheNextStage) {
+    const Played p = play({"first-start.txt", "stage-won.txt"}, 3800, {"--autoplay"});
+    EXPECT_EQ(p.report["scene"], "ready");
+    ASSERT_EQ(p.report["runs"].size(), 1u);
+    const json& run = p.report["runs"][0];
+    EXPECT_EQ(run["mode"], "stage");
+    EXPECT_EQ(run["chapter"], 0);
+    EXPECT_EQ(run["stage"], 1);
+    ASSERT_TRUE(run["won"].get<bool>()) << "the bot lost stage 1-1";
+    const Database db(databaseFile());
+    EXPECT_EQ(db.number("SELECT level FROM stages WHERE chapter = 1 AND stage = 1"),
+              run["stars"].get<int64_t>());
+    EXPECT_GE(run["stars"].get<int>(), 1);
+    EXPECT_EQ(db.number("SELECT is_on FROM stages WHERE chapter = 1 AND stage = 2"), 1);
+    EXPECT_EQ(db.number("SELECT is_on FROM stages WHERE chapter = 1 AND stage = 3"), 0);
+    EXPECT_EQ(db.number("SELECT money FROM users"), profile(p, "gold"));
+}
+
+TEST_F(JourneyTest, ASandboxPurchaseIsCreditedOnceAndACancelledOneNotAtAll) {
+    const Played p = play({"first-start.txt", "purchase.txt"}, 1200);
+    const Database db(databaseFile());
+    EXPECT_EQ(db.number("SELECT COUNT(*) FROM payments"), 1) << "the cancelled one is recorded";
+    EXPECT_EQ(db.number("SELECT COUNT(*) FROM ledger WHERE reason LIKE 'BuyCoin:%'"), 1);
+    EXPECT_EQ(db.number("SELECT SUM(delta) FROM ledger WHERE reason LIKE 'BuyCoin:%'"), 66);
+    EXPECT_EQ(db.number("SELECT coin FROM users"), profile(p, "diamonds"));
+    EXPECT_EQ(profile(p, "diamonds"), 40 + 66);
+}
+
+TEST_F(JourneyTest, EscapePausesARunAndResumesItWhicheverRoadLedThere) {
+    struct Case {
+        std::vector<std::string> scripts;
+        int frames;
+        std::vector<std::string> options;
+        const char* scene;
+    };
+    const std::vector<std::string> endless = {"--mode", "endless"};
+    const Case cases[] = {
+        {{"pause.txt"}, 80, endless, "pause"},
+        {{"pause-resume.txt"}, 400, endless, "run"},
+        {{"first-start.txt", "menu-run-pause.txt"}, 900, {}, "pause"},
+    };
+    for (const Case& c : cases) {
+        const std::string& script = c.scripts.back();
+        fs::remove_all(dataDir());
+        const Played p = play(c.scripts, c.frames, c.options);
+        EXPECT_EQ(p.report["scene"], c.scene) << script;
+        ASSERT_EQ(p.report["runs"].size(), 1u) << script;
+        EXPECT_FALSE(p.report["runs"][0]["ended"].get<bool>()) << script;
+    }
+}
+
+TEST_F(JourneyTest, ARunRevivedForDiamondsIsChargedOnceAndEndsInTheResults) {
+    const Played p = play({"revive.txt"}, 4300, {"--mode", "endless"});
+    EXPECT_EQ(p.report["scene"], "endless results");
+    ASSERT_EQ(p.report["runs"].size(), 1u);
+    const json& run = p.report["runs"][0];
+    EXPECT_EQ(run["revives"], 1);
+    EXPECT_TRUE(run["ended"].get<bool>());
+    ASSERT_TRUE(run.contains("results"));
+    const Database db(databaseFile());
+    EXPECT_EQ(db.number("SELECT coin FROM users"), 40 - 20);
+    EXPECT_EQ(profile(p, "diamonds"), 40 - 20);
+    EXPECT_EQ(db.number("SELECT SUM(delta) FROM ledger WHERE currency = 'money' AND reason = "
+                        "'GameOver'"),
+              run["results"]["gold"].get<int64_t>());
+}
+
+TEST_F(JourneyTest, ARelaunchLogsInWithTheSavedAccountAndFindsTheProfileIntact) {
+    const Played first = play({"first-start.txt", "purchase.txt"}, 1200);
+    const Played again = play({"relaunch.txt"}, 500);
+    EXPECT_EQ(again.report["scene"], "main menu");
+    EXPECT_EQ(profile(again, "uid"), profile(first, "uid"));
+    EXPECT_EQ(profile(again, "gold"), profile(first, "gold"));
+    EXPECT_EQ(profile(again, "diamonds"), profile(first, "diamonds"));
+    const Database db(databaseFile());
+    EXPECT_EQ(db.number("SELECT COUNT(*) FROM users"), 1) << "no second account";
+}
+
+TEST_F(JourneyTest, AScriptPlaysTheSameRunInTheWindowAsHeadless) {
+    const std::vector<std::string> run = {"--mode", "endless", "--seed", "7"};
+    const Played headless = play({"pause-resume.txt"}, 400, run);
+    fs::remove_all(dataDir());
+    const Played window = play({"pause-resume.txt"}, 400, run, true);
+    EXPECT_EQ(window.report, headless.report);
+    EXPECT_GT(headless.report["distance"].get<double>(), 0.0);
+}
+
+}  // namespace
