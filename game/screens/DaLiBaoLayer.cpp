@@ -1,5 +1,8 @@
 #include "game/screens/DaLiBaoLayer.h"
 
+#include <algorithm>
+#include <iterator>
+
 #include "engine/actions/ActionInterval.h"
 #include "engine/actions/ActionTransform.h"
 #include "engine/app/Director.h"
@@ -9,7 +12,6 @@
 #include "game/app/ScreenNames.h"
 #include "game/data/DayShopInfo.h"
 #include "game/data/LiBaoInfo.h"
-#include "game/screens/DayShopLayer.h"
 #include "game/screens/PopupAssets.h"
 #include "game/screens/ScreenAssets.h"
 #include "game/screens/ScreenSound.h"
@@ -47,39 +49,48 @@ bool DaLiBaoLayer::init() {
     menu->setPosition(0, 0);
     panel->addChild(menu, kMenuZ, kMenuTag);
 
-    // What the pack grants, in a row above the buy button, and its price.
+    // What the pack grants, one item to a tile of the panel, and its price in the band.
     eng::Node* contents = eng::Node::create();
     contents->setPosition(0, 0);
     panel->addChild(contents, kMenuZ, kContentsTag);
     const std::vector<LiBaoInfo> items = LiBaoInfo::getLiBaos();
-    const float step = p.width / static_cast<float>(items.size() + 1);
-    const float rowY = p.height / 2;
-    for (size_t i = 0; i < items.size(); ++i) {
-        const float x = step * static_cast<float>(i + 1);
-        const int id = items[i].getGood_id();
+    for (size_t i = 0; i < items.size() && i < std::size(kTiles); ++i) {
+        const Tile& t = kTiles[i];
+        // The tiles are given from the picture's top left; nodes count from its bottom left.
+        const float x = t.x + t.w / 2, top = p.height - t.y;
         const std::string picture =
-            DayShopInfo::getGoodIdforImagePath(DayShopLayer::imageIndexFor(id));
+            DayShopInfo::getGoodIdforImagePath(pictureIndexFor(items[i].getGood_id()));
         if (!picture.empty()) {
             eng::Sprite* icon = ScreenWidgets::image(picture);
-            icon->setPosition(x, rowY + 20);
+            const eng::Size is = icon->getContentSize();
+            const float room = t.h * 0.6f;
+            if (is.height > 0) icon->setScale(std::min(room / is.height, kMaxIconScale));
+            icon->setPosition(x, top - 8 - room / 2);
             contents->addChild(icon);
         }
-        eng::Node* count = ScreenWidgets::systemLabel(itemText(items[i].getNumber()), 22);
-        count->setPosition(x, rowY - 30);
+        eng::Node* count = ScreenWidgets::systemLabel(itemText(items[i].getNumber()), t.h * 0.2f);
+        count->setColor(kCountColour);
+        count->setPosition(x, top - t.h * 0.82f);
         contents->addChild(count);
     }
-    eng::Node* price = ScreenWidgets::systemLabel(priceText(), 26);
-    price->setPosition(p.width / 2, buy->getPositionY() + buy->getContentSize().height / 2 + 24);
+    eng::Node* price = ScreenWidgets::systemLabel(priceText(), 30);
+    price->setColor(kPriceColour);
+    price->setPosition(p.width / 2, p.height - kPriceBandCentreY);
     contents->addChild(price);
     return initPopup();
 }
 
+int DaLiBaoLayer::pictureIndexFor(int good_id) {
+    // Goods 1 to 11 are the shop's pictures 0 to 10; gold and diamonds keep their ids.
+    return good_id >= 1 && good_id <= 11 ? good_id - 1 : good_id;
+}
+
 std::string DaLiBaoLayer::priceText() {
-    return std::to_string(LiBaoInfo::price) + "元";
+    return "只需 " + std::to_string(LiBaoInfo::price) + " 元";
 }
 
 std::string DaLiBaoLayer::itemText(int number) {
-    return "x" + std::to_string(number);
+    return "×" + std::to_string(number);
 }
 
 void DaLiBaoLayer::dalibao_menu(eng::Ref* sender) {

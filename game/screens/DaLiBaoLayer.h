@@ -13,6 +13,7 @@
 
 #include <string>
 
+#include "engine/base/Types.h"
 #include "game/screens/PopupLayer.h"
 
 namespace eng {
@@ -28,6 +29,23 @@ public:
     static constexpr int kCloseTag = 2;
     static constexpr int kBuyTag = 3;
     static constexpr int kContentsTag = 4;
+    /// The panel picture's tiles, in its pixels from the top left: the items go
+    /// into them in order (the content generator draws the same rectangles).
+    struct Tile {
+        float x, y, w, h;
+    };
+    static constexpr Tile kTiles[] = {{40, 78, 210, 130},
+                                      {270, 78, 210, 130},
+                                      {40, 223, 140, 120},
+                                      {190, 223, 140, 120},
+                                      {340, 223, 140, 120}};
+    /// The price band's centre, from the picture's top.
+    static constexpr float kPriceBandCentreY = 78 + 300;
+    /// Small icons grow to fill their tile, up to this.
+    static constexpr float kMaxIconScale = 1.6f;
+    /// Dark brown on the cream tiles; light yellow on the dark band.
+    static constexpr eng::Color3B kCountColour{0x5a, 0x2a, 0x10};
+    static constexpr eng::Color3B kPriceColour{0xff, 0xe0, 0x60};
     /// The product passed to GameGlobal::buy: payment id, count, amount (fen).
     static constexpr int kPayId = 99;
     static constexpr int kPayCount = 0;
@@ -47,6 +65,8 @@ public:
     /// The texts the panel shows: one "picture xN" per item, then the price.
     static std::string priceText();
     static std::string itemText(int number);
+    /// The picture index (DayShopInfo::getGoodIdforImagePath) of a good the pack holds.
+    static int pictureIndexFor(int good_id);
 
     DaLiBaoLayer() = default;
 };

@@ -337,7 +337,7 @@ TEST_F(ClientServerTest, TheGiftPackShowsItsContentsAndItsTicketsDraw) {
     std::vector<std::string> texts;
     for (eng::Node* n : contents->getChildren())
         if (!ScreenWidgets::getText(n).empty()) texts.push_back(ScreenWidgets::getText(n));
-    EXPECT_EQ(texts, (std::vector<std::string>{"x320", "x4000", "x8", "x8", "x8", "28元"}));
+    EXPECT_EQ(texts, (std::vector<std::string>{"×320", "×4000", "×8", "×8", "×8", "只需 28 元"}));
     pack->dalibao_menu(pack->getChildByTag(DaLiBaoLayer::kPanelTag)
                            ->getChildByTag(DaLiBaoLayer::kMenuTag)
                            ->getChildByTag(DaLiBaoLayer::kBuyTag));

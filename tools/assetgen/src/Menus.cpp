@@ -203,34 +203,25 @@ DrawFn eggNest() {
     };
 }
 
-// A reward tile: an icon over its count ("×320"), for pictures that show
-// what a pack or prize holds.
-void rewardTile(cairo_t* cr, double x, double y, double w, double h, Icon ic,
-                const std::string& count) {
-    roundRectPath(cr, x, y, w, h, 14);
-    fillShape(cr, Rgb::hex(0xfff6e0), Rgb::hex(0xf0dcb0), y, y + h, 3);
-    cairo_save(cr);
-    cairo_translate(cr, x + w * 0.2, y + 8);
-    icon(ic)(cr, static_cast<int>(w * 0.6), static_cast<int>(h * 0.6));
-    cairo_restore(cr);
-    drawText(cr, count, x + w / 2, y + h * 0.82, h * 0.22, Rgb::hex(0x5a2a10), hue::white(), 0,
-             w - 8);
-}
-
-// The gift pack's panel with what it holds and its price (the screen adds
-// only the close and buy buttons).
+// The gift pack's panel: two large and three small empty tiles and a price
+// band. What the pack holds comes from the server, so the screen writes each
+// item's icon and count into a tile and the price into the band (the tile
+// rectangles are DaLiBaoLayer's kTiles: keep the two in step).
 DrawFn giftPackPanel() {
     return [](cairo_t* cr, int w, int h) {
         panel(Rgb::hex(0xffe8f0), Rgb::hex(0xc8204a), "超值大礼包")(cr, w, h);
         const double top = 78;
-        rewardTile(cr, 40, top, 210, 130, Icon::Diamond, "钻石×320");
-        rewardTile(cr, w - 250, top, 210, 130, Icon::GoldPile, "金币×4000");
-        const Icon small[] = {Icon::Shield, Icon::Burr, Icon::Ticket};
-        const char* names[] = {"护盾×8", "苍耳×8", "抽奖券×8"};
-        for (int k = 0; k < 3; ++k)
-            rewardTile(cr, 40 + k * 150, top + 145, 140, 120, small[k], names[k]);
-        drawText(cr, "只需 28 元", w / 2.0, top + 300, 34, hue::yellow(), Rgb::hex(0x8a1a3a), 3,
-                 w - 60);
+        const double tiles[5][4] = {{40, top, 210, 130},
+                                    {w - 250.0, top, 210, 130},
+                                    {40, top + 145, 140, 120},
+                                    {190, top + 145, 140, 120},
+                                    {340, top + 145, 140, 120}};
+        for (const auto& t : tiles) {
+            roundRectPath(cr, t[0], t[1], t[2], t[3], 14);
+            fillShape(cr, Rgb::hex(0xfff6e0), Rgb::hex(0xf0dcb0), t[1], t[1] + t[3], 3);
+        }
+        roundRectPath(cr, 120, top + 276, w - 240.0, 48, 24);
+        fillShape(cr, Rgb::hex(0x8a1a3a), Rgb::hex(0x5a0a22), top + 276, top + 324, 3);
     };
 }
 
