@@ -1,9 +1,9 @@
 #include "desktop/GameEntry.h"
 
 #include "game/app/AppDelegate.h"
-#include "game/app/AutoPlayer.h"
 #include "game/app/GameReport.h"
 #include "game/app/RunLauncher.h"
+#include "game/bot/AutoPlayer.h"
 
 namespace desktop {
 
@@ -20,6 +20,7 @@ std::unique_ptr<eng::AppDelegate> createAppDelegate(const LaunchOptions& options
     run.autoplay = options.autoplay;
     run.scripted = !options.script.empty();
     run.endless = options.mode != "stage";
+    run.tutorial = options.mode == "tutorial";
     if (options.chapter > 0) run.chapter = options.chapter;
     if (options.stage > 0) run.stage = options.stage;
     run.theme = options.theme;

@@ -129,6 +129,11 @@ void defineOptions(CLI::App& app, LaunchOptions& o, bool& haveAt) {
              "a file name", string(o.script));
     addValue(app, "--report", "FILE", "write a JSON summary at exit (scene, profile, runs)",
              "a file name", string(o.report));
+    addValue(app, "--shot-list", "FILE", "append a line \"PICTURE<TAB>screen\" for every picture",
+             "a file name", string(o.shotList));
+    addValue(app, "--frame-stats", "FILE",
+             "window only: write the drawing figures at exit (frames, CPU, draw calls, batches)",
+             "a file name", string(o.frameStats));
 }
 }  // namespace
 

@@ -36,8 +36,10 @@ struct LaunchOptions {
     int sequence = 0;
     std::optional<uint64_t> seed;
     bool autoplay = false;
-    std::string report;  ///< JSON summary file, written at exit
-    std::string script;  ///< file of timed inputs (engine/input/InputScript.h)
+    std::string report;      ///< JSON summary file, written at exit
+    std::string script;      ///< file of timed inputs (engine/input/InputScript.h)
+    std::string shotList;    ///< appended with "PICTURE<TAB>screen name" for each picture
+    std::string frameStats;  ///< window only: JSON drawing figures, written at exit
 };
 
 constexpr uint64_t kDefaultHeadlessFrames = 3600;

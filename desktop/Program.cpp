@@ -4,6 +4,8 @@
 #include <filesystem>
 
 #include "desktop/GameEntry.h"
+#include "desktop/ShotList.h"
+#include "desktop/StartFailureDelegate.h"
 #include "desktop/platform/DesktopSession.h"
 #include "engine/app/Application.h"
 #include "engine/app/Director.h"
@@ -78,6 +80,7 @@ int runWindowed(eng::AppDelegate& delegate, const eng::AppConfig& config, const 
             run.waitForBackgroundWork = !o.script.empty();
             code = app.run(run);
             if (app.isLaunched() && !writeReport(o)) code = 1;
+            if (!o.frameStats.empty() && !app.writeFrameStats(o.frameStats)) code = 1;
         }
     }
     eng::Application::shutdownEngine();
@@ -91,6 +94,13 @@ int runProgram(const LaunchOptions& o) {
     if (!buildScript(o, script, error)) {
         std::fprintf(stderr, "lumba: %s\n", error.c_str());
         return 2;
+    }
+    if (!o.shotList.empty()) {
+        if (!canAppendShotList(o.shotList)) {
+            std::fprintf(stderr, "lumba: cannot write the shot list %s\n", o.shotList.c_str());
+            return 1;
+        }
+        script.setShotListener(shotListWriter(o.shotList));
     }
     eng::AppConfig config;
     config.title = "lumba";
@@ -112,6 +122,11 @@ int runProgram(const LaunchOptions& o) {
     DesktopSession session;
     if (!session.start(config.dataDir, o.serverUrl, error)) {
         std::fprintf(stderr, "lumba: %s\n", error.c_str());
+        if (o.headless) return 1;
+        // In the window too: a player who started the game from a menu
+        // never sees the terminal.
+        std::unique_ptr<eng::AppDelegate> failure = createStartFailureDelegate(error);
+        runWindowed(*failure, config, o, script);
         return 1;
     }
     std::unique_ptr<eng::AppDelegate> delegate = session.wrap(createAppDelegate(o));

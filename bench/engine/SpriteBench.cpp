@@ -19,8 +19,8 @@
 #include <vector>
 
 #include "engine/app/Director.h"
-#include "engine/base/Log.h"
 #include "engine/backend/sdl/SdlRenderer.h"
+#include "engine/base/Log.h"
 #include "engine/render/SpriteFrame.h"
 #include "engine/render/Texture2D.h"
 #include "engine/render/TextureCache.h"

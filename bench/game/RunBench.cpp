@@ -1,15 +1,20 @@
 // The run's logic without drawing: milliseconds per frame and frames per
-// second of a running endless run and a running stage (the frame loop,
+// second of an endless run and a stage played by the bot (the frame loop,
 // collisions, actors, HUD, background, timers and actions of one 1/60 s
 // step), and the time to build the run scene (reading the map list, loading
 // the segments with their cells, props and enemies, the actors and the HUD).
 //
-// A run whose hero dies is rebuilt outside the timing, so every timed frame
-// is a live one. The Time column of BM_RunFrame is the time per frame.
-// Goals: <= 0.3 ms per frame, >= 3000 frames/s.
+// Each measurement is one long stretch of play: 36000 frames (ten minutes of
+// game time), the bot tapping through the player's inputs, so the timed frames
+// are those of a run well under way (actors spawned, laps and bonus stretches
+// in endless) rather than the first seconds of a fresh run. A run that ends
+// is rebuilt outside the timing; "frames_per_run" says how long the runs were.
+// The Time column of BM_RunFrame is the run logic per frame (manual time);
+// the bot's own thinking is not in it.
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -23,11 +28,12 @@
 #include "engine/services/UserDefault.h"
 #include "game/actors/BaseHero.h"
 #include "game/app/AppDelegate.h"
-#include "game/app/GameGlobal.h"
-#include "game/app/GameRandom.h"
 #include "game/app/LocalProfile.h"
 #include "game/app/RunLauncher.h"
 #include "game/app/RunPreload.h"
+#include "game/bot/AutoPlayer.h"
+#include "game/core/GameGlobal.h"
+#include "game/core/GameRandom.h"
 #include "game/data/GkInfo.h"
 #include "game/run/GameScene.h"
 #include "game/run/ParserMapXML.h"
@@ -66,6 +72,7 @@ void startRun(bool endless) {
 }
 
 void BM_RunFrame(benchmark::State& state) {
+    using Clock = std::chrono::steady_clock;
     const bool endless = state.range(0) != 0;
     if (!setUpOnce()) {
         state.SkipWithError("no generated assets");
@@ -73,24 +80,31 @@ void BM_RunFrame(benchmark::State& state) {
     }
     startRun(endless);
     eng::Director* d = eng::Director::getInstance();
-    int rebuilds = 0;
+    AutoPlayer bot;
+    int runs = 1;
     for (auto _ : state) {
+        bot.step(GameScene::MyThis);  // the taps of this frame, before the run's update
+        const auto t0 = Clock::now();
         d->stepFrame();
+        state.SetIterationTime(std::chrono::duration<double>(Clock::now() - t0).count());
         GameScene* run = GameScene::MyThis;
         if (!run || run->isEnded() || (run->hero && run->hero->getSiWang())) {
-            state.PauseTiming();
             startRun(endless);
-            ++rebuilds;
-            state.ResumeTiming();
+            ++runs;
         }
     }
     state.SetItemsProcessed(state.iterations());
     state.counters["frames/s"] =
         benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
-    state.counters["rebuilds"] = rebuilds;
-    state.SetLabel(endless ? "endless 1-1" : "stage 1-1");
+    state.counters["frames_per_run"] = double(state.iterations()) / runs;
+    state.SetLabel(endless ? "endless 1-1, the bot playing" : "stage 1-1, the bot playing");
 }
-BENCHMARK(BM_RunFrame)->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RunFrame)
+    ->Arg(1)
+    ->Arg(0)
+    ->UseManualTime()
+    ->Iterations(36000)
+    ->Unit(benchmark::kMicrosecond);
 
 void BM_BuildRunScene(benchmark::State& state) {
     const bool endless = state.range(0) != 0;

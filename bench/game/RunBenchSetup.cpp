@@ -9,9 +9,9 @@
 #include "engine/resources/FileUtils.h"
 #include "engine/services/UserDefault.h"
 #include "game/app/AppDelegate.h"
-#include "game/app/GameGlobal.h"
 #include "game/app/LocalProfile.h"
 #include "game/app/RunPreload.h"
+#include "game/core/GameGlobal.h"
 
 bool setUpRunBenchmark(const char* dataFolder) {
     const char* env = std::getenv("LUMBA_ASSET_DIR");
@@ -25,8 +25,9 @@ bool setUpRunBenchmark(const char* dataFolder) {
     fu->setSearchPaths(AppDelegate::searchPaths());
     eng::UserDefault::getInstance()->setPath((data / "kv.json").string());
     eng::Director::getInstance()->setDesignResolutionSize(1280, 720);
-    GameGlobal::getInstance()->setisLog(false);  // the list reader logs whole files otherwise
-    eng::setLogSink([](const std::string&) {});
+    // Errors only: the debug lines (the map lists' whole text among them) are not even
+    // formatted, so the timings are the game's own work and the output stays short.
+    eng::setLogLevel(eng::LogLevel::Error);
     LocalProfile::fill();
     RunPreload::loadRunContent();
     return true;

@@ -1,8 +1,17 @@
-// Loopback benchmark of lumba-server with wrk: requests per second and p99 latency of Ping
-// (the HTTP stack alone), HeartBeat (the timer request every player sends) and GameOver (a
-// write transaction), for SQLite and, when LUMBA_TEST_PG is set, PostgreSQL. The server runs
-// as its own process with 32 I/O threads (its default on two cores), pinned to two cores when
-// the machine has four or more (wrk then gets the others).
+// Loopback benchmark of lumba-server with wrk: requests per second and p99 latency of Ping (the
+// HTTP stack alone), HeartBeat (the timer request every player sends), StartRun and GameOver (write
+// transactions), on SQLite and, when LUMBA_TEST_PG is set, PostgreSQL. The server runs as its own
+// process pinned to two cores when the machine has four or more (wrk then gets others).
+//
+// Honest figures: every reply is checked in wrk's own threads ("ret":0 and status 200), the
+// counts of all threads are summed at the end, and the benchmark fails (exit 1) when any reply
+// was refused or any connection failed. Each GameOver reports a run of its own, started by the
+// StartRun phase before it, so every GameOver is a first report that credits the run (a repeated
+// report would only read the stored reply). The players get their endless runs for free (an
+// economy file with no meat cost), so StartRun is never refused for want of meat.
+//
+//   server_wrk_bench [--duration S] [--connections N] [--backend sqlite|postgresql]
+//                    [--threads N] [--servers 1|2]
 #include <sched.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -23,7 +32,11 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <unordered_map>
 #include <vector>
+
+#include "server/economy/DefaultEconomy.h"
+#include "server/storage/Database.h"
 
 namespace {
 
@@ -31,6 +44,9 @@ namespace asio = boost::asio;
 namespace beast = boost::beast;
 namespace http = beast::http;
 namespace fs = std::filesystem;
+
+constexpr int kWrkThreads = 2;
+constexpr int kPlayers = 64;
 
 nlohmann::json get(uint16_t port, const std::string& target) {
     asio::io_context ioc;
@@ -52,20 +68,44 @@ void pin(int first, int count) {
     sched_setaffinity(0, sizeof set, &set);
 }
 
+std::string scratchFile(const std::string& name) {
+    return (fs::temp_directory_path() / ("lumba-bench-" + std::to_string(getpid()) + "-" + name))
+        .string();
+}
+
+/// One lumba-server process; `firstCore` >= 0 pins it to that core and the next.
 struct Server {
     pid_t pid = -1;
     uint16_t port = 0;
-    Server(const std::string& db, bool pinned, const std::string& threads) {
-        const std::string portFile =
-            (fs::temp_directory_path() / ("lumba-bench-port-" + std::to_string(getpid()))).string();
+    Server(const std::string& db, int firstCore, const std::string& threads,
+           const std::string& economy, int index) {
+        const std::string portFile = scratchFile("port-" + std::to_string(index));
         fs::remove(portFile);
         pid = fork();
         if (pid == 0) {
-            if (pinned) pin(0, 2);
-            execl(LUMBA_SERVER_BIN, LUMBA_SERVER_BIN, "--listen", "127.0.0.1:0", "--db", db.c_str(),
-                  "--threads", threads.c_str(), "--hash-cost", "minimum", "--account-rate", "0",
-                  "--connections-per-ip", "0", "--log", "quiet", "--port-file", portFile.c_str(),
-                  static_cast<char*>(nullptr));
+            if (firstCore >= 0) pin(firstCore, 2);
+            std::vector<std::string> args = {LUMBA_SERVER_BIN,
+                                             "--listen",
+                                             "127.0.0.1:0",
+                                             "--db",
+                                             db,
+                                             "--economy",
+                                             economy,
+                                             "--hash-cost",
+                                             "minimum",
+                                             "--account-rate",
+                                             "0",
+                                             "--connections-per-ip",
+                                             "0",
+                                             "--log",
+                                             "quiet",
+                                             "--port-file",
+                                             portFile};
+            if (!threads.empty()) args.insert(args.end(), {"--threads", threads});
+            std::vector<char*> argv;
+            for (auto& a : args) argv.push_back(a.data());
+            argv.push_back(nullptr);
+            execv(LUMBA_SERVER_BIN, argv.data());
             _exit(127);
         }
         for (int i = 0; i < 200 && port == 0; ++i) {
@@ -86,129 +126,309 @@ struct Server {
 struct Result {
     double rps = 0;
     std::string p99 = "?";
-    long errors = 0;
+    long refused = -1;   // replies that were not a success (-1: wrk did not say)
+    long transport = 0;  // connect/read/write errors, timeouts and non-2xx statuses
+    long runsOut = 0;    // GameOver threads that ran out of started runs
 };
 
-Result runWrk(uint16_t port, const std::string& luaFile, int seconds, int connections,
-              bool pinned) {
-    std::string cmd =
-        std::string(
-            pinned ? "taskset -c 2-" +
-                         std::to_string(std::min(5u, std::thread::hardware_concurrency() - 1)) + " "
-                   : "") +
-        "wrk -t2 -c" + std::to_string(connections) + " -d" + std::to_string(seconds) +
-        "s --latency -s " + luaFile + " http://127.0.0.1:" + std::to_string(port) + "/ 2>&1";
+std::string runCommand(const std::string& cmd) {
     FILE* p = popen(cmd.c_str(), "r");
     std::string out;
     char buf[4096];
     while (p && fgets(buf, sizeof buf, p)) out += buf;
     if (p) pclose(p);
+    return out;
+}
+
+Result parseWrk(const std::string& out) {
     Result r;
     std::smatch m;
     if (std::regex_search(out, m, std::regex(R"(Requests/sec:\s+([0-9.]+))")))
         r.rps = std::stod(m[1]);
     if (std::regex_search(out, m, std::regex(R"(99%\s+([0-9.]+\w+))"))) r.p99 = m[1];
+    if (std::regex_search(out, m, std::regex(R"(refused replies: (\d+))")))
+        r.refused = std::stol(m[1]);
+    if (std::regex_search(out, m, std::regex(R"(threads out of runs: (\d+))")))
+        r.runsOut = std::stol(m[1]);
     if (std::regex_search(out, m, std::regex(R"(Non-2xx or 3xx responses:\s+(\d+))")))
-        r.errors += std::stol(m[1]);
-    if (std::regex_search(out, m,
-                          std::regex(R"(Socket errors:.*?(\d+), write (\d+), timeout (\d+))")))
-        r.errors += std::stol(m[1]) + std::stol(m[2]);
-    if (r.rps == 0) std::cerr << "wrk output:\n" << out << "\n";
+        r.transport += std::stol(m[1]);
+    if (std::regex_search(
+            out, m,
+            std::regex(R"(Socket errors: connect (\d+), read (\d+), write (\d+), timeout (\d+))")))
+        r.transport += std::stol(m[1]) + std::stol(m[2]) + std::stol(m[3]) + std::stol(m[4]);
+    if (r.rps == 0 || r.refused < 0) std::cerr << "wrk output:\n" << out << "\n";
     return r;
 }
 
-/// A wrk script that sends `paths` round-robin per connection thread; replies with "ret":0
-/// anywhere else than at the start count as failures in `bad`.
-std::string writeLua(const std::string& name, const std::vector<std::string>& paths) {
-    const std::string file = (fs::temp_directory_path() /
-                              ("lumba-bench-" + name + "-" + std::to_string(getpid()) + ".lua"))
-                                 .string();
+std::string wrkCommand(uint16_t port, const std::string& luaFile, int seconds, int connections,
+                       const std::string& cores) {
+    return (cores.empty() ? std::string() : "taskset -c " + cores + " ") + "wrk -t" +
+           std::to_string(kWrkThreads) + " -c" + std::to_string(connections) + " -d" +
+           std::to_string(seconds) + "s --latency -s " + luaFile +
+           " http://127.0.0.1:" + std::to_string(port) + "/ 2>&1";
+}
+
+/// Runs one wrk per server at once; figures are summed (rate, counts), p99 is the worst.
+Result runWrk(const std::vector<uint16_t>& ports, const std::vector<std::string>& luaFiles,
+              int seconds, int connections, const std::vector<std::string>& cores) {
+    std::vector<std::thread> runs;
+    std::vector<std::string> outs(ports.size());
+    for (size_t i = 0; i < ports.size(); ++i)
+        runs.emplace_back([&, i] {
+            outs[i] = runCommand(wrkCommand(ports[i], luaFiles[i], seconds, connections, cores[i]));
+        });
+    for (auto& t : runs) t.join();
+    Result total;
+    total.refused = 0;
+    double worst = -1;
+    for (const std::string& out : outs) {
+        Result r = parseWrk(out);
+        total.rps += r.rps;
+        total.refused = (r.refused < 0 || total.refused < 0) ? -1 : total.refused + r.refused;
+        total.transport += r.transport;
+        total.runsOut += r.runsOut;
+        std::smatch m;
+        if (std::regex_match(r.p99, m, std::regex(R"(([0-9.]+)(us|ms|s))"))) {
+            double v = std::stod(m[1]) * (m[2] == "us" ? 0.001 : m[2] == "s" ? 1000.0 : 1.0);
+            if (v > worst) {
+                worst = v;
+                total.p99 = r.p99;
+            }
+        }
+    }
+    return total;
+}
+
+/// The Lua part every script shares: each wrk thread learns its number (0, 1, ...) and counts
+/// the replies that are not a success in its own Lua state; done() sums the threads' counts.
+const char* kLuaCommon = R"(
+local threads = {}
+local nextId = 0
+setup = function(thread)
+  thread:set("tid", nextId)
+  nextId = nextId + 1
+  table.insert(threads, thread)
+end
+refused = 0
+runsOut = 0
+response = function(status, headers, body)
+  if status ~= 200 or not string.find(body, '"ret":0', 1, true) then refused = refused + 1 end
+end
+done = function(summary, latency, requests)
+  local r, o = 0, 0
+  for _, t in ipairs(threads) do
+    r = r + t:get("refused")
+    o = o + t:get("runsOut")
+  end
+  io.write(string.format("refused replies: %d\nthreads out of runs: %d\n", r, o))
+end
+)";
+
+/// A script that sends `paths` round-robin, thread t starting at its own offset.
+std::string writeRoundRobinLua(const std::string& name, const std::vector<std::string>& paths) {
+    const std::string file = scratchFile(name + ".lua");
     std::ofstream out(file);
-    out << "local paths = {\n";
+    out << kLuaCommon << "local paths = {\n";
     for (const auto& p : paths) out << "  [[/" << p << "]],\n";
-    out << "}\nlocal i = 0\nrequest = function()\n  i = i % #paths + 1\n  return "
-           "wrk.format(\"GET\", paths[i])\nend\n"
-        << "local bad = 0\nresponse = function(status, headers, body)\n"
-        << "  if status ~= 200 or not string.find(body, '\"ret\":0', 1, true) then bad = bad + 1 "
-           "end\nend\n"
-        << "done = function(summary, latency, requests)\n  io.write(string.format(\"replies with "
-           "an error: %d\\n\", bad))\nend\n";
+    out << "}\nlocal i = 0\ninit = function(args) i = tid * 7 end\n"
+        << "request = function()\n  i = i % #paths + 1\n  return wrk.format(\"GET\", "
+           "paths[i])\nend\n";
     return file;
 }
 
-void benchBackend(const std::string& label, const std::string& db, int seconds, int connections,
-                  bool pinned) {
-    // 16 I/O threads per core, as the server's default on two cores.
-    Server server(db, pinned, "32");
-    if (!server.port) {
-        std::cerr << label << ": lumba-server did not start\n";
-        return;
+/// A script whose requests each use one entry of `paths` once: thread t takes the entries
+/// t, t + threads, ...; a thread that has used all its entries stops and says so.
+std::string writeOnceEachLua(const std::string& name, const std::vector<std::string>& paths) {
+    const std::string file = scratchFile(name + ".lua");
+    std::ofstream out(file);
+    out << kLuaCommon << "local paths = {\n";
+    for (const auto& p : paths) out << "  [[/" << p << "]],\n";
+    out << "}\nlocal i = 0\ninit = function(args) i = tid + 1 end\n"
+        << "request = function()\n"
+           "  if i > #paths then\n"
+           "    if runsOut == 0 then runsOut = 1; wrk.thread:stop() end\n"
+           "    return wrk.format(\"GET\", \"/Ping\")\n"
+           "  end\n"
+           "  local p = paths[i]\n  i = i + "
+        << kWrkThreads << "\n  return wrk.format(\"GET\", p)\nend\n";
+    return file;
+}
+
+struct Player {
+    int64_t uid = 0;
+    std::string auth;  // "uid=...&skey=..."
+};
+
+std::vector<Player> registerPlayers(uint16_t port, int count) {
+    std::vector<Player> out;
+    for (int i = 0; i < count; ++i) {
+        auto reg = get(port, "AutoRegister")["data"];
+        auto login = get(port, "Login?user=" + reg["user"].get<std::string>() +
+                                   "&password=" + reg["password"].get<std::string>())["data"];
+        Player p;
+        p.uid = login["uid"].get<int64_t>();
+        p.auth = "uid=" + std::to_string(p.uid) + "&skey=" + login["skey"].get<std::string>();
+        out.push_back(p);
     }
-    std::vector<std::string> beats, overs;
-    for (int i = 0; i < 64; ++i) {
-        auto reg = get(server.port, "AutoRegister")["data"];
-        auto login =
-            get(server.port, "Login?user=" + reg["user"].get<std::string>() +
-                                 "&password=" + reg["password"].get<std::string>())["data"];
-        const std::string auth = "uid=" + std::to_string(login["uid"].get<int64_t>()) +
-                                 "&skey=" + login["skey"].get<std::string>();
-        beats.push_back("HeartBeat?" + auth + "&now_use_role=1&now_use_pet=1&meat=5");
-        overs.push_back("GameOver?" + auth +
-                        "&param={\"user_goods\":[{\"good_id\":2,\"number\":1}],\"fraction\":4000,"
-                        "\"distance\":900,"
-                        "\"money\":20,\"meat\":5,\"resurrection\":0,\"user_task\":[{\"task_id\":1,"
-                        "\"current_n\":3}]}");
+    return out;
+}
+
+const char* kRunReport =
+    "&param={\"user_goods\":[{\"good_id\":2,\"number\":1}],\"fraction\":4000,\"distance\":900,"
+    "\"money\":20,\"meat\":5,\"resurrection\":0,\"user_task\":[{\"task_id\":1,\"current_n\":3}]}";
+
+bool report(const std::string& label, const char* name, const Result& r) {
+    std::printf("%-11s %-10s %10.0f req/s   p99 %-9s  refused %ld  transport errors %ld\n",
+                label.c_str(), name, r.rps, r.p99.c_str(), r.refused, r.transport);
+    std::fflush(stdout);
+    if (r.runsOut > 0)
+        std::printf("%-11s %-10s FAILED: %ld wrk threads ran out of started runs\n", label.c_str(),
+                    name, r.runsOut);
+    return r.rps > 0 && r.refused == 0 && r.transport == 0 && r.runsOut == 0;
+}
+
+struct Setup {
+    int seconds = 10;
+    int connections = 64;
+    std::string threads;  // "" = the server's own default
+    int servers = 1;
+    bool pinned = false;
+};
+
+bool benchBackend(const std::string& label, const std::string& db, const Setup& s) {
+    const std::string economy = scratchFile("economy.json");
+    {
+        nlohmann::json e = nlohmann::json::parse(lumba::server::defaultEconomyText());
+        e["endless"]["meat_cost"] = 0;  // StartRun is never refused for want of meat
+        std::ofstream(economy) << e.dump();
     }
-    const struct {
-        const char* name;
-        std::vector<std::string> paths;
-    } cases[] = {{"Ping", {"Ping"}}, {"HeartBeat", beats}, {"GameOver", overs}};
-    for (const auto& c : cases) {
-        const std::string lua = writeLua(c.name, c.paths);
-        Result r = runWrk(server.port, lua, seconds, connections, pinned);
-        fs::remove(lua);
-        std::printf("%-11s %-10s %10.0f req/s   p99 %-9s  transport errors %ld\n", label.c_str(),
-                    c.name, r.rps, r.p99.c_str(), r.errors);
-        std::fflush(stdout);
+    // Two cores per server; wrk on the cores after them.
+    std::vector<std::unique_ptr<Server>> servers;
+    std::vector<std::string> wrkCores;
+    const int cores = static_cast<int>(std::thread::hardware_concurrency());
+    for (int i = 0; i < s.servers; ++i) {
+        servers.push_back(
+            std::make_unique<Server>(db, s.pinned ? 2 * i : -1, s.threads, economy, i));
+        if (!servers.back()->port) {
+            std::cerr << label << ": lumba-server did not start\n";
+            fs::remove(economy);
+            return false;
+        }
     }
+    for (int i = 0; i < s.servers; ++i) {
+        const int first = 2 * s.servers + 2 * i;
+        wrkCores.push_back(s.pinned && first + 1 < cores
+                               ? std::to_string(first) + "-" + std::to_string(first + 1)
+                               : std::string());
+    }
+    std::vector<uint16_t> ports;
+    std::vector<std::vector<Player>> players;
+    for (auto& sv : servers) {
+        ports.push_back(sv->port);
+        players.push_back(registerPlayers(sv->port, kPlayers / s.servers));
+    }
+    bool ok = true;
+    auto runCase = [&](const char* name, auto pathsOf, bool onceEach, int seconds) {
+        std::vector<std::string> luas;
+        for (size_t i = 0; i < servers.size(); ++i) {
+            std::vector<std::string> paths = pathsOf(i);
+            luas.push_back(onceEach ? writeOnceEachLua(name + std::to_string(i), paths)
+                                    : writeRoundRobinLua(name + std::to_string(i), paths));
+        }
+        Result r = runWrk(ports, luas, seconds, s.connections / s.servers, wrkCores);
+        for (auto& l : luas) fs::remove(l);
+        ok = report(label, name, r) && ok;
+    };
+    runCase(
+        "Ping", [](size_t) { return std::vector<std::string>{"Ping"}; }, false, s.seconds);
+    runCase(
+        "HeartBeat",
+        [&](size_t i) {
+            std::vector<std::string> paths;
+            for (const Player& p : players[i])
+                paths.push_back("HeartBeat?" + p.auth + "&now_use_role=1&now_use_pet=1&meat=5");
+            return paths;
+        },
+        false, s.seconds);
+    // StartRun runs longer than GameOver, so GameOver has a fresh run for every request.
+    runCase(
+        "StartRun",
+        [&](size_t i) {
+            std::vector<std::string> paths;
+            for (const Player& p : players[i]) paths.push_back("StartRun?" + p.auth);
+            return paths;
+        },
+        false, s.seconds * 2);
+    std::vector<std::vector<std::string>> overs(servers.size());
+    try {
+        auto reader = lumba::server::storage::openDatabase(db, 1);
+        for (size_t i = 0; i < servers.size(); ++i) {
+            std::unordered_map<int64_t, const Player*> byUid;
+            for (const Player& p : players[i]) byUid[p.uid] = &p;
+            reader->transact(
+                lumba::server::storage::Database::Mode::Read, [&](lumba::server::storage::Tx& tx) {
+                    for (const auto& row :
+                         tx.query("SELECT uid, run_id FROM runs WHERE reported_at IS NULL"
+                                  " ORDER BY run_id")) {
+                        auto it = byUid.find(row.i(0));
+                        if (it == byUid.end()) continue;
+                        overs[i].push_back("GameOver?" + it->second->auth +
+                                           "&run_id=" + std::to_string(row.i(1)) + kRunReport);
+                    }
+                });
+        }
+    } catch (const std::exception& e) {
+        std::cerr << label << ": cannot read the started runs: " << e.what() << "\n";
+        fs::remove(economy);
+        return false;
+    }
+    runCase(
+        "GameOver", [&](size_t i) { return overs[i]; }, true, s.seconds);
+    fs::remove(economy);
+    return ok;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    int seconds = 10, connections = 64;
+    Setup s;
     std::string only;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
         if (a == "--duration" && i + 1 < argc)
-            seconds = std::atoi(argv[++i]);
+            s.seconds = std::atoi(argv[++i]);
         else if (a == "--connections" && i + 1 < argc)
-            connections = std::atoi(argv[++i]);
+            s.connections = std::atoi(argv[++i]);
         else if (a == "--backend" && i + 1 < argc)
             only = argv[++i];
+        else if (a == "--threads" && i + 1 < argc)
+            s.threads = argv[++i];
+        else if (a == "--servers" && i + 1 < argc)
+            s.servers = std::max(1, std::min(2, std::atoi(argv[++i])));
         else {
             std::cout << "usage: server_wrk_bench [--duration S] [--connections N] [--backend "
-                         "sqlite|postgresql]\n"
+                         "sqlite|postgresql] [--threads N] [--servers 1|2]\n"
+                         "--threads is passed to lumba-server (default: its own choice); "
+                         "--servers 2 runs two server processes over one database.\n"
                          "PostgreSQL runs when LUMBA_TEST_PG names a cluster (a scratch database "
-                         "is made there).\n";
+                         "is made there).\nExit code 1 when any reply was refused.\n";
             return a == "--help" ? 0 : 2;
         }
     }
-    if (std::system("wrk --version >/dev/null 2>&1") != 0 &&
-        std::system("command -v wrk >/dev/null") != 0) {
+    if (std::system("command -v wrk >/dev/null") != 0) {
         std::cerr << "wrk is not installed (Debian package wrk)\n";
         return 1;
     }
-    const bool pinned = std::thread::hardware_concurrency() >= 4;
-    std::printf("lumba-server on %s, %d connections, %d s per endpoint\n",
-                pinned ? "2 pinned cores (wrk on others)" : "all cores shared with wrk",
-                connections, seconds);
+    s.pinned = std::thread::hardware_concurrency() >= static_cast<unsigned>(4 * s.servers);
+    std::printf("%d lumba-server process%s on %s, %d connections, %d s per endpoint\n", s.servers,
+                s.servers > 1 ? "es" : "",
+                s.pinned ? "2 pinned cores each (wrk on others)" : "all cores shared with wrk",
+                s.connections, s.seconds);
+    bool ok = true;
     if (only.empty() || only == "sqlite") {
-        const fs::path dir =
-            fs::temp_directory_path() / ("lumba-bench-" + std::to_string(getpid()));
+        const fs::path dir = scratchFile("sqlite");
         fs::create_directories(dir);
-        benchBackend("SQLite", "sqlite:" + (dir / "bench.db").string(), seconds, connections,
-                     pinned);
+        ok = benchBackend("SQLite", "sqlite:" + (dir / "bench.db").string(), s) && ok;
         fs::remove_all(dir);
     }
     const char* pg = std::getenv("LUMBA_TEST_PG");
@@ -225,7 +445,7 @@ int main(int argc, char** argv) {
         std::string url = pg;
         auto slash = url.rfind('/');
         url = url.substr(0, slash + 1) + dbName;
-        benchBackend("PostgreSQL", url, seconds, connections, pinned);
+        ok = benchBackend("PostgreSQL", url, s) && ok;
         try {
             pqxx::connection c(pg);
             pqxx::nontransaction w(c);
@@ -236,5 +456,6 @@ int main(int argc, char** argv) {
         std::cerr << "LUMBA_TEST_PG is not set\n";
         return 1;
     }
-    return 0;
+    if (!ok) std::printf("FAILED: some replies were refused or connections failed\n");
+    return ok ? 0 : 1;
 }

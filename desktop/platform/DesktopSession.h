@@ -15,6 +15,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "desktop/platform/DesktopDialogs.h"
 #include "engine/app/Application.h"
@@ -32,6 +33,9 @@ class DesktopSession {
 public:
     /// The embedded server's database inside the data folder.
     static constexpr const char* kDatabaseFile = "lumba.db";
+    /// Beside it: a copy made at every start that opened it, restored when
+    /// the database is found damaged.
+    static constexpr const char* kBackupSuffix = ".backup";
 
     /// `dialogs`: how the platform asks the player (the engine's modal dialogs).
     explicit DesktopSession(DesktopDialogs dialogs = DesktopDialogs::engine());
@@ -39,10 +43,13 @@ public:
     DesktopSession(const DesktopSession&) = delete;
     DesktopSession& operator=(const DesktopSession&) = delete;
 
-    /// Creates `dataDir` when missing, loads or makes the device id and the
-    /// payment secret, and with an empty `serverUrl` starts the embedded server
-    /// on 127.0.0.1 (an ephemeral port). False, with a message for the player
-    /// in `error`, when any of it fails (e.g. the folder is not writable).
+    /// Creates `dataDir` when missing, checks that it can be written, loads or
+    /// makes the device id and the payment secret, and with an empty
+    /// `serverUrl` starts the embedded server on 127.0.0.1 (an ephemeral
+    /// port). A damaged database is moved aside (kept whole) and the last
+    /// backup restored (else a fresh one is made); the player is told at the
+    /// login screen (StartNotices). False, with a message for the player in
+    /// `error`, when any of it fails (e.g. the folder is not writable).
     bool start(const std::string& dataDir, const std::string& serverUrl, std::string& error);
 
     /// The game server's base URL, ending in "/".
@@ -60,13 +67,19 @@ public:
     /// Uninstalls the platform and stops the embedded server (the destructor does it too).
     void stop();
 
+    /// What start() repaired, for the player (handed to the game by attachToGame()).
+    const std::vector<std::string>& startNotices() const { return notices; }
+
 private:
+    bool repairDatabase(const std::string& dbPath, std::string& error);
+
     DesktopDialogs dialogs;
     std::unique_ptr<lumba::server::EmbeddedServer> server;
     std::unique_ptr<PaymentSandbox> sandbox;
     std::unique_ptr<DesktopPlatform> platform;
     std::string baseUrl;
     std::string device;
+    std::vector<std::string> notices;
 };
 
 }  // namespace desktop

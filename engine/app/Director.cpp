@@ -43,12 +43,18 @@ void Director::destroyInstance() {
         running->cleanup();
         running->release();
     }
-    for (int round = 0; round < 4; ++round) {
-        d->actionManager_->removeAllActions();
-        d->scheduler_->unscheduleAll();
-        d->eventDispatcher_->removeAllEventListeners();
-        AutoreleasePool::instance().drain();
-    }
+    // One pass frees everything. The holders let go first: actions their
+    // targets and call-backs, timers and listeners their call-backs; each of
+    // those releases finishes what it starts (the action manager keeps
+    // releasing until its list stays empty). Then the pool is drained, and
+    // the drain repeats until nothing more is autoreleased. Destructors only
+    // take work away (a node unschedules itself, stops its actions, drops its
+    // listeners), never add any, so no holder has anything left for a second
+    // pass.
+    d->actionManager_->removeAllActions();
+    d->scheduler_->unscheduleAll();
+    d->eventDispatcher_->removeAllEventListeners();
+    AutoreleasePool::instance().drain();
     d->scheduler_->runMainThreadFunctions();
     s_instance = nullptr;
     delete d;

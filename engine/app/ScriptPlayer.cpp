@@ -82,6 +82,20 @@ std::vector<std::string> ScriptPlayer::shotsOf(uint64_t frame) const {
     return shots;
 }
 
+std::vector<std::string> ScriptPlayer::takeShots(uint64_t frame) {
+    std::vector<std::string> shots = shotsOf(frame);
+    if (shotListener_)
+        for (const std::string& path : shots) shotListener_(frame, path);
+    return shots;
+}
+
+std::vector<std::string> ScriptPlayer::shotsAfter(uint64_t lastFrame) const {
+    std::vector<std::string> shots;
+    for (const ScriptEvent& e : events_)
+        if (e.frame > lastFrame && e.kind == ScriptEvent::Kind::Shot) shots.push_back(e.text);
+    return shots;
+}
+
 bool ScriptPlayer::quitsAfter(uint64_t frame) const {
     const auto [first, last] = eventsOf(frame);
     return std::any_of(first, last,

@@ -4,7 +4,7 @@
 //
 //   player.deliverInputs(F, app);   // before stepping F
 //   ... step F ...
-//   for (path : player.shotsOf(F)) save a picture of F;
+//   for (path : player.takeShots(F)) save a picture of F;
 //   if (player.quitsAfter(F)) stop;
 //
 // Inputs enter through Application's platform entry points (pointerPressed,
@@ -14,6 +14,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -41,7 +42,18 @@ public:
     void deliverInputs(uint64_t frame, Application& app);
     /// Files to write pictures of `frame` to, once it has been stepped.
     std::vector<std::string> shotsOf(uint64_t frame) const;
+    /// shotsOf(frame), told to the shot listener first: the backends call it
+    /// right after stepping `frame`, before drawing it, so the listener sees
+    /// the state the picture shows.
+    std::vector<std::string> takeShots(uint64_t frame);
+
+    /// Called with each picture's frame and file as it falls due (see takeShots).
+    using ShotListener = std::function<void(uint64_t frame, const std::string& path)>;
+    void setShotListener(ShotListener listener) { shotListener_ = std::move(listener); }
     bool quitsAfter(uint64_t frame) const;
+    /// The pictures asked for frames after `lastFrame` (never taken when the
+    /// program ended there).
+    std::vector<std::string> shotsAfter(uint64_t lastFrame) const;
     bool empty() const { return events_.empty(); }
 
 private:
@@ -50,6 +62,7 @@ private:
 
     std::vector<ScriptEvent> events_;  ///< ordered by frame
     size_t next_ = 0;                  ///< first event not yet delivered
+    ShotListener shotListener_;
 };
 
 }  // namespace eng

@@ -18,6 +18,7 @@ LogSink& sinkRef() {
 }
 bool quietFlag = false;
 std::atomic<LogLevel> threshold{LogLevel::Warning};
+std::atomic<bool> sinkSet{false};  // mirrors sinkRef() != null, read without the lock
 
 /// A notice ranks with warnings: shown unless only errors are.
 enum class Kind { Error, Warning, Notice, Info, Debug };
@@ -66,6 +67,8 @@ void emit(Kind kind, const std::string& line) {
 
 __attribute__((format(printf, 2, 0))) void emitFormatted(Kind kind, const char* format,
                                                          va_list args) {
+    // A line nobody sees is not formatted: debug dumps cost nothing at the usual levels.
+    if (!logWanted(levelOf(kind))) return;
     va_list copy;
     va_copy(copy, args);
     int n = std::vsnprintf(nullptr, 0, format, copy);
@@ -82,6 +85,10 @@ void setLogLevel(LogLevel level) {
 
 LogLevel logLevel() {
     return threshold.load();
+}
+
+bool logWanted(LogLevel level) {
+    return level <= threshold.load() || sinkSet.load(std::memory_order_relaxed);
 }
 
 bool parseLogLevel(const std::string& name, LogLevel& out) {
@@ -144,7 +151,7 @@ void log(const char* format, ...) {
 }
 
 void logLine(LogLevel level, const std::string& line) {
-    emit(kindOf(level), line);
+    if (logWanted(level)) emit(kindOf(level), line);
 }
 
 void logLine(const std::string& line) {
@@ -155,6 +162,7 @@ LogSink setLogSink(LogSink sink) {
     std::lock_guard<std::mutex> lock(logMutex());
     LogSink old = std::move(sinkRef());
     sinkRef() = std::move(sink);
+    sinkSet = static_cast<bool>(sinkRef());
     return old;
 }
 

@@ -22,6 +22,10 @@ enum class LogLevel { Error, Warning, Info, Debug };
 
 void setLogLevel(LogLevel level);
 LogLevel logLevel();
+/// Whether a line of `level` goes anywhere (stderr at this threshold, or a sink). Callers
+/// that build a costly line (a whole file, say) ask first; the log functions skip the
+/// formatting of an unwanted line themselves.
+bool logWanted(LogLevel level);
 /// "error", "warning", "info", "debug"; false (out untouched) for anything else.
 bool parseLogLevel(const std::string& name, LogLevel& out);
 

@@ -27,10 +27,21 @@ bool fail(std::string* error, const std::string& what) {
 
 }  // namespace
 
-bool writeFileAtomically(const std::string& path, const std::string& bytes, std::string* error) {
+bool writeFileAtomically(const std::string& path, const std::string& bytes, std::string* error,
+                         unsigned mode) {
     const std::string tmp = path + ".tmp";
-    const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    const mode_t bits = static_cast<mode_t>(mode) & 0777;
+    // O_NOFOLLOW: a planted link at the temporary name is not followed.
+    const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, bits);
     if (fd < 0) return fail(error, "cannot create " + tmp);
+    // A leftover temporary file keeps its old mode through O_CREAT: set it
+    // before anything is written.
+    if (::fchmod(fd, bits) != 0) {
+        fail(error, "cannot set the mode of " + tmp);
+        ::close(fd);
+        ::unlink(tmp.c_str());
+        return false;
+    }
     size_t done = 0;
     while (done < bytes.size()) {
         const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);

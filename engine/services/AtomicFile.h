@@ -10,7 +10,11 @@
 
 namespace eng {
 
-bool writeFileAtomically(const std::string& path, const std::string& bytes, std::string* error);
+/// `mode`: the permission bits of the new file, set on the temporary file
+/// before its first byte is written (0600 for secrets); the umask may narrow
+/// them further. A full disk is reported as such in `error`.
+bool writeFileAtomically(const std::string& path, const std::string& bytes, std::string* error,
+                         unsigned mode = 0644);
 /// Reads a whole file; false when it cannot be opened or read.
 bool readWholeFile(const std::string& path, std::string& out);
 

@@ -18,9 +18,10 @@ template <typename Int>
 Int realToInt(double d, Int fallback) {
     if (!std::isfinite(d)) return fallback;
     const double t = std::trunc(d);
-    if (t < static_cast<double>(std::numeric_limits<Int>::min()) ||
-        t > static_cast<double>(std::numeric_limits<Int>::max()))
-        return fallback;
+    // The maximum of a 64-bit type is not a double: as one it rounds up to
+    // 2^63, which does not fit. Compare against 2^digits, which is exact.
+    const double limit = std::ldexp(1.0, std::numeric_limits<Int>::digits);
+    if (t < static_cast<double>(std::numeric_limits<Int>::min()) || t >= limit) return fallback;
     return static_cast<Int>(t);
 }
 
@@ -49,6 +50,20 @@ bool Json::parse(const std::string& text, Value& out, const std::string& source)
         return true;
     } catch (const Value::exception& e) {
         logWarning("Json: %s: %s", source.c_str(), e.what());
+        out = Value();
+        return false;
+    }
+}
+
+bool Json::tryParse(const std::string& text, Value& out, std::string& error) {
+    try {
+        out = Value::parse(text);
+        return true;
+    } catch (const Value::exception& e) {
+        // The library's message ends with the token it last read; cut it off.
+        error = e.what();
+        const size_t echo = error.find("; last read:");
+        if (echo != std::string::npos) error.erase(echo);
         out = Value();
         return false;
     }

@@ -20,6 +20,10 @@ struct Json {
 
     /// Parses `text` into `out`; false (logged with `source`) on malformed text.
     static bool parse(const std::string& text, Value& out, const std::string& source = "json");
+    /// Parses `text` into `out` without logging; on malformed text false with
+    /// the reason in `error` (where and why, never the text itself: a reply
+    /// may carry secrets).
+    static bool tryParse(const std::string& text, Value& out, std::string& error);
     /// Reads and parses a file through FileUtils' lookup; false (logged) when missing or malformed.
     static bool parseFile(const std::string& name, Value& out);
 

@@ -7,11 +7,11 @@
 #include "game/actors/ActorArmature.h"
 #include "game/actors/ActorAssets.h"
 #include "game/actors/BaseProp.h"
-#include "game/app/GameGlobal.h"
-#include "game/run/MyTiledMap.h"
-#include "game/run/RunNotifications.h"
-#include "game/services/Music.h"
-#include "game/services/SoundNames.h"
+#include "game/actors/MyTiledMap.h"
+#include "game/actors/RunNotifications.h"
+#include "game/audio/Music.h"
+#include "game/audio/SoundNames.h"
+#include "game/core/GameGlobal.h"
 
 namespace {
 constexpr const char* kUpdateKey = "BaseHero::update";
@@ -82,6 +82,12 @@ void BaseHero::update(float dt) {
     GameGlobal* g = G();
     if (g->getPause()) return;
     testState();
+    // The top of the screen is a ceiling for every climb (jumps, bounces, flight).
+    const float ceiling = eng::Director::getInstance()->getWinSize().height - getSize().height / 2;
+    if (getPositionY() > ceiling) {
+        setPositionY(ceiling);
+        if (g->getHeroFallSpeed() > 0.f && currentState != kFly) g->setHeroFallSpeed(0.f);
+    }
     if (currentState == kFly) g->setHeroFallSpeed(rightColliderCell ? kFlyWallSpeed : kFlySpeed);
     if (rightColliderCell) {
         setPositionX(getPositionX() - g->getSpeed() * dt);
@@ -325,7 +331,9 @@ void BaseHero::bocai() {
     playEffect(ActorAssets::kFxSprint);
     if (huDun) playEffect(ActorAssets::kFxSprintShield);
     const eng::Size win = eng::Director::getInstance()->getWinSize();
-    runAction(eng::MoveTo::create(0.3f, eng::Vec2(win.width / 2, win.height / 2)));
+    // Relative, so that the run lifting him over a platform on the way up holds.
+    const eng::Vec2 to(win.width * GameGlobal::kHeroRestShare, win.height / 2);
+    runAction(eng::MoveBy::create(0.3f, to - getPosition()));
     eng::MoveBy* up = eng::MoveBy::create(0.4f, eng::Vec2(0, 100));
     eng::Action* bob =
         runAction(eng::RepeatForever::create(eng::Sequence::create(up, up->reverse(), nullptr)));

@@ -3,8 +3,8 @@
 #include "engine/actions/Actions.h"
 #include "engine/services/NotificationCenter.h"
 #include "game/actors/EnemyAssets.h"
-#include "game/app/GameRandom.h"
-#include "game/run/RunNotifications.h"
+#include "game/actors/RunNotifications.h"
+#include "game/core/GameRandom.h"
 
 namespace {
 void post(const char* name) {

@@ -8,11 +8,11 @@
 #include "engine/render/TextureCache.h"
 #include "engine/services/NotificationCenter.h"
 #include "game/actors/ActorAssets.h"
+#include "game/actors/MyTiledMap.h"
 #include "game/actors/PropFactory.h"
-#include "game/app/GameGlobal.h"
-#include "game/app/GameRandom.h"
-#include "game/run/MyTiledMap.h"
-#include "game/run/RunNotifications.h"
+#include "game/actors/RunNotifications.h"
+#include "game/core/GameGlobal.h"
+#include "game/core/GameRandom.h"
 
 namespace {
 constexpr const char* kScrollKey = "BaseProp::move_update";

@@ -3,7 +3,7 @@
 #include "engine/actions/Actions.h"
 #include "engine/app/Director.h"
 #include "game/actors/EnemyAssets.h"
-#include "game/app/GameGlobal.h"
+#include "game/core/GameGlobal.h"
 
 namespace {
 constexpr const char* kHoverKey = "EnemyBrid::update_animation";

@@ -2,8 +2,8 @@
 
 #include "engine/services/NotificationCenter.h"
 #include "game/actors/ActorAssets.h"
-#include "game/app/GameGlobal.h"
-#include "game/run/RunNotifications.h"
+#include "game/actors/RunNotifications.h"
+#include "game/core/GameGlobal.h"
 
 bool HeroChaZiMo::init() {
     return BaseHero::init();

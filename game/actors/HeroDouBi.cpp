@@ -1,7 +1,7 @@
 #include "game/actors/HeroDouBi.h"
 
 #include "game/actors/ActorAssets.h"
-#include "game/app/GameGlobal.h"
+#include "game/core/GameGlobal.h"
 
 bool HeroDouBi::init() {
     return BaseHero::init();

@@ -1,7 +1,7 @@
 #include "game/actors/HeroNian.h"
 
 #include "game/actors/ActorAssets.h"
-#include "game/app/GameGlobal.h"
+#include "game/core/GameGlobal.h"
 
 namespace {
 constexpr float kSkillSpeed = 500.f;  ///< px/s added to the run speed

@@ -2,7 +2,7 @@
 
 #include "engine/armature/ArmatureDataManager.h"
 #include "game/actors/EnemyAssets.h"
-#include "game/app/GameRandom.h"
+#include "game/core/GameRandom.h"
 
 namespace {
 BasePet* build() {

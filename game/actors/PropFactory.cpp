@@ -2,7 +2,7 @@
 
 #include "engine/base/Log.h"
 #include "game/actors/ActorAssets.h"
-#include "game/app/GameRandom.h"
+#include "game/core/GameRandom.h"
 
 const char* PropFactory::imageForType(int type) {
     switch (type) {

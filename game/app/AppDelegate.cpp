@@ -4,14 +4,14 @@
 #include "engine/resources/FileUtils.h"
 #include "engine/scene/Scene.h"
 #include "engine/services/UserDefault.h"
-#include "game/app/GameGlobal.h"
 #include "game/app/GameReport.h"
+#include "game/audio/Music.h"
+#include "game/core/GameGlobal.h"
 #include "game/data/StorageKeys.h"
+#include "game/entry/AnimationLayer.h"
 #include "game/net/HttpNet.h"
 #include "game/platform/ShareKit.h"
-#include "game/run/AnimationLayer.h"
 #include "game/run/RunKeys.h"
-#include "game/services/Music.h"
 
 const std::vector<std::string>& AppDelegate::searchPaths() {
     static const std::vector<std::string> kPaths = {"animation",

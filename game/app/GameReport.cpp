@@ -7,15 +7,16 @@
 #include "engine/app/Scheduler.h"
 #include "engine/base/Log.h"
 #include "game/actors/BaseHero.h"
-#include "game/app/GameGlobal.h"
-#include "game/app/GameRandom.h"
-#include "game/app/ScreenNames.h"
+#include "game/core/GameGlobal.h"
+#include "game/core/GameRandom.h"
+#include "game/core/ScreenNames.h"
 #include "game/data/GkInfo.h"
 #include "game/data/User.h"
 #include "game/run/GameScene.h"
 #include "game/run/InfiniteLayer.h"
 #include "game/run/JieSuan.h"
 #include "game/run/JieSuanGk.h"
+#include "game/tutorial/XSYDScene.h"
 
 namespace GameReport {
 namespace {
@@ -34,7 +35,8 @@ Recorder recorder;
 
 RunReport snapshot(GameScene& run, int frames, bool diedBefore) {
     RunReport r;
-    r.mode = GkInfo::currentDGk < 0 ? "endless" : "stage";
+    const bool tutorial = dynamic_cast<XSYDScene*>(&run) != nullptr;
+    r.mode = tutorial ? "tutorial" : GkInfo::currentDGk < 0 ? "endless" : "stage";
     r.chapter = GkInfo::currentDGk;
     r.stage = GkInfo::currentXGK;
     r.frames = frames;
@@ -45,6 +47,7 @@ RunReport snapshot(GameScene& run, int frames, bool diedBefore) {
         r.won = u->getisWin();
         r.revives = u->getFH_Count();
     }
+    r.finished = tutorial && r.won;
     r.ended = run.isEnded();
     r.dead = diedBefore || (run.hero && run.hero->getSiWang());
     if (InfiniteLayer* hud = run.infiniteLayer) {
@@ -113,6 +116,7 @@ nlohmann::ordered_json toJson(const RunReport& r) {
     j["kills"] = r.kills;
     j["revives"] = r.revives;
     j["seed"] = r.seed;
+    if (r.mode == "tutorial") j["finished"] = r.finished;
     if (r.resultScore >= 0) j["results"] = {{"final_score", r.resultScore}, {"gold", r.resultGold}};
     return j;
 }

@@ -20,7 +20,7 @@
 #include <vector>
 
 struct RunReport {
-    std::string mode;  ///< "endless" or "stage"
+    std::string mode;  ///< "endless", "stage" or "tutorial"
     int chapter = 0;   ///< GkInfo::currentDGk
     int stage = 0;     ///< GkInfo::currentXGK
     int frames = 0;    ///< frames the run scene lived (top level: frames since launch)
@@ -39,6 +39,7 @@ struct RunReport {
     /// What the run's results screen showed: final score and gold earned (-1 until shown).
     int resultScore = -1;
     int resultGold = -1;
+    bool finished = false;  ///< the tutorial reached its finish line ("finished", tutorial only)
 };
 
 namespace GameReport {

@@ -1,7 +1,7 @@
 #include "game/app/LocalProfile.h"
 
 #include "engine/services/UserDefault.h"
-#include "game/app/GameGlobal.h"
+#include "game/core/GameGlobal.h"
 #include "game/data/StorageKeys.h"
 #include "game/data/User.h"
 

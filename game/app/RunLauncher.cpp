@@ -5,17 +5,18 @@
 #include "engine/scene/Scene.h"
 #include "engine/services/NotificationCenter.h"
 #include "game/actors/BaseHero.h"
+#include "game/actors/RunNotifications.h"
 #include "game/app/AppDelegate.h"
-#include "game/app/AutoPlayer.h"
-#include "game/app/GameGlobal.h"
-#include "game/app/GameRandom.h"
 #include "game/app/LocalProfile.h"
 #include "game/app/RunPreload.h"
+#include "game/bot/AutoPlayer.h"
+#include "game/core/GameGlobal.h"
+#include "game/core/GameRandom.h"
 #include "game/data/GkInfo.h"
+#include "game/entry/RunLoginLayer.h"
 #include "game/run/GameScene.h"
 #include "game/run/ParserMapXML.h"
-#include "game/run/RunNotifications.h"
-#include "game/services/RunLoginLayer.h"
+#include "game/tutorial/XSYDScene.h"
 
 namespace RunLauncher {
 namespace {
@@ -62,9 +63,11 @@ eng::Scene* startRun(const RunOptions& options, bool loggedIn) {
     if (!loggedIn) LocalProfile::fill();
     // Loaded for each program; a second run in the same process finds it cached.
     RunPreload::loadRunContent();
-    selectRun(options);
     GameGlobal::getInstance()->initShopList();
     GameRandom::seed(options.hasSeed ? options.seed : GameRandom::kDefaultSeed);
+    // The tutorial plays its own map whatever GkInfo names.
+    if (options.tutorial) return XSYDScene::createScene();
+    selectRun(options);
     // What follows a finished run is up to the results screens (RunExits).
     return GameScene::createScene();
 }

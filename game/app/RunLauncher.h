@@ -28,10 +28,11 @@ struct RunOptions {
     bool scripted = false;  ///< a script drives the program (--script)
     bool offline = false;   ///< a local profile, no login (tests and benchmarks)
     bool endless = true;
-    int chapter = 1;   ///< from 1
-    int stage = 1;     ///< from 1
-    int theme = 0;     ///< --sequence T-N: theme from 1 (0 = drawn)
-    int sequence = 0;  ///< from 1
+    bool tutorial = false;  ///< --mode tutorial: the tutorial run (wins over `endless`)
+    int chapter = 1;        ///< from 1
+    int stage = 1;          ///< from 1
+    int theme = 0;          ///< --sequence T-N: theme from 1 (0 = drawn)
+    int sequence = 0;       ///< from 1
     uint32_t seed = 0;
     bool hasSeed = false;
 };

@@ -1,4 +1,6 @@
 #include "game/data/GkInfo.h"
 
-int GkInfo::currentDGk = -1;
-int GkInfo::currentXGK = -1;
+#include "game/data/RunState.h"
+
+constinit int& GkInfo::currentDGk = RunState::instance.currentDGk;
+constinit int& GkInfo::currentXGK = RunState::instance.currentXGK;

@@ -10,10 +10,10 @@ class GkInfo {
 public:
     /// Chapter of the next run: 0, 1, 2 = chapters one to three of level mode;
     /// -1, -2, -3 = endless mode with the theme of chapter one, two, three;
-    /// 3 after login until a chapter is chosen. -1 at start.
-    static int currentDGk;
+    /// 3 after login until a chapter is chosen. -1 at start. (RunState's field.)
+    static int& currentDGk;
     /// Stage number within the chapter, from 1; -1 in endless mode. -1 at start.
-    static int currentXGK;
+    static int& currentXGK;
 
     int getUnlock_coin() const { return Unlock_coin; }
     void setUnlock_coin(int v) { Unlock_coin = v; }

@@ -1,11 +1,12 @@
 #include "game/net/HttpNet.h"
 
-#include <regex>
+#include <climits>
+#include <cstdint>
 
 #include "engine/base/Log.h"
 #include "engine/services/HttpClient.h"
 #include "engine/services/NotificationCenter.h"
-#include "game/app/GameGlobal.h"
+#include "game/core/GameGlobal.h"
 #include "game/data/PetInfo.h"
 #include "game/data/RoleInfo.h"
 #include "game/data/StorageKeys.h"
@@ -15,6 +16,7 @@
 #include "game/net/NetReplies.h"
 #include "game/net/NetRequests.h"
 #include "game/net/RunTicket.h"
+#include "game/net/SecretMask.h"
 
 namespace {
 
@@ -35,12 +37,8 @@ std::string HttpNet::getURL(const std::string& path) const {
 }
 
 std::string HttpNet::redact(const std::string& text) {
-    // Query values (skey=...&) and JSON string members ("skey":"..."). The
-    // device id identifies the install: it is kept out of the log as well.
-    static const std::regex query("((?:^|[?&])(?:skey|password|imei)=)[^&]*");
-    static const std::regex json("(\"(?:skey|password)\"\\s*:\\s*)\"(?:[^\"\\\\]|\\\\.)*\"");
-    std::string out = std::regex_replace(text, query, "$1***");
-    return std::regex_replace(out, json, "$1\"***\"");
+    // The device id identifies the install: it is kept out of the log as well.
+    return SecretMask::mask(text);
 }
 
 namespace {
@@ -123,9 +121,15 @@ void HttpNet::handle(const Sent& sent, long status, const std::string& body) {
             "HttpNet::response(). res->getResponseCode()!=200,res->getResponseCode()!=%d",
             static_cast<int>(status));
     } else {
-        const bool parsed = eng::Json::parse(body, root, "HttpNet::response " + tag);
+        std::string parseError;
+        const bool parsed = eng::Json::tryParse(body, root, parseError);
+        if (!parsed) eng::logWarning("HttpNet::response %s: %s", tag.c_str(), parseError.c_str());
         eng::logDebug("%s", redact(body).c_str());
-        ours = parsed && root.is_object() && eng::Json::isInt(eng::Json::get(root, "ret"));
+        // A ret beyond int would otherwise read as 0, a success.
+        const eng::Json::Value& retValue = eng::Json::get(root, "ret");
+        const int64_t ret64 = eng::Json::asInt64(retValue, INT64_MAX);
+        ours = parsed && root.is_object() && eng::Json::isInt(retValue) && ret64 >= INT_MIN &&
+               ret64 <= INT_MAX;
         // Not a reply of ours: handled like a failed request of the same tag.
         if (!ours)
             eng::logWarning(
@@ -295,6 +299,8 @@ void HttpNet::onError(const std::string& tag, int ret, const std::string& desc) 
 
 void HttpNet::onSuccess(const std::string& tag, const eng::Json::Value& data) {
     if (tag == Endpoint::kAutoRegister || tag == Endpoint::kRegister) {
+        // The screen that asked tells the player when it could not be saved
+        // (AccountSaveNotice).
         saveRegisterInfo(data);
         post(tag == Endpoint::kAutoRegister ? NetNotify::kAutoRegister : NetNotify::kRegister);
         return;

@@ -104,7 +104,8 @@ public:
     void saveRegisterInfo(const eng::Json::Value& data);
 
     /// `text` (a URL or a JSON body) with the values of skey and password (and
-    /// the query's imei) replaced by "***".
+    /// the query's imei) replaced by "***"; linear in time, constant in stack
+    /// (SecretMask.h).
     static std::string redact(const std::string& text);
 
 private:

@@ -5,7 +5,7 @@
 #include "engine/base/Log.h"
 #include "engine/services/NotificationCenter.h"
 #include "engine/services/UserDefault.h"
-#include "game/app/GameGlobal.h"
+#include "game/core/GameGlobal.h"
 #include "game/data/DayShopInfo.h"
 #include "game/data/GkInfo.h"
 #include "game/data/LiBaoInfo.h"
@@ -13,6 +13,7 @@
 #include "game/data/User.h"
 #include "game/net/NetNames.h"
 #include "game/net/PurchaseSenders.h"
+#include "game/net/ReplyNumbers.h"
 #include "game/net/RequestWorker.h"
 #include "game/net/RunTicket.h"
 
@@ -48,8 +49,8 @@ bool nonEmptyArray(const Value& v) {
 }
 
 void goldAndDiamonds(const Value& data) {
-    user()->setMoney(Json::getInt(data, "money"));
-    user()->setCoin(Json::getInt(data, "coin"));
+    user()->setMoney(ReplyNumbers::count(data, "money"));
+    user()->setCoin(ReplyNumbers::count(data, "coin"));
 }
 
 bool has(const Value& data, const char* key) {
@@ -60,14 +61,14 @@ bool has(const Value& data, const char* key) {
 // the server keeps the meat, so its value replaces the local one.
 void serverMeat(const Value& data) {
     User* u = user();
-    if (has(data, "meat")) u->setMeat(Json::getInt(data, "meat"));
-    if (has(data, "countdown")) u->setNextTime(Json::getInt(data, "countdown"));
-    if (has(data, "cooling_time")) u->setInitTime(Json::getInt(data, "cooling_time"));
+    if (has(data, "meat")) u->setMeat(ReplyNumbers::count(data, "meat"));
+    if (has(data, "countdown")) u->setNextTime(ReplyNumbers::count(data, "countdown"));
+    if (has(data, "cooling_time")) u->setInitTime(ReplyNumbers::period(data, "cooling_time"));
 }
 
 void balancesIfPresent(const Value& data) {
-    if (has(data, "money")) user()->setMoney(Json::getInt(data, "money"));
-    if (has(data, "coin")) user()->setCoin(Json::getInt(data, "coin"));
+    if (has(data, "money")) user()->setMoney(ReplyNumbers::count(data, "money"));
+    if (has(data, "coin")) user()->setCoin(ReplyNumbers::count(data, "coin"));
 }
 
 // Confirmed payments the server has not delivered yet (Login and HeartBeat
@@ -87,8 +88,8 @@ void goodsCounts(const Value& data) {
             eng::logWarning("HttpNet::response(): user_goods[%zu] has no goods entry, skipped", i);
             continue;
         }
-        list[i].setNumber(Json::getInt(goods[i], "number"));
-        list[i].setGood_id(Json::getInt(goods[i], "good_id"));
+        list[i].setNumber(ReplyNumbers::count(goods[i], "number"));
+        list[i].setGood_id(ReplyNumbers::count(goods[i], "good_id"));
     }
 }
 
@@ -98,7 +99,7 @@ void taskProgress(const Value& data) {
     for (size_t i = 0; i < tasks.size() && i < kTasksUpdated; ++i) {
         const Value& t = Json::get(progress, std::to_string(tasks[i].getTask_id()));
         if (!t.is_object()) continue;
-        tasks[i].setCurrent_n(Json::getInt(t, "current_n"));
+        tasks[i].setCurrent_n(ReplyNumbers::count(t, "current_n"));
         tasks[i].setState(Json::getInt(t, "state"));
         tasks[i].setIsget(Json::getInt(t, "isget"));
     }
@@ -115,7 +116,7 @@ void stages(const Value& data) {
             const Value& stage = Json::get(small, std::to_string(n));
             GkInfo& record = list[static_cast<size_t>(n - 1)];
             record.setIsOn(Json::getInt(stage, "isOn"));
-            record.setLevel(Json::getInt(stage, "level"));
+            record.setLevel(ReplyNumbers::count(stage, "level"));
             record.setFirst_on(Json::getInt(chapter, "first_on"));
             record.setState(Json::getInt(chapter, "state"));
         }
@@ -131,18 +132,19 @@ void roles(const Value& data) {
             eng::logWarning("HttpNet::response(): role[%zu] has no role entry, skipped", i);
             continue;
         }
-        list[i].setRole_ID(Json::getInt(role[i], "role_id"));
-        list[i].setServerLevel(Json::getInt(role[i], "level"));
+        list[i].setRole_ID(ReplyNumbers::count(role[i], "role_id"));
+        list[i].setServerLevel(
+            ReplyNumbers::clamped(role[i], "level", 0, ReplyNumbers::kMaxRoleLevel));
         list[i].setInitProty();
     }
 }
 
 ShopInfo shopEntry(const Value& e) {
     ShopInfo s;
-    s.setGood_id(Json::getInt(e, "good_id"));
+    s.setGood_id(ReplyNumbers::count(e, "good_id"));
     s.setPrice(priceOf(s.getGood_id(), Json::get(e, "price")));
     s.setCurrency(Json::getInt(e, "currency"));
-    s.setNumber(Json::getInt(e, "number"));
+    s.setNumber(ReplyNumbers::count(e, "number"));
     return s;
 }
 
@@ -157,9 +159,9 @@ void replaceShopList(const Value& data, const char* replyKey, const char* shopKe
 RankInfo rankRow(const Value& e) {
     RankInfo r;
     r.setName(Json::getString(e, "name"));
-    r.setDayly_fraction(Json::getInt(e, "dayly_fraction"));
-    r.setDayly_rank(Json::getInt(e, "dayly_rank"));
-    r.setHeadIcon(Json::getInt(e, "head_id"));
+    r.setDayly_fraction(ReplyNumbers::count(e, "dayly_fraction"));
+    r.setDayly_rank(ReplyNumbers::rankPlace(e, "dayly_rank"));
+    r.setHeadIcon(ReplyNumbers::headId(e, "head_id"));
     return r;
 }
 
@@ -168,43 +170,43 @@ RankInfo rankRow(const Value& e) {
 void login(const Value& data) {
     User* u = user();
     GameGlobal* g = GameGlobal::getInstance();
-    u->setIcon(Json::getInt(data, "head_id") + 1);
+    u->setIcon(ReplyNumbers::headId(data, "head_id") + 1);
     u->setNick(Json::getString(data, "name"));
-    u->setRank_Prize(Json::getInt(data, "rank_mack"));
+    u->setRank_Prize(ReplyNumbers::count(data, "rank_mack"));
     u->setSex(Json::getInt(data, "sex"));
-    u->setCoin(Json::getInt(data, "coin"));
-    u->setMoney(Json::getInt(data, "money"));
+    u->setCoin(ReplyNumbers::count(data, "coin"));
+    u->setMoney(ReplyNumbers::count(data, "money"));
     u->setSkey(Json::getString(data, "skey"));
     u->setUid(Json::getInt(data, "uid"));
     u->setAnnounce(Json::getInt(data, "announce"));
-    u->setInitTime(Json::getInt(data, "cooling_time"));
-    u->setNextTime(Json::getInt(data, "countdown"));
+    u->setInitTime(ReplyNumbers::period(data, "cooling_time"));
+    u->setNextTime(ReplyNumbers::count(data, "countdown"));
 
-    g->setRankcd(Json::getInt(data, "rankcd"));
-    g->setRankcountdown(Json::getInt(data, "rankcountdown"));
+    g->setRankcd(ReplyNumbers::count(data, "rankcd"));
+    g->setRankcountdown(ReplyNumbers::period(data, "rankcountdown"));
 
     if (u->getAnnounce() == 0) {
         eng::UserDefault::getInstance()->setBoolForKey(StorageKeys::kIsOff, true);
         eng::UserDefault::getInstance()->flush();
     }
 
-    u->setMeat(Json::getInt(data, "meat"));
-    u->setNow_use_role(Json::getInt(data, "now_use_role"));
-    u->setNow_use_pet(Json::getInt(data, "now_use_pet"));
+    u->setMeat(ReplyNumbers::count(data, "meat"));
+    u->setNow_use_role(ReplyNumbers::count(data, "now_use_role"));
+    u->setNow_use_pet(ReplyNumbers::count(data, "now_use_pet"));
     RoleInfo::setCurrentRole(u->getNow_use_role());
     PetInfo::setSelectPet(u->getNow_use_pet());
-    u->setLsSroce(Json::getInt(data, "fraction_history_high"));
+    u->setLsSroce(ReplyNumbers::count(data, "fraction_history_high"));
 
     const Value& tasks = Json::get(data, "daily_tasks");
     if (nonEmptyArray(tasks)) {
         for (const Value& e : tasks) {
             TaskInfo t;
             t.setContent(Json::getString(e, "content"));
-            t.setCurrent_n(Json::getInt(e, "current_n"));
+            t.setCurrent_n(ReplyNumbers::count(e, "current_n"));
             t.setIsget(Json::getInt(e, "isget"));
             t.setJudged_field(Json::getString(e, "judged_field"));
-            t.setNeed_n(Json::getInt(e, "need_n"));
-            t.setReward(Json::getInt(e, "reward"));
+            t.setNeed_n(ReplyNumbers::count(e, "need_n"));
+            t.setReward(ReplyNumbers::count(e, "reward"));
             t.setState(Json::getInt(e, "state"));
             t.setSta_methods(Json::getInt(e, "sta_methods"));
             t.setTask_id(Json::getInt(e, "task_id"));
@@ -216,8 +218,8 @@ void login(const Value& data) {
     if (nonEmptyArray(goods)) {
         for (const Value& e : goods) {
             ShopInfo s;
-            s.setNumber(Json::getInt(e, "number"));
-            s.setGood_id(Json::getInt(e, "good_id"));
+            s.setNumber(ReplyNumbers::count(e, "number"));
+            s.setGood_id(ReplyNumbers::count(e, "good_id"));
             u->goodsList.push_back(s);
         }
     }
@@ -232,8 +234,8 @@ void login(const Value& data) {
         const Value& e = Json::get(rewards, std::to_string(d));
         if (!e.is_object()) continue;
         DayShopInfo day;
-        day.setGood_id(Json::getInt(e, "good_id"));
-        day.setNumber(Json::getInt(e, "number"));
+        day.setGood_id(ReplyNumbers::count(e, "good_id"));
+        day.setNumber(ReplyNumbers::count(e, "number"));
         day.setIs_get(Json::getInt(e, "is_get"));
         g->dayShopInfos.push_back(day);
     }
@@ -250,8 +252,8 @@ void login(const Value& data) {
             const Value& stage = Json::get(small, std::to_string(n));
             GkInfo record;
             record.setIsOn(Json::getInt(stage, "isOn"));
-            record.setLevel(Json::getInt(stage, "level"));
-            record.setUnlock_coin(Json::getInt(chapter, "Unlock_coin"));
+            record.setLevel(ReplyNumbers::count(stage, "level"));
+            record.setUnlock_coin(ReplyNumbers::count(chapter, "Unlock_coin"));
             record.setState(Json::getInt(chapter, "state"));
             record.setFirst_on(Json::getInt(chapter, "first_on"));
             list.push_back(record);
@@ -263,8 +265,8 @@ void login(const Value& data) {
     if (role.is_array()) {
         for (const Value& e : role) {
             RoleInfo r;
-            r.setRole_ID(Json::getInt(e, "role_id"));
-            r.setServerLevel(Json::getInt(e, "level"));
+            r.setRole_ID(ReplyNumbers::count(e, "role_id"));
+            r.setServerLevel(ReplyNumbers::clamped(e, "level", 0, ReplyNumbers::kMaxRoleLevel));
             r.setInitProty();
             u->roleList.push_back(r);
         }
@@ -274,10 +276,11 @@ void login(const Value& data) {
     if (pet.is_array()) {
         for (const Value& e : pet) {
             PetInfo p;
-            p.setPet_id(Json::getInt(e, "pet_id"));
-            p.setLevel(Json::getInt(e, "level"));
+            p.setPet_id(ReplyNumbers::count(e, "pet_id"));
+            p.setLevel(ReplyNumbers::clamped(e, "level", 0, ReplyNumbers::kMaxPetLevel));
             p.setOwned(p.getLevel() > 0);
-            p.setStars_level(Json::getInt(e, "stars_level"));
+            p.setStars_level(
+                ReplyNumbers::clamped(e, "stars_level", 0, ReplyNumbers::kMaxPetGrade));
             u->petList.push_back(p);
         }
         u->sortPet();
@@ -287,10 +290,11 @@ void login(const Value& data) {
     if (nonEmptyArray(Json::get(pack, "items"))) {
         LiBaoInfo::infos.clear();
         for (const Value& e : Json::get(pack, "items"))
-            LiBaoInfo::infos.emplace_back(Json::getInt(e, "good_id"), Json::getInt(e, "number"));
+            LiBaoInfo::infos.emplace_back(ReplyNumbers::count(e, "good_id"),
+                                          ReplyNumbers::count(e, "number"));
         g->liBaoInfos = LiBaoInfo::infos;
     }
-    if (has(pack, "price")) LiBaoInfo::price = Json::getInt(pack, "price");
+    if (has(pack, "price")) LiBaoInfo::price = ReplyNumbers::count(pack, "price");
 
     post(NetNotify::kLoginSuccess);
     g->startBeat();
@@ -303,12 +307,13 @@ void exchangeGoods(const Value& data) {
     User* u = user();
     goldAndDiamonds(data);
     const Value& meat = Json::get(data, "meat");
-    if (Json::isInt(meat)) u->setMeat(Json::asInt(meat));
+    if (Json::isInt(meat)) u->setMeat(ReplyNumbers::count(data, "meat"));
     const int goodId = Json::getInt(data, "good_id");
     // Good 1 too: its count is the lottery tickets left.
     if (goodId <= kLastExchangeableGood && goodId >= 1) {
         if (static_cast<size_t>(goodId) <= u->goodsList.size()) {
-            u->goodsList[static_cast<size_t>(goodId - 1)].setNumber(Json::getInt(data, "number"));
+            u->goodsList[static_cast<size_t>(goodId - 1)].setNumber(
+                ReplyNumbers::count(data, "number"));
         } else {
             eng::logWarning("HttpNet::response(): ExchangeGoods good %d has no goods entry",
                             goodId);
@@ -327,7 +332,7 @@ void exchangeGoods(const Value& data) {
         }
         ShopInfo& entry = shop[static_cast<size_t>(id - 1)];
         entry.setCurrency(Json::getInt(e, "currency"));
-        entry.setNumber(Json::getInt(e, "number"));
+        entry.setNumber(ReplyNumbers::count(e, "number"));
         entry.setPrice(priceOf(entry.getGood_id(), Json::get(e, "price")));
         if (entry.getGood_id() == kPricedInHundredthsGood) post(NetNotify::kUpdateShopList);
     }
@@ -341,9 +346,9 @@ void loginReward(const Value& data) {
 }
 
 void gameOver(const Value& data) {
-    user()->setLsSroce(Json::getInt(data, "fraction_history_high"));
-    user()->setMoney(Json::getInt(data, "money"));
-    if (has(data, "coin")) user()->setCoin(Json::getInt(data, "coin"));
+    user()->setLsSroce(ReplyNumbers::count(data, "fraction_history_high"));
+    user()->setMoney(ReplyNumbers::count(data, "money"));
+    if (has(data, "coin")) user()->setCoin(ReplyNumbers::count(data, "coin"));
     serverMeat(data);
     taskProgress(data);
     post(NetNotify::kRunReported);
@@ -357,7 +362,7 @@ void taskReward(const Value& data) {
         if (t.getTask_id() != id) continue;
         t.setState(0);
         t.setIsget(0);
-        u->setCoin(Json::getInt(data, "coin"));
+        u->setCoin(ReplyNumbers::count(data, "coin"));
         t.setCurrent_n(t.getNeed_n());
         post(NetNotify::kChangeToPlayer);
         return;
@@ -367,7 +372,7 @@ void taskReward(const Value& data) {
 void checkpointOver(const Value& data) {
     goldAndDiamonds(data);
     serverMeat(data);
-    user()->setPrizeGkCoin(Json::getInt(data, "reward"));
+    user()->setPrizeGkCoin(ReplyNumbers::count(data, "reward"));
     taskProgress(data);
     stages(data);
     roles(data);
@@ -385,19 +390,19 @@ void startRun(const Value& data) {
 
 void revive(const Value& data) {
     balancesIfPresent(data);
-    RunTicket::current().setRevives(Json::getInt(data, "resurrection"));
+    RunTicket::current().setRevives(ReplyNumbers::count(data, "resurrection"));
     post(NetNotify::kChangeToPlayer);
     post(NetNotify::kRevive);
 }
 
 void buyPet(const Value& data) {
     User* u = user();
-    u->setCoin(Json::getInt(data, "coin"));
+    u->setCoin(ReplyNumbers::count(data, "coin"));
     const Value& p = Json::get(data, "pet");
-    const int id = Json::getInt(p, "pet_id");
+    const int id = ReplyNumbers::count(p, "pet_id");
     if (u->hasPetInfo(id - 1)) {
         PetInfo& pet = u->getPetInfo(id - 1);
-        const int level = Json::getInt(p, "level");
+        const int level = ReplyNumbers::clamped(p, "level", 0, ReplyNumbers::kMaxPetLevel);
         pet.setOwned(level > 0);
         pet.setLevel(level);
         u->setBuy_pet(pet.getPet_id());
@@ -410,8 +415,8 @@ void buyPet(const Value& data) {
 }
 
 void unlockCheckpoint(const Value& data) {
-    user()->setCoin(Json::getInt(data, "coin"));
-    user()->setPrizeGkCoin(Json::getInt(data, "reward"));
+    user()->setCoin(ReplyNumbers::count(data, "coin"));
+    user()->setPrizeGkCoin(ReplyNumbers::count(data, "reward"));
     stages(data);
     roles(data);
     post(NetNotify::kChangeToPlayer);
@@ -423,8 +428,8 @@ void rank(const Value& data) {
     g->rankInfos.clear();
     const Value& mine = Json::get(data, "myself_rank");
     RankInfo own = rankRow(mine);
-    own.setMoney(Json::getInt(mine, "money"));
-    own.setCoin(Json::getInt(mine, "coin"));
+    own.setMoney(ReplyNumbers::count(mine, "money"));
+    own.setCoin(ReplyNumbers::count(mine, "coin"));
     g->rankInfos.push_back(own);
     const Value& ranks = Json::get(data, "ranks");
     if (nonEmptyArray(ranks)) {
@@ -438,15 +443,16 @@ void rank(const Value& data) {
 void heartBeat(const Value& data) {
     goldAndDiamonds(data);
     serverMeat(data);
-    if (has(data, "rankcd")) GameGlobal::getInstance()->setRankcd(Json::getInt(data, "rankcd"));
+    if (has(data, "rankcd"))
+        GameGlobal::getInstance()->setRankcd(ReplyNumbers::count(data, "rankcd"));
     deliverPending(data);
     post(NetNotify::kChangeToPlayer);
 }
 
 void countdown(const Value& data) {
-    user()->setMeat(Json::getInt(data, "meat"));
-    user()->setNextTime(Json::getInt(data, "countdown"));
-    user()->setInitTime(Json::getInt(data, "cooling_time"));
+    user()->setMeat(ReplyNumbers::count(data, "meat"));
+    user()->setNextTime(ReplyNumbers::count(data, "countdown"));
+    user()->setInitTime(ReplyNumbers::period(data, "cooling_time"));
     post(NetNotify::kChangeToPlayer);
 }
 
@@ -470,26 +476,17 @@ void applyRenewedSession(const Value& data) {
     goldAndDiamonds(data);
     serverMeat(data);
     GameGlobal* g = GameGlobal::getInstance();
-    if (has(data, "rankcd")) g->setRankcd(Json::getInt(data, "rankcd"));
+    if (has(data, "rankcd")) g->setRankcd(ReplyNumbers::count(data, "rankcd"));
     deliverPending(data);
     post(NetNotify::kChangeToPlayer);
 }
 
 int priceOf(int goodId, const Value& price) {
-    if (goodId == kPricedInHundredthsGood && price.is_string()) {
-        const std::string text = price.get<std::string>();
-        char* end = nullptr;
-        const double units = std::strtod(text.c_str(), &end);
-        if (end == text.c_str()) {
-            eng::logWarning("HttpNet::response(): price \"%s\" of good 3 is not a number",
-                            text.c_str());
-            return 0;
-        }
-        // The tiny nudge keeps decimal texts whose binary value falls just
-        // short ("19.99" is 19.98999...) from losing a hundredth.
-        return static_cast<int>(units * 100.0 + (units >= 0 ? 1e-6 : -1e-6));
-    }
-    return Json::asInt(price);
+    if (goodId == kPricedInHundredthsGood && price.is_string())
+        return ReplyNumbers::hundredthsOf(price.get<std::string>());
+    Value holder = Value::object();
+    holder["price"] = price;
+    return ReplyNumbers::count(holder, "price");
 }
 
 void apply(const std::string& tag, const Value& data) {

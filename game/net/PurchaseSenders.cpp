@@ -1,6 +1,6 @@
 #include "game/net/PurchaseSenders.h"
 
-#include "game/app/GameGlobal.h"
+#include "game/core/GameGlobal.h"
 #include "game/data/User.h"
 #include "game/net/HttpNet.h"
 #include "game/net/NetNames.h"

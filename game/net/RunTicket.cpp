@@ -2,7 +2,7 @@
 
 
 #include "engine/base/Log.h"
-#include "game/app/GameGlobal.h"
+#include "game/core/GameGlobal.h"
 #include "game/data/User.h"
 #include "game/net/HttpNet.h"
 #include "game/net/NetNames.h"

@@ -6,7 +6,7 @@
 #include "engine/app/Scheduler.h"
 #include "engine/base/Log.h"
 #include "engine/services/NotificationCenter.h"
-#include "game/app/GameGlobal.h"
+#include "game/core/GameGlobal.h"
 #include "game/data/User.h"
 #include "game/net/PurchaseSenders.h"
 #include "game/net/RequestWorker.h"

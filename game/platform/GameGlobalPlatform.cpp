@@ -1,6 +1,6 @@
 // GameGlobal's calls into the platform layer (see Platform.h). Each does
 // nothing when no platform is installed. Main thread.
-#include "game/app/GameGlobal.h"
+#include "game/core/GameGlobal.h"
 #include "game/data/User.h"
 #include "game/platform/Platform.h"
 

@@ -3,11 +3,11 @@
 #include "engine/app/Director.h"
 #include "engine/base/Log.h"
 #include "engine/scene/Sprite.h"
-#include "game/app/GameGlobal.h"
+#include "game/audio/Music.h"
+#include "game/audio/SoundNames.h"
+#include "game/core/GameGlobal.h"
 #include "game/data/GkInfo.h"
 #include "game/run/RunAssets.h"
-#include "game/services/Music.h"
-#include "game/services/SoundNames.h"
 
 namespace {
 constexpr float kStretch = 2.f;

@@ -5,8 +5,11 @@
 #include "engine/scene/Sprite.h"
 #include "engine/services/NotificationCenter.h"
 #include "engine/ui/Menu.h"
-#include "game/app/GameGlobal.h"
-#include "game/app/ScreenNames.h"
+#include "game/actors/RunNotifications.h"
+#include "game/audio/Music.h"
+#include "game/audio/SoundNames.h"
+#include "game/core/GameGlobal.h"
+#include "game/core/ScreenNames.h"
 #include "game/data/User.h"
 #include "game/net/HttpNet.h"
 #include "game/net/NetNames.h"
@@ -17,13 +20,10 @@
 #include "game/platform/PlatformNames.h"
 #include "game/run/ResultsAssets.h"
 #include "game/run/ResultsWidgets.h"
-#include "game/run/RunNotifications.h"
 #include "game/run/RunSprites.h"
 #include "game/screens/ScreenDialogs.h"
 #include "game/screens/ScreenNotifications.h"
 #include "game/screens/ShopZSLayer.h"
-#include "game/services/Music.h"
-#include "game/services/SoundNames.h"
 
 namespace {
 const eng::Size kPanelSize(460, 300);

@@ -17,9 +17,14 @@
 #include "game/actors/HeroFactory.h"
 #include "game/actors/PetFactory.h"
 #include "game/actors/PropFactory.h"
-#include "game/app/GameGlobal.h"
-#include "game/app/ScreenNames.h"
+#include "game/actors/RunNotifications.h"
+#include "game/actors/RunParticles.h"
+#include "game/audio/Music.h"
+#include "game/audio/SoundNames.h"
+#include "game/core/GameGlobal.h"
+#include "game/core/ScreenNames.h"
 #include "game/data/GkInfo.h"
+#include "game/data/RunState.h"
 #include "game/data/User.h"
 #include "game/net/RunTicket.h"
 #include "game/run/BgLayer.h"
@@ -27,17 +32,12 @@
 #include "game/run/InfiniteLayer.h"
 #include "game/run/ParserMapXML.h"
 #include "game/run/RunAssets.h"
-#include "game/run/RunNotifications.h"
-#include "game/run/RunParticles.h"
 #include "game/run/RunProfile.h"
 #include "game/run/RunResults.h"
 #include "game/run/RunSprites.h"
 #include "game/run/RunTags.h"
-#include "game/services/Music.h"
-#include "game/services/SoundNames.h"
 
 GameScene::NextSceneFactory GameScene::nextSceneFactory;
-GameScene* GameScene::MyThis = nullptr;
 
 namespace {
 constexpr const char* kMoveKey = "GameScene::moveContent";
@@ -88,9 +88,9 @@ GameScene* GameScene::create() {
 }
 
 GameScene::~GameScene() {
-    if (MyThis == this) MyThis = nullptr;  // nothing may reach a run that is gone
     eng::NotificationCenter::getInstance()->removeAllObservers(this);
-    if (MyThis == this) MyThis = nullptr;  // nothing may reach a run that is gone
+    // Its segments go with it; a run built since has its own finish line.
+    if (isLive()) RunState::instance.forgetRun();
 }
 
 // --- building -----------------------------------------------------------------
@@ -98,7 +98,6 @@ GameScene::~GameScene() {
 bool GameScene::init() {
     setScreenName(ScreenNames::kRun);
     if (!eng::Layer::init()) return false;
-    MyThis = this;
     GameGlobal* g = G();
     if (User* u = g->user) {
         u->setisWin(false);
@@ -106,7 +105,7 @@ bool GameScene::init() {
     }
     // The run's id from the server (asked for by the ready screen, or now).
     RunTicket::current().begin(GkInfo::currentDGk, GkInfo::currentXGK);
-    MyTiledMap::winCell = nullptr;
+    RunState::instance.forgetRun();
 
     bgLayer = BgLayer::create();
     bgLayer->setPosition(0, 0);
@@ -120,21 +119,7 @@ bool GameScene::init() {
 
     bgLayer->initGK(themeFor(GkInfo::currentDGk));
 
-    // Segments stand one after the other (each starts where the previous ends).
-    float x = 0.f;
-    for (auto& m : normalMaps) {
-        m->setPosition(x, 0);
-        addChild(m.get(), RunTags::kZSegment);
-        x += m->getWidth();
-    }
-    x = 0.f;
-    for (auto& m : bonusMaps) {
-        m->setPosition(x, 0);
-        m->setVisible(false);
-        addChild(m.get(), RunTags::kZSegment);
-        x += m->getWidth();
-    }
-
+    placeMaps();
     buildActors();
 
     // Every frame with the frame's dt: a 0.005 s interval would make the
@@ -185,6 +170,23 @@ bool GameScene::init() {
         u->setXingGK(0);
     }
     return true;
+}
+
+void GameScene::placeMaps() {
+    // Segments stand one after the other (each starts where the previous ends).
+    float x = 0.f;
+    for (auto& m : normalMaps) {
+        m->setPosition(x, 0);
+        addChild(m.get(), RunTags::kZSegment);
+        x += m->getWidth();
+    }
+    x = 0.f;
+    for (auto& m : bonusMaps) {
+        m->setPosition(x, 0);
+        m->setVisible(false);
+        addChild(m.get(), RunTags::kZSegment);
+        x += m->getWidth();
+    }
 }
 
 void GameScene::buildMaps() {
@@ -326,9 +328,13 @@ void GameScene::moveContent(float dt) {
     if (chaser && chaser->isVisible()) chaser->qhState();
 }
 
+bool GameScene::countsLaps() const {
+    return GkInfo::currentDGk < 0;
+}
+
 void GameScene::moveMap(float dt) {
     GameGlobal* g = G();
-    if (GkInfo::currentDGk < 0 && infiniteLayer->isLuLi()) {
+    if (countsLaps() && infiniteLayer->isLuLi()) {
         update_qhMap(0);
         scheduleOnce([this](float t) { update_qhMap(t); }, bonusStretchSeconds(), kBonusKey);
         infiniteLayer->setCJLX();
@@ -373,11 +379,15 @@ void GameScene::moveMap(float dt) {
                      });
     for (MyTiledMap* m : underHero) {
         hero->currentMap = m;
-        colliderCw(m);
-        enemyBridControl(m, dt);
-        if (petSkillReady) zhandoujiJineng(m);
-        collider(m);
+        testHeroSegment(m, dt);
     }
+}
+
+void GameScene::testHeroSegment(MyTiledMap* m, float dt) {
+    colliderCw(m);
+    enemyBridControl(m, dt);
+    if (petSkillReady) zhandoujiJineng(m);
+    collider(m);
 }
 
 void GameScene::moveHero(float /*dt*/) {
@@ -396,7 +406,7 @@ void GameScene::moveHero(float /*dt*/) {
     }
     if (hero->getCurrentState() == BaseHero::kRun) infiniteLayer->add_tl();
     if (hero->getRightColliderCell()) return;
-    if (hero->getPositionX() < winSize().width * 0.5f)
+    if (hero->getPositionX() < winSize().width * GameGlobal::kHeroRestShare)
         g->setHeroTransfromSpeedX(2.5f);
     else
         g->setHeroTransfromSpeedX(g->getGravity());

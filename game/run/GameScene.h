@@ -15,6 +15,10 @@
 // Source files: GameScene.cpp (building, frame loop, laps, death, end of
 // run), GameScenePowerUps.cpp (power-ups, their timers, pet timers and
 // notification handlers), GameSceneCollisions.cpp (the collision rules).
+//
+// The tutorial run (XSYDScene) is this scene with a few rules changed: the
+// operations it replaces are virtual, and the building blocks it shares are
+// protected.
 
 #include <functional>
 #include <vector>
@@ -22,7 +26,8 @@
 #include "engine/base/Ref.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
-#include "game/run/MyTiledMap.h"
+#include "game/actors/MyTiledMap.h"
+#include "game/core/LiveInstance.h"
 
 class BaseChase;
 class BaseHero;
@@ -31,7 +36,7 @@ class BaseProp;
 class BgLayer;
 class InfiniteLayer;
 
-class GameScene : public eng::Layer {
+class GameScene : public eng::Layer, public LiveInstance<GameScene> {
 public:
     using MapList = std::vector<eng::RefPtr<MyTiledMap>>;
     /// Builds the scene that follows a finished run (the results screens).
@@ -39,9 +44,6 @@ public:
 
     static constexpr float kWinDelay = 2.0f;     ///< s from the end of a run to the next scene
     static constexpr float kFadeSeconds = 0.5f;  ///< fade to the next scene
-
-    /// The run scene built last (cleared when it is destroyed).
-    static GameScene* MyThis;
 
     static eng::Scene* createScene();
     static GameScene* create();
@@ -56,21 +58,21 @@ public:
 
     // --- frame loop -----------------------------------------------------------
     void moveContent(float dt);
-    void moveMap(float dt);
-    void moveHero(float dt);
+    virtual void moveMap(float dt);
+    virtual void moveHero(float dt);
 
     // --- endless bonus stretch ---------------------------------------------------
     void update_qhMap(float dt);
 
     // --- power-ups (GameScenePowerUps.cpp) ------------------------------------
-    void heroAddSpeed(eng::Ref* object = nullptr);
+    virtual void heroAddSpeed(eng::Ref* object = nullptr);
     void chaojiAddSpeed(float seconds);
-    void close_heroAddSpeed(float dt);
+    virtual void close_heroAddSpeed(float dt);
     void heroBianda(eng::Ref* object = nullptr);
-    void close_heroBianda(float dt);
+    virtual void close_heroBianda(float dt);
     /// Destroys the enemies of the hero's segment within two screens.
     void clearWayAhead();
-    void heroCitie(eng::Ref* object = nullptr);
+    virtual void heroCitie(eng::Ref* object = nullptr);
     void close_heroCitie(float dt);
     void heroDun(eng::Ref* object = nullptr);
     void close_heroDun(float dt = 0);
@@ -81,36 +83,42 @@ public:
     void showFanQie(eng::Ref* object = nullptr);
     void closeFanQie(float dt);
     void start_fuqiao();
-    void close_fuqiao(float dt);
+    virtual void close_fuqiao(float dt);
     void chongwuGenSui(float dt);
     void chongwuJineng(float dt);
     void zhandouji(eng::Ref* object);
     void jinlaoban(eng::Ref* object);
-    void resume_Notifction(eng::Ref* object);
+    virtual void resume_Notifction(eng::Ref* object);
     void notification_Readyshuitong(eng::Ref* object);
-    void notification_Sendshuitong(eng::Ref* object);
+    virtual void notification_Sendshuitong(eng::Ref* object);
 
     // --- death and end of run -------------------------------------------------
-    void stopHero();
+    virtual void stopHero();
     void updateStop(float dt);
-    void jiesuan_Notification(eng::Ref* object = nullptr);
+    virtual void jiesuan_Notification(eng::Ref* object = nullptr);
     void win(float dt);
 
     // --- collision rules (GameSceneCollisions.cpp) ----------------------------
-    void collider(MyTiledMap* map);
+    virtual void collider(MyTiledMap* map);
     void chase_collider(MyTiledMap* map);
     void colliderCw(MyTiledMap* map);
     void enemyBridControl(MyTiledMap* map, float dt);
     void zhandoujiJineng(MyTiledMap* map);
-    void zhuizhuzhe(float dt);
+    virtual void zhuizhuzhe(float dt);
     void bingbing(float dt);
-    void playPropMusic(BaseProp* prop);
+    virtual void playPropMusic(BaseProp* prop);
     void colliderCell(MyTiledMap* map);
-    void collderCellRight(MyTiledMap* map);
+    virtual void collderCellRight(MyTiledMap* map);
     void collderCellTop(MyTiledMap* map);
+    /// Keeps the hero out of platforms from below (his head bumps an
+    /// underside and ends the climb) and lifts a sprinting hero over them.
+    void keepOutOfPlatforms(MyTiledMap* map);
+    /// Whether the hero is pressed against the left face of a platform he
+    /// is below the top of (he is moved back to touch it).
+    bool platformFace(MyTiledMap* map);
     void colliderProps(MyTiledMap* map);
     void collderEnemy(MyTiledMap* map);
-    void chase_colliderProp(MyTiledMap* map);
+    virtual void chase_colliderProp(MyTiledMap* map);
     void chase_collider_cell(MyTiledMap* map);
     void chase_collider_cellZhangAi(MyTiledMap* map);
 
@@ -143,15 +151,26 @@ public:
 
     GameScene() = default;
 
-private:
-    void buildMaps();
-    void buildActors();
+protected:
+    /// Endless laps and their bonus stretches are counted (endless mode).
+    virtual bool countsLaps() const;
+    /// The finish-line rule of the landing and block scans applies (level mode).
+    virtual bool levelFinishLine() const;
+    /// The tests of a segment under the hero, in the run's order.
+    virtual void testHeroSegment(MyTiledMap* map, float dt);
+    /// Adds the segments of normalMaps and bonusMaps one after the other.
+    void placeMaps();
     void registerObservers();
-    void startBoosts();
-    void feedProfile();
     /// Shows or hides every segment of `maps`.
     static void showMaps(const MapList& maps, bool shown);
 
     bool ended = false;
+
+private:
+    void buildMaps();
+    void buildActors();
+    void startBoosts();
+    void feedProfile();
+
     static NextSceneFactory nextSceneFactory;
 };

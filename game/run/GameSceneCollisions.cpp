@@ -9,6 +9,8 @@
 // says stop; the order of cells, enemies and props in a segment is the
 // order of its file and matters.
 
+#include <algorithm>
+
 #include "engine/actions/Actions.h"
 #include "engine/app/Director.h"
 #include "game/actors/BaseChase.h"
@@ -18,15 +20,15 @@
 #include "game/actors/BaseProp.h"
 #include "game/actors/EnemyAssets.h"
 #include "game/actors/EnemyBrid.h"
-#include "game/app/GameGlobal.h"
+#include "game/actors/RunParticles.h"
+#include "game/audio/Music.h"
+#include "game/audio/SoundNames.h"
+#include "game/core/GameGlobal.h"
 #include "game/data/GkInfo.h"
 #include "game/data/User.h"
 #include "game/run/GameScene.h"
 #include "game/run/InfiniteLayer.h"
-#include "game/run/RunParticles.h"
 #include "game/run/RunTags.h"
-#include "game/services/Music.h"
-#include "game/services/SoundNames.h"
 
 namespace {
 constexpr const char* kBucketKey = "GameScene::zhuizhuzhe";  // started by "sendShuitong"
@@ -55,6 +57,27 @@ bool isPlatform(const Cell* c, const MyTiledMap* map) {
     const int t = c->getType();
     return t == Cell::kDiMian || t == Cell::kJump1 || (t == Cell::kQiao && map->getFQiao());
 }
+
+/// How far below a platform's top the hero's feet may be and still land on
+/// it: what one tick of his fall can sink him, at least kLandingSlack.
+/// Deeper, he is beside the platform's face, not on it.
+constexpr float kLandingSlack = 20.f;
+/// px his feet may be below a platform's top at its face (rounding of the motion).
+constexpr float kFaceTolerance = 0.5f;
+/// px a sprinting hero is kept above a platform: more than his bob moves in a frame.
+constexpr float kSprintClearance = 6.f;
+float landingSlack(const BaseHero* hero) {
+    const float fall = -G()->getHeroFallSpeed();
+    return hero->getCurrentState() == BaseHero::kJiangLuo ? std::max(kLandingSlack, fall + 1.f)
+                                                          : kLandingSlack;
+}
+
+/// The platform's box in the run scene (cells are stored by their
+/// bottom-left corner).
+eng::Rect platformBox(const Cell* c, const eng::Vec2& mapPos) {
+    const eng::Vec2 p = c->getCurrentPoint(mapPos);
+    return eng::Rect(p.x, p.y, c->getSize().width, c->getSize().height);
+}
 }  // namespace
 
 void GameScene::collider(MyTiledMap* map) {
@@ -74,8 +97,9 @@ void GameScene::chase_collider(MyTiledMap* map) {
 namespace {
 /// The finish-line rule shared by the landing and block scans: in level
 /// mode a hero past a finish-line cell wins the stage. True when it fired.
-bool finishLine(GameScene* scene, BaseHero* hero, const Cell* c, const eng::Vec2& mapPos) {
-    if (c->getType() != Cell::kShengLi || GkInfo::currentDGk < 0) return false;
+bool finishLine(GameScene* scene, bool applies, BaseHero* hero, const Cell* c,
+                const eng::Vec2& mapPos) {
+    if (!applies || c->getType() != Cell::kShengLi) return false;
     if (!(hero->getPositionX() > c->getCurrentPoint(mapPos).x)) return false;
     G()->setPause(true);
     if (User* u = G()->user) u->setisWin(true);
@@ -84,16 +108,48 @@ bool finishLine(GameScene* scene, BaseHero* hero, const Cell* c, const eng::Vec2
 }
 }  // namespace
 
+bool GameScene::levelFinishLine() const {
+    return GkInfo::currentDGk >= 0;
+}
+
+void GameScene::keepOutOfPlatforms(MyTiledMap* map) {
+    const eng::Vec2 mapPos = map->getPosition();
+    const eng::Size hs = hero->getSize();
+    for (auto& ref : map->cells) {
+        const Cell* c = ref.get();
+        if (!isPlatform(c, map)) continue;
+        const eng::Rect box = platformBox(c, mapPos);
+        const eng::Rect body = hero->getRect();
+        if (body.getMaxX() <= box.getMinX() || body.getMinX() >= box.getMaxX()) continue;
+        const float bottom = body.getMinY();
+        if (hero->getAddSpeed()) {
+            // A sprint flies over whatever stands in its way, a bob's step
+            // above it: the bob (an action) moves him after this test.
+            if (bottom < box.getMaxY() + kSprintClearance && body.getMaxY() > box.getMinY())
+                hero->setPositionY(box.getMaxY() + hs.height / 2 + kSprintClearance);
+            continue;
+        }
+        // Rising into a platform's underside: the head bumps, the climb ends.
+        if (bottom < box.getMinY() && body.getMaxY() > box.getMinY() &&
+            G()->getHeroFallSpeed() > 0.f) {
+            hero->setPositionY(box.getMinY() - hs.height / 2);
+            G()->setHeroFallSpeed(0.f);
+        }
+    }
+}
+
 void GameScene::colliderCell(MyTiledMap* map) {
     if (!hero || !map) return;
+    keepOutOfPlatforms(map);
     const eng::Vec2 mapPos = map->getPosition();
     const eng::Size hs = hero->getSize();
     const float hx = hero->getPositionX();
     const float bottom = hero->getPositionY() - hs.height / 2;
     const bool airborne = hero->isJump1_jump2_jump3();
+    const float slack = landingSlack(hero);
     for (auto& ref : map->cells) {
         const Cell* c = ref.get();
-        if (finishLine(this, hero, c, mapPos)) return;
+        if (finishLine(this, levelFinishLine(), hero, c, mapPos)) return;
         if (hero->getAddSpeed()) {
             hero->setCurrentState(BaseHero::kFly);
             return;
@@ -108,9 +164,13 @@ void GameScene::colliderCell(MyTiledMap* map) {
                 return;
             }
             if (bottom >= p.y) {
+                // Beside its face rather than on it: the block scan stops him.
+                if (bottom < top - slack) continue;
                 if (!airborne) {
                     hero->setCurrentState(hero->getIsJiNeng() ? BaseHero::kJiNeng : BaseHero::kRun);
                     G()->setmoguSpeed(0);
+                    // He stands on the top, not sunk into it by his last fall.
+                    hero->setPositionY(top + hs.height / 2);
                 }
                 return;
             }
@@ -127,7 +187,7 @@ void GameScene::collderCellRight(MyTiledMap* map) {
     const eng::Rect body = hero->getRect();
     for (auto& ref : map->cells) {
         const Cell* c = ref.get();
-        if (finishLine(this, hero, c, mapPos)) return;
+        if (finishLine(this, levelFinishLine(), hero, c, mapPos)) return;
         const int t = c->getType();
         if (t != Cell::kJump1 && t != Cell::kEnemyBlock) continue;
         if (c->getRect(mapPos).intersectsRect(body)) {
@@ -138,6 +198,31 @@ void GameScene::collderCellRight(MyTiledMap* map) {
         }
         hero->setRightColliderCell(false);
     }
+    if (platformFace(map)) {
+        hero->setRightColliderCell(true);
+        G()->setmoguSpeed(0);
+    }
+}
+
+bool GameScene::platformFace(MyTiledMap* map) {
+    if (hero->getAddSpeed()) return false;
+    const eng::Vec2 mapPos = map->getPosition();
+    const eng::Size hs = hero->getSize();
+    const eng::Rect body = hero->getRect();
+    for (auto& ref : map->cells) {
+        const Cell* c = ref.get();
+        if (!isPlatform(c, map)) continue;
+        const eng::Rect box = platformBox(c, mapPos);
+        // His body reaches past its left face while his feet are below its top
+        // and he is not under it: he stands pressed against the face (a landing
+        // needs his centre over the platform, see colliderCell).
+        if (hero->getPositionX() >= box.getMinX() || body.getMaxX() <= box.getMinX()) continue;
+        if (body.getMinY() >= box.getMaxY() - kFaceTolerance || body.getMaxY() <= box.getMinY())
+            continue;
+        hero->setPositionX(box.getMinX() - hs.width / 2);
+        return true;
+    }
+    return false;
 }
 
 // --- the hero's head under a stone -----------------------------------------------------

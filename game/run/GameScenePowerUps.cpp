@@ -10,12 +10,12 @@
 #include "game/actors/BaseHero.h"
 #include "game/actors/BasePet.h"
 #include "game/actors/BaseProp.h"
-#include "game/app/GameGlobal.h"
+#include "game/audio/Music.h"
+#include "game/audio/SoundNames.h"
+#include "game/core/GameGlobal.h"
 #include "game/data/User.h"
 #include "game/run/GameScene.h"
 #include "game/run/RunProfile.h"
-#include "game/services/Music.h"
-#include "game/services/SoundNames.h"
 
 namespace {
 constexpr const char* kSprintKey = "GameScene::close_heroAddSpeed";

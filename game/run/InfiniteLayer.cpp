@@ -15,23 +15,21 @@
 #include "game/actors/BaseHero.h"
 #include "game/actors/BaseProp.h"
 #include "game/actors/HeroFactory.h"
+#include "game/actors/MyTiledMap.h"
 #include "game/actors/PropFactory.h"
-#include "game/app/GameGlobal.h"
+#include "game/actors/RunNotifications.h"
+#include "game/audio/Music.h"
+#include "game/audio/SoundNames.h"
+#include "game/core/GameGlobal.h"
 #include "game/data/GkInfo.h"
 #include "game/data/ShopInfo.h"
 #include "game/data/User.h"
 #include "game/run/HudBar.h"
-#include "game/run/MyTiledMap.h"
 #include "game/run/PauseLayer.h"
 #include "game/run/RunAssets.h"
-#include "game/run/RunNotifications.h"
 #include "game/run/RunProfile.h"
 #include "game/run/RunSprites.h"
 #include "game/run/RunTags.h"
-#include "game/services/Music.h"
-#include "game/services/SoundNames.h"
-
-InfiniteLayer* InfiniteLayer::MyThis = nullptr;
 
 namespace {
 constexpr const char* kCjlxKey = "InfiniteLayer::add_CJLX";
@@ -64,13 +62,10 @@ InfiniteLayer* InfiniteLayer::create() {
     return eng::createWith<InfiniteLayer>();
 }
 
-InfiniteLayer::~InfiniteLayer() {
-    if (MyThis == this) MyThis = nullptr;
-}
+InfiniteLayer::~InfiniteLayer() = default;
 
 bool InfiniteLayer::init() {
     if (!eng::Layer::init()) return false;
-    MyThis = this;
     flyFrame = RunAssets::kFlyButton;
     flyPressedFrame = RunAssets::kFlyButtonPressed;
     buildBars();
@@ -167,7 +162,7 @@ void InfiniteLayer::buildScore() {
             const eng::Size ls = stage->getContentSize();
             stage->setPosition(panel->getPositionX() + ps.width + ls.width / 2 + 10,
                                panel->getPositionY() + ps.height / 2);
-            addChild(stage, 10);
+            addChild(stage, 10, kStageLabel);
         }
     }
 }

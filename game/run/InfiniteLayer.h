@@ -9,6 +9,9 @@
 // and parsed back whenever it is needed, so every change is rounded to two
 // decimals. Bars keep their values within [0, maximum].
 //
+// The tutorial's HUD (XSYDLayer) is this layer with other controls shown and
+// its own touch rules: the operations it replaces are virtual.
+//
 // Input: one touch listener on the whole layer. Menu buttons (tags 11 to 13,
 // 16, 17 in the menu of tag 10) act when a touch that began on them ends on
 // them; the jump button (15) and the fly button (14) are driven by the touch
@@ -19,6 +22,7 @@
 
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
+#include "game/core/LiveInstance.h"
 
 class BaseHero;
 class HudBar;
@@ -28,7 +32,7 @@ class LabelBMFont;
 class Touch;
 }  // namespace eng
 
-class InfiniteLayer : public eng::Layer {
+class InfiniteLayer : public eng::Layer, public LiveInstance<InfiniteLayer> {
 public:
     // Child tags.
     static constexpr int kMenu = 10;
@@ -46,14 +50,12 @@ public:
     static constexpr int kScoreLabel = 22;
     static constexpr int kDistanceBar = 23;
     static constexpr int kBonusBar = 24;
+    static constexpr int kStageLabel = 26;  ///< level mode's "关卡:%d-%d"
 
     static constexpr float kPickupMax = 420.f;
     static constexpr float kEnergyMax = 100.f;
     static constexpr float kFlyEnergy = 5.f;  ///< flight needs at least this
     static constexpr float kDialMax = 255.f;
-
-    /// The HUD being built or shown.
-    static InfiniteLayer* MyThis;
 
     static InfiniteLayer* create();
     bool init() override;
@@ -90,7 +92,7 @@ public:
     void set_tl(float value);
 
     // Skill dial.
-    void update_Add();
+    virtual void update_Add();
     void jinengControl(bool ready);
     float getDialValue() const;
     bool isSkillEnabled() const { return skillEnabled; }
@@ -102,7 +104,7 @@ public:
 
     /// The handler of every menu button (by its tag).
     void menu_jineng(eng::Ref* sender);
-    void menu_jineng(int tag);
+    virtual void menu_jineng(int tag);
     /// Spends loadout item `item` (item number - 1) through its icon.
     void sendDj(eng::Sprite* icon, int item);
     void closeSpeed(float dt);
@@ -112,8 +114,8 @@ public:
     void start(float dt);
 
     // Touch handling (public so tests and the keyboard path can drive it).
-    bool onTouchBegan(eng::Touch* touch);
-    void onTouchEnded(eng::Touch* touch);
+    virtual bool onTouchBegan(eng::Touch* touch);
+    virtual void onTouchEnded(eng::Touch* touch);
 
     /// Centre of a button (tags 11 to 17) in the HUD's space (= screen space).
     eng::Vec2 getButtonCentre(int tag) const;
@@ -124,7 +126,7 @@ public:
 
     InfiniteLayer() = default;
 
-private:
+protected:
     void buildBars();
     void buildScore();
     void buildButtons();

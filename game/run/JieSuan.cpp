@@ -16,9 +16,11 @@
 #include "game/actors/BasePet.h"
 #include "game/actors/HeroFactory.h"
 #include "game/actors/PetFactory.h"
-#include "game/app/GameGlobal.h"
-#include "game/app/GameRandom.h"
-#include "game/app/ScreenNames.h"
+#include "game/audio/Music.h"
+#include "game/audio/SoundNames.h"
+#include "game/core/GameGlobal.h"
+#include "game/core/GameRandom.h"
+#include "game/core/ScreenNames.h"
 #include "game/data/User.h"
 #include "game/run/ResultsAssets.h"
 #include "game/run/ResultsWidgets.h"
@@ -26,10 +28,6 @@
 #include "game/run/RunSprites.h"
 #include "game/screens/DaLiBaoLayer.h"
 #include "game/screens/ScreenNotifications.h"
-#include "game/services/Music.h"
-#include "game/services/SoundNames.h"
-
-JieSuan* JieSuan::MyThis = nullptr;
 
 namespace {
 constexpr const char* kRunScoreKey = "JieSuan::update_bxScore";
@@ -80,14 +78,12 @@ JieSuan* JieSuan::create(int heroKind, int petKind) {
 }
 
 JieSuan::~JieSuan() {
-    if (MyThis == this) MyThis = nullptr;
     if (touchListener) touchListener->release();
 }
 
 bool JieSuan::initWithKinds(int heroKind, int petKind) {
     setScreenName(ScreenNames::kEndlessResults);
     if (!eng::Layer::init()) return false;
-    MyThis = this;
     ResultsWidgets::loadAtlas(ResultsAssets::kAtlasEndless);
     ResultsWidgets::loadAtlas(ResultsAssets::kAtlasTexts);
     ResultsWidgets::loadAtlas(ResultsAssets::kAtlasBallFire);

@@ -11,6 +11,7 @@
 // onEnter to onExit.
 
 #include "engine/scene/Scene.h"
+#include "game/core/LiveInstance.h"
 #include "game/run/RunResults.h"
 
 namespace eng {
@@ -21,7 +22,7 @@ class Ref;
 class BaseHero;
 class BasePet;
 
-class JieSuan : public eng::Layer {
+class JieSuan : public eng::Layer, public LiveInstance<JieSuan> {
 public:
     static constexpr int kMenu = 1;
     static constexpr int kBack = 10;
@@ -31,9 +32,6 @@ public:
     /// Chance in percent (draw 0..99 at most this) that the gift pack pops up.
     static constexpr int kGiftChance = 30;
     static constexpr float kGiftDelay = 1.0f;
-
-    /// The live screen (null when none).
-    static JieSuan* MyThis;
 
     /// `heroKind` 2001 or 2002 shows that hero, any other value 2000;
     /// `petKind` 0 to 13.

@@ -11,9 +11,11 @@
 #include "engine/scene/Sprite.h"
 #include "engine/services/NotificationCenter.h"
 #include "engine/ui/Menu.h"
-#include "game/app/GameGlobal.h"
-#include "game/app/GameRandom.h"
-#include "game/app/ScreenNames.h"
+#include "game/audio/Music.h"
+#include "game/audio/SoundNames.h"
+#include "game/core/GameGlobal.h"
+#include "game/core/GameRandom.h"
+#include "game/core/ScreenNames.h"
 #include "game/data/GkInfo.h"
 #include "game/data/User.h"
 #include "game/net/HttpNet.h"
@@ -26,10 +28,6 @@
 #include "game/screens/DaLiBaoLayer.h"
 #include "game/screens/GKPrizeLayer.h"
 #include "game/screens/ScreenNotifications.h"
-#include "game/services/Music.h"
-#include "game/services/SoundNames.h"
-
-JieSuanGk* JieSuanGk::MyThis = nullptr;
 
 namespace {
 constexpr const char* kCoinKey = "JieSuanGk::update_jiangli";
@@ -83,14 +81,12 @@ JieSuanGk* JieSuanGk::create() {
 }
 
 JieSuanGk::~JieSuanGk() {
-    if (MyThis == this) MyThis = nullptr;
     if (touchListener) touchListener->release();
 }
 
 bool JieSuanGk::init() {
     setScreenName(ScreenNames::kStageResults);
     if (!eng::Layer::init()) return false;
-    MyThis = this;
     ResultsWidgets::loadAtlas(ResultsAssets::kAtlasStage);
     ResultsWidgets::loadAtlas(ResultsAssets::kAtlasTexts);
 

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "engine/scene/Scene.h"
+#include "game/core/LiveInstance.h"
 #include "game/run/RunResults.h"
 
 namespace eng {
@@ -26,7 +27,7 @@ class Menu;
 class Ref;
 }  // namespace eng
 
-class JieSuanGk : public eng::Layer {
+class JieSuanGk : public eng::Layer, public LiveInstance<JieSuanGk> {
 public:
     static constexpr int kFirstFullStar = 10000;   ///< full stars 10000 to 10002
     static constexpr int kFirstEmptyStar = 10003;  ///< empty stars 10003 to 10005
@@ -44,8 +45,6 @@ public:
     static constexpr int kGiftBelowWon = 16;
     static constexpr int kGiftAtMostLost = 30;
     static constexpr float kGiftDelay = 1.0f;
-
-    static JieSuanGk* MyThis;
 
     static eng::Scene* createScene();
     static JieSuanGk* create();

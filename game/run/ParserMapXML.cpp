@@ -3,12 +3,13 @@
 #include "engine/base/Log.h"
 #include "engine/resources/FileUtils.h"
 #include "engine/services/Xml.h"
-#include "game/app/GameGlobal.h"
-#include "game/app/GameRandom.h"
+#include "game/core/GameGlobal.h"
+#include "game/core/GameRandom.h"
 #include "game/data/GkInfo.h"
+#include "game/data/RunState.h"
 
-int ParserMapXML::forcedTheme = 0;
-int ParserMapXML::forcedSequence = 0;
+constinit int& ParserMapXML::forcedTheme = RunState::instance.forcedTheme;
+constinit int& ParserMapXML::forcedSequence = RunState::instance.forcedSequence;
 
 namespace {
 
@@ -91,6 +92,7 @@ ParserMapXML::MapList ParserMapXML::parserXML(const std::string& file) {
         if (forcedTheme >= 1 && forcedTheme <= kThemes && forcedSequence >= 1) {
             k = forcedTheme - 1;
             n = forcedSequence - 1;
+            setForcedSequence(0, 0);  // for this one run only
         } else {
             k = GameRandom::next(0, kThemes - 1);
             n = GameRandom::next(0, (k == 0 ? kFirstThemeSequences : kOtherThemeSequences) - 1);

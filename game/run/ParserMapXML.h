@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "engine/base/Ref.h"
-#include "game/run/MyTiledMap.h"
+#include "game/actors/MyTiledMap.h"
 
 class ParserMapXML {
 public:
@@ -34,13 +34,15 @@ public:
     static void getString(std::string& to, std::string& from);
 
     /// Makes the next endless pick take theme `theme` (1 to 3) and sequence
-    /// `sequence` (from 1) instead of drawing; (0, 0) restores the draw.
+    /// `sequence` (from 1) instead of drawing; (0, 0) restores the draw. The
+    /// pick that takes it uses it up: the endless runs after it draw again.
     static void setForcedSequence(int theme, int sequence);
 
     /// Links segment i to i + 1 and i - 1 around the ring.
     static void linkRing(const MapList& maps);
 
 private:
-    static int forcedTheme;
-    static int forcedSequence;
+    /// (RunState's fields.)
+    static int& forcedTheme;
+    static int& forcedSequence;
 };

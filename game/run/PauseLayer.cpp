@@ -4,15 +4,15 @@
 #include "engine/scene/Sprite.h"
 #include "engine/services/NotificationCenter.h"
 #include "engine/ui/Menu.h"
-#include "game/app/GameGlobal.h"
-#include "game/app/ScreenNames.h"
+#include "game/actors/RunNotifications.h"
+#include "game/audio/Music.h"
+#include "game/audio/SoundNames.h"
+#include "game/core/GameGlobal.h"
+#include "game/core/ScreenNames.h"
 #include "game/run/ResultsAssets.h"
 #include "game/run/ResultsWidgets.h"
 #include "game/run/RunExits.h"
-#include "game/run/RunNotifications.h"
 #include "game/run/RunSprites.h"
-#include "game/services/Music.h"
-#include "game/services/SoundNames.h"
 
 namespace {
 constexpr const char* kFollowPauseKey = "PauseLayer::followPause";

@@ -5,20 +5,13 @@
 
 namespace RunAssets {
 
-// Map lists and segment content.
+// Map lists.
 inline constexpr const char* kLevelList = "map/config/gk.xml";
 inline constexpr const char* kEndlessList = "map/config/wuxian.xml";
 inline constexpr const char* kBonusList = "map/config/cj.xml";
-inline constexpr const char* kPortalParticle = "lizi/csm.plist";
 
-// TMX layer and object-group names.
-inline constexpr const char* kLayerBridge = "qiao";
-inline constexpr const char* kLayerPortal = "cs";
-inline constexpr const char* kGroupPortalSparks = "lizi";
+// TMX object-group names the run reads (the segment's own: SegmentAssets).
 inline constexpr const char* kGroupTutorial = "xs";
-inline constexpr const char* kGroupCells = "cell";
-inline constexpr const char* kGroupProps = "dj";
-inline constexpr const char* kGroupEnemies = "prop";
 
 // Run scene.
 inline constexpr const char* kMissileParticle = "lizi/zdjlizi.plist";

@@ -1,6 +1,6 @@
 #include "game/run/RunProfile.h"
 
-#include "game/app/GameGlobal.h"
+#include "game/core/GameGlobal.h"
 #include "game/data/User.h"
 
 namespace RunProfile {

@@ -20,9 +20,6 @@ inline constexpr int kZTomato = 180;
 inline constexpr int kZHud = 200;
 inline constexpr int kZGameOver = 300;
 
-// Segment children: drawing orders.
-inline constexpr int kZSegmentEnemy = 9;
-inline constexpr int kZSegmentProp = 10;
-inline constexpr int kZPortalSparks = 1000;
+// A segment's own children: SegmentAssets.
 
 }  // namespace RunTags

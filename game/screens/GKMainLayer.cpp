@@ -9,10 +9,12 @@
 #include "engine/render/TextureCache.h"
 #include "engine/scene/Sprite.h"
 #include "engine/ui/Menu.h"
-#include "game/app/GameGlobal.h"
-#include "game/app/ScreenNames.h"
+#include "game/core/GameGlobal.h"
+#include "game/core/ScreenNames.h"
 #include "game/data/GkInfo.h"
 #include "game/data/User.h"
+#include "game/entry/LoadReadyLayer.h"
+#include "game/entry/LoadTargets.h"
 #include "game/net/NetNames.h"
 #include "game/screens/GKPrizeLayer.h"
 #include "game/screens/LevelRoleAssets.h"
@@ -23,10 +25,6 @@
 #include "game/screens/SelectGKSprite.h"
 #include "game/screens/SelectXGKSprite.h"
 #include "game/screens/UnLockLayer.h"
-#include "game/services/LoadReadyLayer.h"
-#include "game/services/LoadTargets.h"
-
-GKMainLayer* GKMainLayer::MyThis = nullptr;
 
 namespace {
 User* profile() {
@@ -46,15 +44,12 @@ GKMainLayer* GKMainLayer::create() {
     return eng::createWith<GKMainLayer>();
 }
 
-GKMainLayer::~GKMainLayer() {
-    if (MyThis == this) MyThis = nullptr;
-}
+GKMainLayer::~GKMainLayer() = default;
 
 bool GKMainLayer::init() {
     setScreenName(ScreenNames::kLevelSelect);
     if (!eng::Layer::init()) return false;
     using namespace LevelRoleAssets;
-    MyThis = this;
     const eng::Size w = eng::Director::getInstance()->getWinSize();
 
     prizeLayer = GKPrizeLayer::create();

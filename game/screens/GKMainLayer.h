@@ -21,6 +21,7 @@
 #include <string>
 
 #include "engine/scene/Scene.h"
+#include "game/core/LiveInstance.h"
 #include "game/screens/ScreenListener.h"
 #include "game/screens/ScreenObservers.h"
 
@@ -36,7 +37,7 @@ class SelectGKSprite;
 class SelectXGKSprite;
 class UnLockLayer;
 
-class GKMainLayer : public eng::Layer {
+class GKMainLayer : public eng::Layer, public LiveInstance<GKMainLayer> {
 public:
     static constexpr int kBackgroundZ = -2;
     static constexpr int kFrameZ = 10;
@@ -53,9 +54,6 @@ public:
     static constexpr int kUnlockZ = 300;
     static constexpr int kPrizeZ = 1000;
     static constexpr float kSideScale = 0.9f;
-
-    /// The live level select (the last one built), or null.
-    static GKMainLayer* MyThis;
 
     /// A new scene holding a new level select.
     static eng::Scene* createScene();

@@ -7,7 +7,7 @@
 #include "engine/services/NotificationCenter.h"
 #include "engine/ui/Menu.h"
 #include "game/actors/ActorArmature.h"
-#include "game/app/ScreenNames.h"
+#include "game/core/ScreenNames.h"
 #include "game/screens/LevelRoleAssets.h"
 #include "game/screens/ScreenNotifications.h"
 #include "game/screens/ScreenSound.h"

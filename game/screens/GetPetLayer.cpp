@@ -10,13 +10,13 @@
 #include "engine/ui/Menu.h"
 #include "game/actors/ActorArmature.h"
 #include "game/actors/EnemyAssets.h"
-#include "game/app/ScreenNames.h"
+#include "game/audio/Music.h"
+#include "game/audio/SoundNames.h"
+#include "game/core/ScreenNames.h"
 #include "game/data/PetInfo.h"
 #include "game/screens/PetAssets.h"
 #include "game/screens/ScreenSound.h"
 #include "game/screens/ScreenWidgets.h"
-#include "game/services/Music.h"
-#include "game/services/SoundNames.h"
 
 namespace {
 constexpr float kHeadlineDrop = 10.f;

@@ -4,8 +4,8 @@
 #include "engine/scene/Sprite.h"
 #include "engine/services/NotificationCenter.h"
 #include "engine/ui/Menu.h"
-#include "game/app/GameGlobal.h"
-#include "game/app/ScreenNames.h"
+#include "game/core/GameGlobal.h"
+#include "game/core/ScreenNames.h"
 #include "game/data/User.h"
 #include "game/screens/PopupAssets.h"
 #include "game/screens/ScreenAssets.h"
@@ -13,20 +13,15 @@
 #include "game/screens/ScreenSound.h"
 #include "game/screens/ScreenWidgets.h"
 
-IconLayer* IconLayer::MyThis = nullptr;
-
 IconLayer* IconLayer::create() {
     return eng::createWith<IconLayer>();
 }
 
-IconLayer::~IconLayer() {
-    if (MyThis == this) MyThis = nullptr;
-}
+IconLayer::~IconLayer() = default;
 
 bool IconLayer::init() {
     setScreenName(ScreenNames::kAvatar);
     if (!eng::Layer::init()) return false;
-    MyThis = this;
     ScreenWidgets::loadAtlas(PopupAssets::kSettingsAtlas);
     ScreenWidgets::loadAtlas(ScreenAssets::kReadyAtlas1);
     const eng::Size w = eng::Director::getInstance()->getWinSize();

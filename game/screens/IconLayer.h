@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/scene/Scene.h"
+#include "game/core/LiveInstance.h"
 
 namespace eng {
 class MenuItemSprite;
@@ -14,11 +15,10 @@ class Ref;
 class Sprite;
 }  // namespace eng
 
-class IconLayer : public eng::Layer {
+class IconLayer : public eng::Layer, public LiveInstance<IconLayer> {
 public:
     static constexpr int kIconCount = 12;
     static constexpr int kPerRow = 6;
-    static IconLayer* MyThis;
 
     static IconLayer* create();
     bool init() override;

@@ -1,11 +1,11 @@
 #include "game/screens/LevelRoleScreens.h"
 
 #include "engine/base/Log.h"
+#include "game/entry/LoadTargets.h"
 #include "game/screens/GKMainLayer.h"
 #include "game/screens/RoleSelectLayer.h"
 #include "game/screens/RoleUpgradeLayer.h"
 #include "game/screens/TopLayer.h"
-#include "game/services/LoadTargets.h"
 
 namespace LevelRoleScreens {
 namespace {

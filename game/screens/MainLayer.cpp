@@ -9,8 +9,8 @@
 #include "engine/input/Touch.h"
 #include "engine/scene/Sprite.h"
 #include "engine/ui/Menu.h"
-#include "game/app/GameGlobal.h"
-#include "game/app/ScreenNames.h"
+#include "game/core/GameGlobal.h"
+#include "game/core/ScreenNames.h"
 #include "game/data/DayShopInfo.h"
 #include "game/data/GkInfo.h"
 #include "game/data/User.h"
@@ -25,8 +25,6 @@
 #include "game/screens/ScreenWidgets.h"
 #include "game/screens/ToastLayer.h"
 #include "game/screens/TopLayer.h"
-
-MainLayer* MainLayer::MyThis = nullptr;
 
 namespace {
 User* profile() {
@@ -62,14 +60,11 @@ MainLayer* MainLayer::create() {
     return eng::createWith<MainLayer>();
 }
 
-MainLayer::~MainLayer() {
-    if (MyThis == this) MyThis = nullptr;
-}
+MainLayer::~MainLayer() = default;
 
 bool MainLayer::init() {
     setScreenName(ScreenNames::kMainMenu);
     if (!eng::Layer::init()) return false;
-    MyThis = this;
     ScreenExits::loadMainAtlases();
     const eng::Size w = eng::Director::getInstance()->getWinSize();
 

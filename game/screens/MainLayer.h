@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "engine/scene/Scene.h"
+#include "game/core/LiveInstance.h"
 #include "game/screens/ScreenListener.h"
 #include "game/screens/ScreenObservers.h"
 
@@ -39,7 +40,7 @@ class Touch;
 class TopLayer;
 class ToastLayer;
 
-class MainLayer : public eng::Layer {
+class MainLayer : public eng::Layer, public LiveInstance<MainLayer> {
 public:
     // Tags.
     static constexpr int kBoardTag = 100000;
@@ -64,9 +65,6 @@ public:
     /// Scale of the object under the finger, and the time of a scale change (s).
     static constexpr float kPressedScale = 1.1f;
     static constexpr float kScaleTime = 0.05f;
-
-    /// The live main menu, or null.
-    static MainLayer* MyThis;
 
     /// A new scene holding a new main menu.
     static eng::Scene* createScene();

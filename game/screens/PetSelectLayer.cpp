@@ -8,8 +8,10 @@
 #include "engine/ui/Menu.h"
 #include "game/actors/BasePet.h"
 #include "game/actors/PetFactory.h"
-#include "game/app/GameGlobal.h"
-#include "game/app/ScreenNames.h"
+#include "game/audio/Music.h"
+#include "game/audio/SoundNames.h"
+#include "game/core/GameGlobal.h"
+#include "game/core/ScreenNames.h"
 #include "game/data/PetInfo.h"
 #include "game/data/User.h"
 #include "game/net/HttpNet.h"
@@ -24,10 +26,6 @@
 #include "game/screens/ScreenSound.h"
 #include "game/screens/ScreenWidgets.h"
 #include "game/screens/ToastLayer.h"
-#include "game/services/Music.h"
-#include "game/services/SoundNames.h"
-
-PetSelectLayer* PetSelectLayer::MyThis = nullptr;
 
 namespace {
 User* profile() {
@@ -88,14 +86,11 @@ PetSelectLayer* PetSelectLayer::create() {
     return eng::createWith<PetSelectLayer>();
 }
 
-PetSelectLayer::~PetSelectLayer() {
-    if (MyThis == this) MyThis = nullptr;
-}
+PetSelectLayer::~PetSelectLayer() = default;
 
 bool PetSelectLayer::init() {
     setScreenName(ScreenNames::kPets);
     if (!eng::Layer::init()) return false;
-    MyThis = this;
     for (const char* plist : {ScreenAssets::kPublicAtlas, PetAssets::kUpgradeAtlas,
                               PetAssets::kRoleAtlas, ScreenAssets::kToastAtlas})
         ScreenWidgets::loadAtlas(plist);

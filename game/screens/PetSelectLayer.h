@@ -25,6 +25,7 @@
 // last three change nothing). Closing posts "startTouch" then "changerole".
 
 #include "engine/ui/TableView.h"
+#include "game/core/LiveInstance.h"
 #include "game/screens/PopupLayer.h"
 #include "game/screens/ScreenObservers.h"
 
@@ -38,7 +39,8 @@ class ToastLayer;
 
 class PetSelectLayer : public PopupLayer,
                        public eng::TableViewDataSource,
-                       public eng::TableViewDelegate {
+                       public eng::TableViewDelegate,
+                       public LiveInstance<PetSelectLayer> {
 public:
     static constexpr int kCellCount = 15;
     static constexpr float kCellWidth = 310.f;
@@ -86,9 +88,6 @@ public:
     static Price chargedPrice(int level, int grade);
     /// The grade badge picture of `grade`.
     static const char* getXinji(int grade);
-
-    /// The live pet list (the last one built), or null.
-    static PetSelectLayer* MyThis;
 
     static PetSelectLayer* create();
     bool init() override;

@@ -4,8 +4,8 @@
 #include "engine/scene/Sprite.h"
 #include "engine/services/NotificationCenter.h"
 #include "engine/ui/Menu.h"
-#include "game/app/GameGlobal.h"
-#include "game/app/ScreenNames.h"
+#include "game/core/GameGlobal.h"
+#include "game/core/ScreenNames.h"
 #include "game/data/User.h"
 #include "game/net/HttpNet.h"
 #include "game/net/NetNames.h"
@@ -21,8 +21,6 @@
 #include "game/screens/ScreenWidgets.h"
 #include "game/screens/ToastLayer.h"
 
-PetShopLayer* PetShopLayer::MyThis = nullptr;
-
 namespace {
 User* profile() {
     return GameGlobal::getInstance()->user;
@@ -33,14 +31,11 @@ PetShopLayer* PetShopLayer::create() {
     return eng::createWith<PetShopLayer>();
 }
 
-PetShopLayer::~PetShopLayer() {
-    if (MyThis == this) MyThis = nullptr;
-}
+PetShopLayer::~PetShopLayer() = default;
 
 bool PetShopLayer::init() {
     setScreenName(ScreenNames::kPetShop);
     if (!eng::Layer::init()) return false;
-    MyThis = this;
     for (const char* plist : {ScreenAssets::kPublicAtlas, PetAssets::kUpgradeAtlas})
         ScreenWidgets::loadAtlas(plist);
 

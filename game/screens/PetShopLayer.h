@@ -25,6 +25,7 @@
 // waits for a purchase, no effect) while on the stage.
 
 #include "engine/ui/TableView.h"
+#include "game/core/LiveInstance.h"
 #include "game/screens/PopupLayer.h"
 #include "game/screens/ScreenObservers.h"
 
@@ -36,7 +37,8 @@ class ToastLayer;
 
 class PetShopLayer : public PopupLayer,
                      public eng::TableViewDataSource,
-                     public eng::TableViewDelegate {
+                     public eng::TableViewDelegate,
+                     public LiveInstance<PetShopLayer> {
 public:
     static constexpr int kCellCount = 3;
     static constexpr float kCellWidth = 310.f;
@@ -68,9 +70,6 @@ public:
         {"age.png", 20, kLowSoldOut, "低级宠物已经买满"},
         {"age1.png", 50, kMiddleSoldOut, "中级宠物已经买满"},
         {"age2.png", 100, kHighSoldOut, "高级宠物已经买满"}};
-
-    /// The live pet shop (the last one built), or null.
-    static PetShopLayer* MyThis;
 
     static PetShopLayer* create();
     bool init() override;

@@ -8,8 +8,8 @@
 #include "engine/scene/Sprite.h"
 #include "engine/services/NotificationCenter.h"
 #include "engine/ui/Menu.h"
-#include "game/app/GameGlobal.h"
-#include "game/app/ScreenNames.h"
+#include "game/core/GameGlobal.h"
+#include "game/core/ScreenNames.h"
 #include "game/data/RankInfo.h"
 #include "game/data/User.h"
 #include "game/net/NetNames.h"
@@ -18,8 +18,6 @@
 #include "game/screens/ScreenAssets.h"
 #include "game/screens/ScreenSound.h"
 #include "game/screens/ScreenWidgets.h"
-
-RankLayer* RankLayer::MyThis = nullptr;
 
 namespace {
 constexpr float kAvatarScale = 0.6f;
@@ -37,9 +35,7 @@ RankLayer* RankLayer::create() {
     return eng::createWith<RankLayer>();
 }
 
-RankLayer::~RankLayer() {
-    if (MyThis == this) MyThis = nullptr;
-}
+RankLayer::~RankLayer() = default;
 
 std::string RankLayer::getTimeFormat(int n) {
     char buf[16];
@@ -64,7 +60,6 @@ std::string RankLayer::medalFor(int row, int ownPlace) {
 bool RankLayer::init() {
     setScreenName(ScreenNames::kRanking);
     if (!eng::Layer::init()) return false;
-    MyThis = this;
     ScreenWidgets::loadAtlas(PopupAssets::kRankAtlas);
     ScreenWidgets::loadAtlas(PopupAssets::kDayAtlas);
     ScreenWidgets::loadAtlas(ScreenAssets::kPublicAtlas);

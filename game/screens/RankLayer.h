@@ -20,6 +20,7 @@
 #include <string>
 
 #include "engine/ui/TableView.h"
+#include "game/core/LiveInstance.h"
 #include "game/screens/PopupLayer.h"
 #include "game/screens/ScreenObservers.h"
 
@@ -32,7 +33,8 @@ class RankPrizeLayer;
 
 class RankLayer : public PopupLayer,
                   public eng::TableViewDataSource,
-                  public eng::TableViewDelegate {
+                  public eng::TableViewDelegate,
+                  public LiveInstance<RankLayer> {
 public:
     /// Order on the main menu.
     static constexpr int kMainMenuZ = 1001;
@@ -50,8 +52,6 @@ public:
     static constexpr float kTableHeight = 445.f;
     static constexpr float kCellWidth = 744.f;
     static constexpr float kCellHeight = 89.f;
-
-    static RankLayer* MyThis;
 
     static RankLayer* create();
     bool init() override;

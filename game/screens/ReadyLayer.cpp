@@ -14,8 +14,8 @@
 #include "game/actors/ActorArmature.h"
 #include "game/actors/BasePet.h"
 #include "game/actors/PetFactory.h"
-#include "game/app/GameGlobal.h"
-#include "game/app/ScreenNames.h"
+#include "game/core/GameGlobal.h"
+#include "game/core/ScreenNames.h"
 #include "game/data/GkInfo.h"
 #include "game/data/PetInfo.h"
 #include "game/data/RoleInfo.h"
@@ -38,8 +38,6 @@
 #include "game/screens/ScreenWidgets.h"
 #include "game/screens/ToastLayer.h"
 #include "game/screens/TopLayer.h"
-
-ReadyLayer* ReadyLayer::MyThis = nullptr;
 
 namespace {
 GameGlobal* G() {
@@ -109,14 +107,11 @@ ReadyLayer* ReadyLayer::create() {
     return eng::createWith<ReadyLayer>();
 }
 
-ReadyLayer::~ReadyLayer() {
-    if (MyThis == this) MyThis = nullptr;
-}
+ReadyLayer::~ReadyLayer() = default;
 
 bool ReadyLayer::init() {
     setScreenName(ScreenNames::kReady);
     if (!eng::Layer::init()) return false;
-    MyThis = this;
     ScreenExits::loadReadyAtlases();
     const eng::Size w = eng::Director::getInstance()->getWinSize();
 

@@ -21,6 +21,7 @@
 
 #include "engine/scene/Scene.h"
 #include "engine/ui/TableView.h"
+#include "game/core/LiveInstance.h"
 #include "game/data/ShopInfo.h"
 #include "game/screens/ScreenListener.h"
 #include "game/screens/ScreenObservers.h"
@@ -38,7 +39,8 @@ class TopLayer;
 
 class ReadyLayer : public eng::Layer,
                    public eng::TableViewDataSource,
-                   public eng::TableViewDelegate {
+                   public eng::TableViewDelegate,
+                   public LiveInstance<ReadyLayer> {
 public:
     // Menu tags.
     static constexpr int kMenuTag = 1000;
@@ -65,9 +67,6 @@ public:
     static constexpr float kIdleInterval = 5.f;
     /// Meat an endless run costs.
     static constexpr int kEndlessMeat = 1;
-
-    /// The live ready screen, or null.
-    static ReadyLayer* MyThis;
 
     static eng::Scene* createScene();
     static ReadyLayer* create();

@@ -1,6 +1,6 @@
 #include "game/screens/ReadyLottery.h"
 
-#include "game/app/GameRandom.h"
+#include "game/core/GameRandom.h"
 
 namespace ReadyLottery {
 namespace {

@@ -11,8 +11,8 @@
 #include "engine/services/NotificationCenter.h"
 #include "engine/ui/Menu.h"
 #include "game/actors/ActorArmature.h"
-#include "game/app/GameGlobal.h"
-#include "game/app/ScreenNames.h"
+#include "game/core/GameGlobal.h"
+#include "game/core/ScreenNames.h"
 #include "game/data/RoleInfo.h"
 #include "game/data/User.h"
 #include "game/screens/LevelRoleAssets.h"
@@ -53,7 +53,6 @@ RoleSelectLayer* RoleSelectLayer::create() {
 }
 
 bool RoleSelectLayer::init() {
-    setScreenName(ScreenNames::kRoles);
     if (!eng::Layer::init()) return false;
     using namespace LevelRoleAssets;
     ScreenWidgets::loadAtlas(kRoleAtlas);
@@ -65,6 +64,9 @@ bool RoleSelectLayer::init() {
     panel = ScreenWidgets::image(kListPanel);
     panel->setPosition(w.width / 2, w.height / 2);
     addChild(panel, kPanelZ, kListPanelTag);
+    // The list is the panel: while the upgrade panel is up this layer stays
+    // visible with its panel hidden, and the player sees the upgrade.
+    panel->setScreenName(ScreenNames::kRoles);
     const eng::Size p = panel->getContentSize();
     eng::Sprite* title = ScreenWidgets::image(kListTitle);
     title->setPosition(p.width / 2, p.height - title->getContentSize().height + 3);

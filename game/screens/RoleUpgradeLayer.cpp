@@ -9,8 +9,10 @@
 #include "engine/services/NotificationCenter.h"
 #include "engine/ui/Menu.h"
 #include "game/actors/ActorArmature.h"
-#include "game/app/GameGlobal.h"
-#include "game/app/ScreenNames.h"
+#include "game/audio/Music.h"
+#include "game/audio/SoundNames.h"
+#include "game/core/GameGlobal.h"
+#include "game/core/ScreenNames.h"
 #include "game/data/RoleInfo.h"
 #include "game/data/User.h"
 #include "game/net/HttpNet.h"
@@ -25,8 +27,6 @@
 #include "game/screens/ScreenSound.h"
 #include "game/screens/ScreenWidgets.h"
 #include "game/screens/ToastLayer.h"
-#include "game/services/Music.h"
-#include "game/services/SoundNames.h"
 
 namespace {
 User* profile() {

@@ -2,11 +2,11 @@
 
 #include "engine/input/EventListener.h"
 #include "engine/input/KeyCode.h"
-#include "game/app/GameGlobal.h"
+#include "game/core/GameGlobal.h"
 #include "game/data/User.h"
 #include "game/platform/Platform.h"
 #include "game/platform/PlatformDialogs.h"
-#include "game/services/RequestMessages.h"
+#include "game/platform/RequestMessages.h"
 
 namespace ScreenDialogs {
 

@@ -3,11 +3,11 @@
 #include "engine/app/Director.h"
 #include "engine/base/Log.h"
 #include "engine/scene/Scene.h"
+#include "game/entry/LoadMainLayer.h"
+#include "game/entry/LoadReadyLayer.h"
+#include "game/entry/LoadResourceLayer.h"
 #include "game/screens/ScreenAssets.h"
 #include "game/screens/ScreenWidgets.h"
-#include "game/services/LoadMainLayer.h"
-#include "game/services/LoadReadyLayer.h"
-#include "game/services/LoadResourceLayer.h"
 
 namespace ScreenExits {
 namespace {

@@ -5,7 +5,7 @@
 // ("changetoplayer", "chang_time", "update_shop_list", ...), those of the
 // purchase callbacks in game/platform/PlatformNames.h ("callback_addMoney",
 // "callback_addRou", "gameover_buy_zs"), the run's own in
-// game/run/RunNotifications.h.
+// game/actors/RunNotifications.h.
 //
 // Observers register when their layer enters the stage and remove each name
 // when it leaves (never all at once).

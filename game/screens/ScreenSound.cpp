@@ -1,7 +1,7 @@
 #include "game/screens/ScreenSound.h"
 
-#include "game/services/Music.h"
-#include "game/services/SoundNames.h"
+#include "game/audio/Music.h"
+#include "game/audio/SoundNames.h"
 
 namespace ScreenSound {
 

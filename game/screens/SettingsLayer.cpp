@@ -11,11 +11,13 @@
 #include "engine/services/UserDefault.h"
 #include "engine/services/Xml.h"
 #include "engine/ui/Menu.h"
-#include "game/app/GameGlobal.h"
-#include "game/app/GameRandom.h"
-#include "game/app/ScreenNames.h"
+#include "game/audio/Music.h"
+#include "game/core/GameGlobal.h"
+#include "game/core/GameRandom.h"
+#include "game/core/ScreenNames.h"
 #include "game/data/StorageKeys.h"
 #include "game/data/User.h"
+#include "game/entry/LoadTargets.h"
 #include "game/net/HttpNet.h"
 #include "game/net/NetNames.h"
 #include "game/net/NetRequests.h"
@@ -27,7 +29,6 @@
 #include "game/screens/ScreenNotifications.h"
 #include "game/screens/ScreenSound.h"
 #include "game/screens/ScreenWidgets.h"
-#include "game/services/Music.h"
 
 namespace {
 constexpr eng::Size kEditSize{294, 52};
@@ -42,20 +43,15 @@ std::string withoutLeadingSpaces(const std::string& text) {
 }
 }  // namespace
 
-SettingsLayer* SettingsLayer::MyThis = nullptr;
-
 SettingsLayer* SettingsLayer::create() {
     return eng::createWith<SettingsLayer>();
 }
 
-SettingsLayer::~SettingsLayer() {
-    if (MyThis == this) MyThis = nullptr;
-}
+SettingsLayer::~SettingsLayer() = default;
 
 bool SettingsLayer::init() {
     setScreenName(ScreenNames::kSettings);
     if (!eng::Layer::init()) return false;
-    MyThis = this;
     User* user = GameGlobal::getInstance()->user;
     if (!user) return false;
     ScreenWidgets::loadAtlas(PopupAssets::kSettingsAtlas);
@@ -96,7 +92,13 @@ bool SettingsLayer::init() {
     confirm->setPosition(p.width / 2 + r.width / 2 + 20, r.height);
     confirm->setTag(kConfirmTag);
 
-    eng::Menu* menu = eng::Menu::create(close, avatarButton, random, confirm, nullptr);
+    eng::MenuItemSprite* tutorial = ScreenWidgets::button(kTutorialButton, kTutorialButtonPressed,
+                                                          kTutorialButtonPressed, handler);
+    const eng::Size t = tutorial->getContentSize();
+    tutorial->setPosition(t.width / 2 + 25, p.height - t.height / 2 - 25);
+    tutorial->setTag(kTutorialTag);
+
+    eng::Menu* menu = eng::Menu::create(close, avatarButton, random, confirm, tutorial, nullptr);
     if (!menu) return false;
     menu->setPosition(0, 0);
     panel->addChild(menu, kMenuZ, kMenuTag);
@@ -198,6 +200,10 @@ void SettingsLayer::settings_menu(eng::Ref* sender) {
             break;
         case kAvatarTag:
             iconLayer->setVisible(true);
+            break;
+        case kTutorialTag:
+            closeTouch();
+            LoadTargets::goToTutorial();
             break;
         case kRandomTag:
             drawRandomName();

@@ -5,7 +5,8 @@
 // saves nickname and avatar with one ModifyInfo from a worker thread and
 // stays open until the reply: "changesettingsOk" takes the new nickname and
 // closes; "changesettingserr" shows the server's text under "提示" and puts
-// the starting avatar and the profile's nickname back. Built closed; the
+// the starting avatar and the profile's nickname back. A button in the
+// panel's top left plays the tutorial again. Built closed; the
 // notifications are registered while on the stage.
 
 #include <functional>
@@ -13,6 +14,7 @@
 #include <vector>
 
 #include "engine/ui/EditBox.h"
+#include "game/core/LiveInstance.h"
 #include "game/screens/PopupLayer.h"
 #include "game/screens/ScreenObservers.h"
 
@@ -24,7 +26,9 @@ class Touch;
 }  // namespace eng
 class IconLayer;
 
-class SettingsLayer : public PopupLayer, public eng::EditBoxDelegate {
+class SettingsLayer : public PopupLayer,
+                      public eng::EditBoxDelegate,
+                      public LiveInstance<SettingsLayer> {
 public:
     static constexpr int kPanelTag = 0;
     static constexpr int kPanelZ = 10;
@@ -38,6 +42,9 @@ public:
     static constexpr int kOverlayTag = 7;
     static constexpr int kOverlayZ = 11;
     static constexpr int kKnobTag = 8;
+    static constexpr int kTutorialTag = 9;
+    static constexpr const char* kTutorialButton = "xs/jx1.png";
+    static constexpr const char* kTutorialButtonPressed = "xs/jx2.png";
     static constexpr int kKnobZ = 13;
     static constexpr int kKnobOnZ = 12;
     static constexpr int kKnobOffZ = 10;
@@ -48,8 +55,6 @@ public:
     static constexpr float kKnobSeconds = 0.2f;
     static constexpr const char* kEditPlaceholder = "输入昵称";
     static constexpr const char* kMusic = "musicZJM";
-
-    static SettingsLayer* MyThis;
 
     static SettingsLayer* create();
     bool init() override;

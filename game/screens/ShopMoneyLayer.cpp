@@ -1,24 +1,19 @@
 #include "game/screens/ShopMoneyLayer.h"
 
-#include "game/app/ScreenNames.h"
+#include "game/core/ScreenNames.h"
 #include "game/platform/PlatformNames.h"
 #include "game/screens/ScreenSound.h"
 #include "game/screens/ScreenWidgets.h"
 #include "game/screens/ShopAssets.h"
 
-ShopMoneyLayer* ShopMoneyLayer::Mythis = nullptr;
-
 ShopMoneyLayer* ShopMoneyLayer::create() {
     return eng::createWith<ShopMoneyLayer>();
 }
 
-ShopMoneyLayer::~ShopMoneyLayer() {
-    if (Mythis == this) Mythis = nullptr;
-}
+ShopMoneyLayer::~ShopMoneyLayer() = default;
 
 bool ShopMoneyLayer::init() {
     setScreenName(ScreenNames::kGoldShop);
-    Mythis = this;
     if (!initShop(ShopAssets::kMoneyList, ShopAssets::kGoldTitle)) return false;
     observers.add(PlatformNotify::kCallbackAddMoney, [this](eng::Ref* o) { callback_addMoney(o); });
     return true;

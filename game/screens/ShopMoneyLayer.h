@@ -16,15 +16,16 @@
 // Observes "callback_addMoney" while on the stage: no exchange ever waits for
 // diamonds, so it changes nothing.
 
+#include "game/core/LiveInstance.h"
 #include "game/screens/CurrencyShopLayer.h"
 #include "game/screens/ScreenObservers.h"
 
-class ShopMoneyLayer : public CurrencyShopLayer {
+class ShopMoneyLayer : public CurrencyShopLayer, public LiveInstance<ShopMoneyLayer> {
 public:
     static constexpr float kPriceIconScale = 0.4f;
 
-    /// The live gold shop (the last one built), or null.
-    static ShopMoneyLayer* Mythis;
+    /// The shops spell MyThis this way: the live one, or null.
+    static constexpr Pointer Mythis{};
 
     static ShopMoneyLayer* create();
     bool init() override;

@@ -1,23 +1,18 @@
 #include "game/screens/ShopRouLayer.h"
 
-#include "game/app/ScreenNames.h"
+#include "game/core/ScreenNames.h"
 #include "game/platform/PlatformNames.h"
 #include "game/screens/ScreenSound.h"
 #include "game/screens/ShopAssets.h"
-
-ShopRouLayer* ShopRouLayer::Mythis = nullptr;
 
 ShopRouLayer* ShopRouLayer::create() {
     return eng::createWith<ShopRouLayer>();
 }
 
-ShopRouLayer::~ShopRouLayer() {
-    if (Mythis == this) Mythis = nullptr;
-}
+ShopRouLayer::~ShopRouLayer() = default;
 
 bool ShopRouLayer::init() {
     setScreenName(ScreenNames::kMeatShop);
-    Mythis = this;
     if (!initShop(ShopAssets::kMeatList, ShopAssets::kMeatTitle)) return false;
     observers.add(PlatformNotify::kCallbackAddRou, [this](eng::Ref* o) { callback_addRou(o); });
     return true;

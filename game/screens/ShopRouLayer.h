@@ -12,17 +12,18 @@
 //
 // Observes "callback_addRou" while on the stage: nothing waits, no effect.
 
+#include "game/core/LiveInstance.h"
 #include "game/screens/CurrencyShopLayer.h"
 #include "game/screens/ScreenObservers.h"
 
-class ShopRouLayer : public CurrencyShopLayer {
+class ShopRouLayer : public CurrencyShopLayer, public LiveInstance<ShopRouLayer> {
 public:
     static constexpr float kPriceIconScale = 0.4f;
     /// How far above the card's centre the meat picture sits.
     static constexpr float kOfferRise = 20.f;
 
-    /// The live meat shop (the last one built), or null.
-    static ShopRouLayer* Mythis;
+    /// The shops spell MyThis this way: the live one, or null.
+    static constexpr Pointer Mythis{};
 
     static ShopRouLayer* create();
     bool init() override;

@@ -3,13 +3,11 @@
 #include "engine/base/Log.h"
 #include "engine/scene/Sprite.h"
 #include "engine/ui/MenuItem.h"
-#include "game/app/GameGlobal.h"
-#include "game/app/ScreenNames.h"
+#include "game/core/GameGlobal.h"
+#include "game/core/ScreenNames.h"
 #include "game/screens/ScreenSound.h"
 #include "game/screens/ScreenWidgets.h"
 #include "game/screens/ShopAssets.h"
-
-ShopZSLayer* ShopZSLayer::Mythis = nullptr;
 
 namespace {
 /// Gap between the price and "ui/yuan.png": closer for a one-digit price.
@@ -26,13 +24,10 @@ ShopZSLayer* ShopZSLayer::create() {
     return eng::createWith<ShopZSLayer>();
 }
 
-ShopZSLayer::~ShopZSLayer() {
-    if (Mythis == this) Mythis = nullptr;
-}
+ShopZSLayer::~ShopZSLayer() = default;
 
 bool ShopZSLayer::init() {
     setScreenName(ScreenNames::kDiamondShop);
-    Mythis = this;
     return initShop(ShopAssets::kCoinList, ShopAssets::kDiamondTitle);
 }
 

@@ -15,14 +15,15 @@
 // Owned by the top bar, by every not-enough-currency prompt and by the
 // revive panel.
 
+#include "game/core/LiveInstance.h"
 #include "game/screens/CurrencyShopLayer.h"
 
-class ShopZSLayer : public CurrencyShopLayer {
+class ShopZSLayer : public CurrencyShopLayer, public LiveInstance<ShopZSLayer> {
 public:
     static constexpr float kAmountIconScale = 0.5f;
 
-    /// The live diamond shop (the last one built), or null.
-    static ShopZSLayer* Mythis;
+    /// The shops spell MyThis this way: the live one, or null.
+    static constexpr Pointer Mythis{};
 
     static ShopZSLayer* create();
     bool init() override;

@@ -8,8 +8,10 @@
 #include "engine/scene/Sprite.h"
 #include "engine/ui/ControlSlider.h"
 #include "engine/ui/Menu.h"
-#include "game/app/GameGlobal.h"
-#include "game/app/ScreenNames.h"
+#include "game/audio/Music.h"
+#include "game/audio/SoundNames.h"
+#include "game/core/GameGlobal.h"
+#include "game/core/ScreenNames.h"
 #include "game/data/TaskInfo.h"
 #include "game/data/User.h"
 #include "game/net/HttpNet.h"
@@ -20,10 +22,6 @@
 #include "game/screens/ScreenAssets.h"
 #include "game/screens/ScreenSound.h"
 #include "game/screens/ScreenWidgets.h"
-#include "game/services/Music.h"
-#include "game/services/SoundNames.h"
-
-TaskLayer* TaskLayer::MyThis = nullptr;
 
 namespace {
 struct ActionWord {
@@ -66,9 +64,7 @@ TaskLayer* TaskLayer::create() {
     return eng::createWith<TaskLayer>();
 }
 
-TaskLayer::~TaskLayer() {
-    if (MyThis == this) MyThis = nullptr;
-}
+TaskLayer::~TaskLayer() = default;
 
 std::string TaskLayer::titleFor(const TaskInfo& task) {
     std::string title = task.getSta_methods() != 0 ? kSingleRun : kCumulative;
@@ -86,7 +82,6 @@ int TaskLayer::percentOf(float value, float maximum) {
 bool TaskLayer::init() {
     setScreenName(ScreenNames::kTasks);
     if (!eng::Layer::init()) return false;
-    MyThis = this;
     ScreenWidgets::loadAtlas(PopupAssets::kTaskAtlas);
     ScreenWidgets::loadAtlas(ScreenAssets::kPublicAtlas);
 

@@ -17,6 +17,7 @@
 
 #include <string>
 
+#include "game/core/LiveInstance.h"
 #include "game/screens/PopupLayer.h"
 
 namespace eng {
@@ -26,7 +27,7 @@ class Touch;
 
 class TaskInfo;
 
-class TaskLayer : public PopupLayer {
+class TaskLayer : public PopupLayer, public LiveInstance<TaskLayer> {
 public:
     static constexpr int kMenuTag = 1;
     static constexpr int kCloseTag = 2;
@@ -38,8 +39,6 @@ public:
     static constexpr int kPercentTag = 8;
     static constexpr int kStampTag = 9;
     static constexpr int kPercentSignTag = 10;
-
-    static TaskLayer* MyThis;
 
     static TaskLayer* create();
     bool init() override;

@@ -5,7 +5,7 @@
 #include "engine/scene/Sprite.h"
 #include "engine/services/NotificationCenter.h"
 #include "engine/ui/Menu.h"
-#include "game/app/ScreenNames.h"
+#include "game/core/ScreenNames.h"
 #include "game/screens/ScreenAssets.h"
 #include "game/screens/ScreenNotifications.h"
 #include "game/screens/ScreenSound.h"
@@ -27,7 +27,6 @@ ToastLayer* ToastLayer::create() {
 ToastLayer::~ToastLayer() = default;
 
 bool ToastLayer::init() {
-    setScreenName(ScreenNames::kCurrencyPrompt);
     if (!eng::Layer::init()) return false;
     ScreenWidgets::loadAtlas(ScreenAssets::kToastAtlas);
     ScreenWidgets::loadAtlas(ScreenAssets::kPublicAtlas);
@@ -36,6 +35,9 @@ bool ToastLayer::init() {
     panel = ScreenWidgets::image(ScreenAssets::kToastPanel);
     panel->setPosition(w.width / 2, w.height / 2);
     addChild(panel, kPanelZ, kPanelTag);
+    // The prompt is the panel: the layer also holds the shops it leads to and
+    // stays visible while one of them is up with the panel hidden.
+    panel->setScreenName(ScreenNames::kCurrencyPrompt);
     const eng::Size p = panel->getContentSize();
 
     eng::Sprite* title = ScreenWidgets::image(ScreenAssets::kToastTitle);

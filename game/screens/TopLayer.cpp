@@ -6,7 +6,7 @@
 #include "engine/base/Log.h"
 #include "engine/scene/Sprite.h"
 #include "engine/ui/Menu.h"
-#include "game/app/GameGlobal.h"
+#include "game/core/GameGlobal.h"
 #include "game/data/User.h"
 #include "game/net/NetNames.h"
 #include "game/screens/PendingScreens.h"
@@ -17,8 +17,6 @@
 #include "game/screens/ShopMoneyLayer.h"
 #include "game/screens/ShopRouLayer.h"
 #include "game/screens/ShopZSLayer.h"
-
-TopLayer* TopLayer::MyThis = nullptr;
 
 namespace {
 User* profile() {
@@ -34,13 +32,10 @@ TopLayer* TopLayer::create() {
     return eng::createWith<TopLayer>();
 }
 
-TopLayer::~TopLayer() {
-    if (MyThis == this) MyThis = nullptr;
-}
+TopLayer::~TopLayer() = default;
 
 bool TopLayer::init() {
     if (!eng::Layer::init()) return false;
-    MyThis = this;
     ScreenWidgets::loadAtlas(ScreenAssets::kReadyAtlas1);
     const eng::Size w = eng::Director::getInstance()->getWinSize();
     auto handler = [this](eng::Ref* sender) { TopLayerMenu(sender); };

@@ -18,6 +18,7 @@
 #include <string>
 
 #include "engine/scene/Scene.h"
+#include "game/core/LiveInstance.h"
 #include "game/screens/ScreenObservers.h"
 
 namespace eng {
@@ -30,7 +31,7 @@ class ShopMoneyLayer;
 class ShopRouLayer;
 class ShopZSLayer;
 
-class TopLayer : public eng::Layer {
+class TopLayer : public eng::Layer, public LiveInstance<TopLayer> {
 public:
     static constexpr int kMenuTag = 1000;
     static constexpr int kMenuZ = 10;
@@ -42,9 +43,6 @@ public:
     static constexpr float kNickFontSize = 25.f;
     static constexpr float kTimeScale = 0.7f;
     static constexpr int kShopZ = 100;
-
-    /// The live top bar (the last one built), or null.
-    static TopLayer* MyThis;
 
     static TopLayer* create();
     bool init() override;

@@ -25,6 +25,7 @@ inline constexpr int kPlatformOff = 105;
 inline constexpr int kBadName = 106;
 inline constexpr int kBusy = 500;
 inline constexpr int kDatabase = 503;
+inline constexpr int kDiskFull = 507;
 }  // namespace ret
 
 /// A refusal that becomes the reply {"ret": code, "desc": desc}. Thrown inside a transaction, it
@@ -47,6 +48,7 @@ inline const char* kTooMany = "操作过于频繁,请稍后再试";
 inline const char* kPlatformOff = "暂不支持平台账号登录";
 inline const char* kBusy = "服务器繁忙,请稍后再试";
 inline const char* kDatabase = "服务器维护中,请稍后再试";
+inline const char* kDiskFull = "存储空间已满,数据无法保存,请清理磁盘后再试";
 inline const char* kNoPayment = "没有待发放的购买";
 }  // namespace desc
 

@@ -50,6 +50,9 @@ Reply GameService::handle(const Request& req) {
         return (this->*(it->second))(req);
     } catch (const GameError& e) {
         return Reply::error(e.code, e.what());
+    } catch (const storage::DbFull& e) {
+        logError(req.endpoint + ": database disk full: " + e.what());
+        return Reply::error(ret::kDiskFull, desc::kDiskFull);
     } catch (const storage::DbUnavailable& e) {
         logError(req.endpoint + ": database unavailable: " + e.what());
         return Reply::error(ret::kDatabase, desc::kDatabase);

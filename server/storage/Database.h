@@ -38,6 +38,11 @@ public:
 struct DbUnavailable : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
+/// The database's disk is full: nothing could be written. A DbUnavailable,
+/// so callers that do not tell them apart still refuse the request.
+struct DbFull : DbUnavailable {
+    using DbUnavailable::DbUnavailable;
+};
 /// A transaction lost a race (busy, serialization failure, deadlock); it is retried.
 struct DbConflict : std::runtime_error {
     using std::runtime_error::runtime_error;

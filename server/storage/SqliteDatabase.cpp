@@ -122,6 +122,7 @@ private:
             throw DbConflict("sqlite busy: " + msg);
         if (rc == SQLITE_CONSTRAINT_UNIQUE || rc == SQLITE_CONSTRAINT_PRIMARYKEY)
             throw DbUniqueViolation("sqlite: " + msg);
+        if (primary == SQLITE_FULL) throw DbFull("sqlite: " + msg);
         throw DbUnavailable("sqlite: " + msg);
     }
 
@@ -276,8 +277,14 @@ void SqliteDatabase::runBatch(const std::vector<WriteJob*>& batch) {
                 j->error = std::make_exception_ptr(DbUnavailable(e.what()));
             } catch (...) {
                 j->error = std::current_exception();
-                writer_->exec("ROLLBACK TO job", {});
-                writer_->exec("RELEASE job", {});
+                try {
+                    writer_->exec("ROLLBACK TO job", {});
+                    writer_->exec("RELEASE job", {});
+                } catch (...) {
+                    // SQLite already rolled the whole transaction back (a full
+                    // disk, an I/O error): the batch is lost, for this job's reason.
+                    std::rethrow_exception(j->error);
+                }
             }
         }
         writer_->exec("COMMIT", {});

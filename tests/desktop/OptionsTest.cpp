@@ -5,12 +5,13 @@
 using desktop::parseOptions;
 
 TEST(Options, ValidCommandLines) {
-    auto r = parseOptions({"--headless", "--frames",   "120",      "--screenshot", "a.png",
-                           "--at",       "60",         "--assets", "/x",           "--data-dir",
-                           "/d",         "--window",   "800x600",  "--mute",       "--fullscreen",
-                           "--seed",     "7",          "--mode",   "stage",        "--stage",
-                           "2-3",        "--autoplay", "--report", "r.json",       "--server",
-                           "http://h:1", "--script",   "s.txt",    "--log-level",  "debug"});
+    auto r = parseOptions({"--headless",  "--frames",   "120",      "--screenshot", "a.png",
+                           "--at",        "60",         "--assets", "/x",           "--data-dir",
+                           "/d",          "--window",   "800x600",  "--mute",       "--fullscreen",
+                           "--seed",      "7",          "--mode",   "stage",        "--stage",
+                           "2-3",         "--autoplay", "--report", "r.json",       "--server",
+                           "http://h:1",  "--script",   "s.txt",    "--log-level",  "debug",
+                           "--shot-list", "shots.txt"});
     ASSERT_EQ(r.error, "");
     const auto& o = r.options;
     EXPECT_TRUE(o.headless && o.mute && o.fullscreen && o.autoplay);
@@ -28,6 +29,7 @@ TEST(Options, ValidCommandLines) {
     EXPECT_EQ(o.report, "r.json");
     EXPECT_EQ(o.serverUrl, "http://h:1");
     EXPECT_EQ(o.script, "s.txt");
+    EXPECT_EQ(o.shotList, "shots.txt");
     EXPECT_EQ(o.logLevel, eng::LogLevel::Debug);
 
     auto none = parseOptions(std::vector<std::string>{});
@@ -78,6 +80,7 @@ TEST(Options, BadCommandLinesAreRejectedWithAReason) {
         {{"--assets", ""}, "--assets needs a folder"},
         {{"--log-level", "loud"}, "--log-level needs error, warning, info or debug"},
         {{"--script"}, "--script needs a file name"},
+        {{"--shot-list"}, "--shot-list needs a file name"},
     };
     for (const auto& c : cases) {
         std::vector<std::string> args = {"--headless"};

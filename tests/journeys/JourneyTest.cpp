@@ -146,9 +146,22 @@ int64_t profile(const Played& p, const char* key) {
     return p.report["profile"][key].get<int64_t>();
 }
 
+/// The runs of the report other than the tutorial (a first start plays it).
+json runsAfterTheTutorial(const Played& p) {
+    json out = json::array();
+    for (const json& r : p.report["runs"])
+        if (r["mode"] != "tutorial") out.push_back(r);
+    return out;
+}
+
 TEST_F(JourneyTest, FirstStartRegistersCollectsTheDailyRewardAndReachesTheMainMenu) {
     const Played p = play({"first-start.txt"}, 600);
     EXPECT_EQ(p.report["scene"], "main menu");
+    // The tutorial came first, and was skipped.
+    ASSERT_EQ(p.report["runs"].size(), 1u);
+    EXPECT_EQ(p.report["runs"][0]["mode"], "tutorial");
+    EXPECT_TRUE(p.report["runs"][0]["ended"].get<bool>());
+    EXPECT_FALSE(p.report["runs"][0]["finished"].get<bool>());
     const Database db(databaseFile());
     const int64_t uid = profile(p, "uid");
     EXPECT_EQ(db.number("SELECT COUNT(*) FROM users"), 1) << "registered once";
@@ -162,10 +175,11 @@ TEST_F(JourneyTest, FirstStartRegistersCollectsTheDailyRewardAndReachesTheMainMe
 }
 
 TEST_F(JourneyTest, AnEndlessRunFromTheMenusIsCreditedAsItsResultsShowed) {
-    const Played p = play({"first-start.txt", "endless-run.txt"}, 2200);
+    const Played p = play({"first-start.txt", "endless-run.txt"}, 2400);
     EXPECT_EQ(p.report["scene"], "main menu");
-    ASSERT_EQ(p.report["runs"].size(), 1u);
-    const json& run = p.report["runs"][0];
+    const json runs = runsAfterTheTutorial(p);
+    ASSERT_EQ(runs.size(), 1u);
+    const json& run = runs[0];
     EXPECT_EQ(run["mode"], "endless");
     EXPECT_TRUE(run["ended"].get<bool>());
     ASSERT_TRUE(run.contains("results")) << "the results screen never showed";
@@ -187,8 +201,9 @@ TEST_F(JourneyTest, AnEndlessRunFromTheMenusIsCreditedAsItsResultsShowed) {
 TEST_F(JourneyTest, AStageWonFromTheLevelSelectStoresItsStarsAndOpensTheNextStage) {
     const Played p = play({"first-start.txt", "stage-won.txt"}, 3800, {"--autoplay"});
     EXPECT_EQ(p.report["scene"], "ready");
-    ASSERT_EQ(p.report["runs"].size(), 1u);
-    const json& run = p.report["runs"][0];
+    const json runs = runsAfterTheTutorial(p);
+    ASSERT_EQ(runs.size(), 1u);
+    const json& run = runs[0];
     EXPECT_EQ(run["mode"], "stage");
     EXPECT_EQ(run["chapter"], 0);
     EXPECT_EQ(run["stage"], 1);
@@ -222,7 +237,8 @@ TEST_F(JourneyTest, EscapePausesARunAndResumesItWhicheverRoadLedThere) {
     const std::vector<std::string> endless = {"--mode", "endless"};
     const Case cases[] = {
         {{"pause.txt"}, 80, endless, "pause"},
-        {{"pause-resume.txt"}, 400, endless, "run"},
+        // The bot keeps the hero alive after the resume (alone he meets a wall and is caught).
+        {{"pause-resume.txt"}, 400, {"--mode", "endless", "--autoplay"}, "run"},
         {{"first-start.txt", "menu-run-pause.txt"}, 900, {}, "pause"},
     };
     for (const Case& c : cases) {
@@ -230,8 +246,9 @@ TEST_F(JourneyTest, EscapePausesARunAndResumesItWhicheverRoadLedThere) {
         fs::remove_all(dataDir());
         const Played p = play(c.scripts, c.frames, c.options);
         EXPECT_EQ(p.report["scene"], c.scene) << script;
-        ASSERT_EQ(p.report["runs"].size(), 1u) << script;
-        EXPECT_FALSE(p.report["runs"][0]["ended"].get<bool>()) << script;
+        const json runs = runsAfterTheTutorial(p);
+        ASSERT_EQ(runs.size(), 1u) << script;
+        EXPECT_FALSE(runs[0]["ended"].get<bool>()) << script;
     }
 }
 

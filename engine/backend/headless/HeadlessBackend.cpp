@@ -53,9 +53,17 @@ int HeadlessBackend::run(const RunOptions& options) {
         if (options.script) options.script->deliverInputs(frame, *this);
         stepFrames(1);
         if (!options.script) continue;
-        for (const std::string& path : options.script->shotsOf(frame))
+        for (const std::string& path : options.script->takeShots(frame))
             if (!renderToPng(path)) code = 1;
         if (options.script->quitsAfter(frame)) break;
+    }
+    if (options.script) {
+        // The game ended before a picture's frame: say so rather than succeed without it.
+        for (const std::string& path : options.script->shotsAfter(stepped_)) {
+            logError("HeadlessBackend: the game ended at frame %llu, before the picture %s",
+                     static_cast<unsigned long long>(stepped_), path.c_str());
+            code = 1;
+        }
     }
     return code;
 }

@@ -1,6 +1,9 @@
 #include "engine/backend/sdl/SdlBackend.h"
 
+#include <time.h>
+
 #include <chrono>
+#include <cstdio>
 
 #include "engine/app/Director.h"
 #include "engine/app/ScriptPlayer.h"
@@ -163,6 +166,37 @@ bool SdlBackend::saveScreenshot(const std::string& path) {
     return ok;
 }
 
+namespace {
+double clockSeconds(clockid_t clock) {
+    timespec ts{};
+    clock_gettime(clock, &ts);
+    return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
+}
+}  // namespace
+
+bool SdlBackend::writeFrameStats(const std::string& path) const {
+    FILE* f = std::fopen(path.c_str(), "w");
+    if (!f) {
+        logError("SdlBackend: cannot write \"%s\"", path.c_str());
+        return false;
+    }
+    const FrameStats& s = stats_;
+    // Averages over the frames after the first (the span starts at the first present).
+    const double n = s.framesDrawn > 1 ? static_cast<double>(s.framesDrawn - 1) : 1.0;
+    std::fprintf(f,
+                 "{\"frames\": %llu, \"first_frame_at\": %.6f, \"wall_seconds\": %.6f, "
+                 "\"cpu_seconds\": %.6f, \"fps\": %.3f, \"cpu_ms_per_frame\": %.4f, "
+                 "\"draw_calls_per_frame\": %.2f, \"batches_per_frame\": %.2f, "
+                 "\"triangles_per_frame\": %.1f}\n",
+                 static_cast<unsigned long long>(s.framesDrawn), s.firstFrameAt, s.wallSeconds,
+                 s.cpuSeconds, s.wallSeconds > 0 ? n / s.wallSeconds : 0.0,
+                 1000.0 * s.cpuSeconds / n, static_cast<double>(s.drawCalls) / n,
+                 static_cast<double>(s.batches) / n, static_cast<double>(s.triangles) / n);
+    const bool ok = std::fclose(f) == 0;
+    if (!ok) logError("SdlBackend: cannot write \"%s\"", path.c_str());
+    return ok;
+}
+
 void SdlBackend::drawFrame() {
     Director* d = Director::getInstance();
     renderer_->setDesignSize(d->getDesignResolutionSize());
@@ -177,6 +211,19 @@ void SdlBackend::drawFrame() {
     d->drawFrame(*renderer_);
     renderer_->endFrame();
     SDL_RenderPresent(sdlRenderer_);
+    const double now = clockSeconds(CLOCK_MONOTONIC);
+    const double cpu = clockSeconds(CLOCK_PROCESS_CPUTIME_ID);
+    if (stats_.framesDrawn == 0) {
+        stats_.firstFrameAt = now;
+        firstCpu_ = cpu;
+    } else {
+        stats_.drawCalls += static_cast<uint64_t>(renderer_->getDrawCallCount());
+        stats_.batches += static_cast<uint64_t>(renderer_->getSubmissionCount());
+        stats_.triangles += static_cast<uint64_t>(renderer_->getTriangleCount());
+    }
+    ++stats_.framesDrawn;
+    stats_.wallSeconds = now - stats_.firstFrameAt;
+    stats_.cpuSeconds = cpu - firstCpu_;
 }
 
 int SdlBackend::run(const RunOptions& options) {
@@ -216,7 +263,7 @@ int SdlBackend::run(const RunOptions& options) {
             ++stepped_;
             if (!script) continue;
             // A picture or the end is due: draw this step before stepping on.
-            const std::vector<std::string> shots = script->shotsOf(frame);
+            const std::vector<std::string> shots = script->takeShots(frame);
             for (const std::string& shot : shots) requestScreenshot(shot);
             if (script->quitsAfter(frame)) quit = true;
             if (!shots.empty() || quit) break;

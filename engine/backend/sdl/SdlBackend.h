@@ -57,6 +57,20 @@ public:
     void requestScreenshot(const std::string& path) { pendingShots_.push_back(path); }
     uint64_t getSteppedFrames() const { return stepped_; }
 
+    /// What drawing cost, from the first presented frame to the last (benchmarks read it).
+    struct FrameStats {
+        uint64_t framesDrawn = 0;
+        double firstFrameAt = 0;  ///< CLOCK_MONOTONIC seconds when the first frame was presented
+        double wallSeconds = 0;   ///< first present to last present
+        double cpuSeconds = 0;    ///< process CPU time (every thread) over the same span
+        uint64_t drawCalls = 0;   ///< the nodes' draw requests (Renderer::drawTriangles)
+        uint64_t batches = 0;     ///< submissions to SDL (SDL_RenderGeometry)
+        uint64_t triangles = 0;
+    };
+    const FrameStats& getFrameStats() const { return stats_; }
+    /// Writes getFrameStats() as JSON (per-frame averages included). False + log on failure.
+    bool writeFrameStats(const std::string& path) const;
+
 private:
     void handleEvent(const SDL_Event& e, bool& quit);
     void updateFrameSize();
@@ -72,6 +86,8 @@ private:
     uint64_t stepped_ = 0;
     std::vector<std::string> pendingShots_;
     bool shotFailed_ = false;
+    FrameStats stats_;
+    double firstCpu_ = 0;
 };
 
 }  // namespace eng

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "engine/base/Log.h"
 
@@ -74,6 +75,7 @@ void SdlRenderer::beginFrame(Color4B clear) {
     SDL_RenderClear(renderer_);
     submissions_ = 0;
     triangles_ = 0;
+    drawCalls_ = 0;
 }
 
 void SdlRenderer::endFrame() {
@@ -99,6 +101,13 @@ SDL_Texture* SdlRenderer::backendTexture(const Texture2D* texture) {
 
 void SdlRenderer::onTextureDestroyed(Texture2D* texture, void* handle) {
     if (handle) SDL_DestroyTexture(static_cast<SDL_Texture*>(handle));
+    for (auto& entry : coverage_) {
+        if (entry.first == texture) {
+            entry = std::move(coverage_.back());
+            coverage_.pop_back();
+            break;
+        }
+    }
     auto it = std::find(uploaded_.begin(), uploaded_.end(), texture);
     if (it != uploaded_.end()) {
         *it = uploaded_.back();
@@ -112,9 +121,129 @@ void SdlRenderer::onTextureDestroyed(Texture2D* texture, void* handle) {
     }
 }
 
+// What a texture shows, by cells of kCell x kCell texels. A cell's verdict covers the cell and
+// one texel around it, which is all that linear filtering reads for a pixel inside it.
+struct SdlRenderer::Coverage {
+    static constexpr int kCell = 32;
+    enum : uint8_t { Empty, Mixed, Opaque };
+    int cols = 0, rows = 0;
+    std::vector<uint8_t> cells;
+    bool anyEmpty = false;
+    uint8_t at(int cx, int cy) const { return cells[static_cast<size_t>(cy * cols + cx)]; }
+};
+
+const SdlRenderer::Coverage* SdlRenderer::coverageOf(const Texture2D* texture) {
+    for (const auto& [t, c] : coverage_)
+        if (t == texture) return c.get();
+    // Uploaded first: the backend slot is what tells this renderer when the texture dies.
+    if (!backendTexture(texture)) return nullptr;
+    auto c = std::make_unique<Coverage>();
+    const int w = texture->getPixelsWide(), h = texture->getPixelsHigh();
+    const uint8_t* px = texture->getPixels();
+    c->cols = (w + Coverage::kCell - 1) / Coverage::kCell;
+    c->rows = (h + Coverage::kCell - 1) / Coverage::kCell;
+    c->cells.resize(static_cast<size_t>(c->cols * c->rows));
+    for (int cy = 0; cy < c->rows; ++cy)
+        for (int cx = 0; cx < c->cols; ++cx) {
+            const int x0 = std::max(0, cx * Coverage::kCell - 1);
+            const int x1 = std::min(w, (cx + 1) * Coverage::kCell + 1);
+            const int y0 = std::max(0, cy * Coverage::kCell - 1);
+            const int y1 = std::min(h, (cy + 1) * Coverage::kCell + 1);
+            bool visible = false, opaque = true;
+            for (int y = y0; y < y1; ++y) {
+                const uint8_t* row = px + (static_cast<size_t>(y) * w) * 4 + 3;
+                for (int x = x0; x < x1; ++x) {
+                    const uint8_t a = row[static_cast<size_t>(x) * 4];
+                    visible = visible || a != 0;
+                    opaque = opaque && a == 255;
+                }
+            }
+            const uint8_t verdict = !visible ? Coverage::Empty
+                                    : opaque ? Coverage::Opaque
+                                             : Coverage::Mixed;
+            c->cells[static_cast<size_t>(cy * c->cols + cx)] = verdict;
+            c->anyEmpty = c->anyEmpty || verdict == Coverage::Empty;
+        }
+    coverage_.emplace_back(texture, std::move(c));
+    return coverage_.back().second.get();
+}
+
+bool SdlRenderer::drawByCoverage(const Texture2D* texture, const Vertex q[4], BlendMode blend) {
+    // Upright and unflipped: bottom-left, bottom-right, top-left, top-right; one colour.
+    if (blend != BlendMode::Alpha || q[0].y != q[1].y || q[2].y != q[3].y || q[0].x != q[2].x ||
+        q[1].x != q[3].x || q[0].u != q[2].u || q[1].u != q[3].u || q[0].v != q[1].v ||
+        q[2].v != q[3].v || !(q[0].u < q[1].u) || !(q[2].v < q[0].v) || !(q[0].x < q[1].x) ||
+        !(q[0].y < q[2].y))
+        return false;
+    for (int i = 1; i < 4; ++i)
+        if (std::memcmp(&q[i].color, &q[0].color, sizeof q[0].color) != 0) return false;
+    const Coverage* c = coverageOf(texture);
+    if (!c) return false;
+    const float w = static_cast<float>(texture->getPixelsWide());
+    const float h = static_cast<float>(texture->getPixelsHigh());
+    const float tu0 = q[0].u * w, tu1 = q[1].u * w;  // texel columns, left to right
+    const float tv0 = q[2].v * h, tv1 = q[0].v * h;  // texel rows, top to bottom
+    const float cell = static_cast<float>(Coverage::kCell);
+    const int cx0 = std::max(0, static_cast<int>(std::floor(tu0 / cell)));
+    const int cx1 = std::min(c->cols, static_cast<int>(std::ceil(tu1 / cell)));
+    const int cy0 = std::max(0, static_cast<int>(std::floor(tv0 / cell)));
+    const int cy1 = std::min(c->rows, static_cast<int>(std::ceil(tv1 / cell)));
+    if (cx0 >= cx1 || cy0 >= cy1) return false;
+    bool opaque = q[0].color.a == 255, empty = false;
+    for (int cy = cy0; cy < cy1; ++cy)
+        for (int cx = cx0; cx < cx1; ++cx) {
+            opaque = opaque && c->at(cx, cy) == Coverage::Opaque;
+            empty = empty || c->at(cx, cy) == Coverage::Empty;
+        }
+    static const uint16_t kQuad[6] = {0, 1, 2, 2, 1, 3};
+    if (opaque) return append(texture, SDL_BLENDMODE_NONE, q, 4, kQuad, 6);
+    if (!empty) return false;
+    // Strips: per cell row, one quad per run of cells that show something.
+    const float x0 = q[0].x, x1 = q[1].x, yTop = q[2].y, yBottom = q[0].y;
+    auto xAt = [&](float tu) { return x0 + (tu - tu0) / (tu1 - tu0) * (x1 - x0); };
+    auto yAt = [&](float tv) { return yTop - (tv - tv0) / (tv1 - tv0) * (yTop - yBottom); };
+    for (int cy = cy0; cy < cy1; ++cy) {
+        const float va = std::max(tv0, static_cast<float>(cy) * cell);
+        const float vb = std::min(tv1, static_cast<float>(cy + 1) * cell);
+        for (int cx = cx0; cx < cx1;) {
+            if (c->at(cx, cy) == Coverage::Empty) {
+                ++cx;
+                continue;
+            }
+            int end = cx;
+            while (end < cx1 && c->at(end, cy) != Coverage::Empty) ++end;
+            const float ua = std::max(tu0, static_cast<float>(cx) * cell);
+            const float ub = std::min(tu1, static_cast<float>(end) * cell);
+            Vertex strip[4];
+            for (int i = 0; i < 4; ++i) strip[i].color = q[0].color;
+            const float left = ua == tu0 ? x0 : xAt(ua), right = ub == tu1 ? x1 : xAt(ub);
+            const float top = va == tv0 ? yTop : yAt(va), bottom = vb == tv1 ? yBottom : yAt(vb);
+            const float ul = ua == tu0 ? q[0].u : ua / w, ur = ub == tu1 ? q[1].u : ub / w;
+            const float vt = va == tv0 ? q[2].v : va / h, vbm = vb == tv1 ? q[0].v : vb / h;
+            strip[0] = {left, bottom, ul, vbm, q[0].color};
+            strip[1] = {right, bottom, ur, vbm, q[0].color};
+            strip[2] = {left, top, ul, vt, q[0].color};
+            strip[3] = {right, top, ur, vt, q[0].color};
+            append(texture, SDL_BLENDMODE_BLEND, strip, 4, kQuad, 6);
+            cx = end;
+        }
+    }
+    return true;
+}
+
 void SdlRenderer::drawTriangles(const Texture2D* texture, const Vertex* vertices, int vertexCount,
                                 const uint16_t* indices, int indexCount, BlendMode blend) {
     if (clippedAway_ || vertexCount <= 0 || indexCount <= 0) return;
+    ++drawCalls_;
+    if (texture && vertexCount == 4 && indexCount == 6 && indices[0] == 0 && indices[1] == 1 &&
+        indices[2] == 2 && indices[3] == 2 && indices[4] == 1 && indices[5] == 3 &&
+        drawByCoverage(texture, vertices, blend))
+        return;
+    append(texture, toSdl(blend), vertices, vertexCount, indices, indexCount);
+}
+
+bool SdlRenderer::append(const Texture2D* texture, SDL_BlendMode blend, const Vertex* vertices,
+                         int vertexCount, const uint16_t* indices, int indexCount) {
     if (!vertices_.empty() && (texture != batchTexture_ || blend != batchBlend_)) flush();
     batchTexture_ = texture;
     batchBlend_ = blend;
@@ -144,10 +273,11 @@ void SdlRenderer::drawTriangles(const Texture2D* texture, const Vertex* vertices
                        vertexCount);
             vertices_.resize(static_cast<size_t>(base));
             indices_.resize(indices_.size() - static_cast<size_t>(i));
-            return;
+            return false;
         }
         indices_.push_back(base + idx);
     }
+    return true;
 }
 
 void SdlRenderer::flush() {
@@ -155,9 +285,9 @@ void SdlRenderer::flush() {
     SDL_Texture* tex = nullptr;
     if (batchTexture_) {
         tex = backendTexture(batchTexture_);
-        if (tex) SDL_SetTextureBlendMode(tex, toSdl(batchBlend_));
+        if (tex) SDL_SetTextureBlendMode(tex, batchBlend_);
     } else {
-        SDL_SetRenderDrawBlendMode(renderer_, toSdl(batchBlend_));
+        SDL_SetRenderDrawBlendMode(renderer_, batchBlend_);
     }
     if (!batchTexture_ || tex) {
         if (SDL_RenderGeometry(renderer_, tex, vertices_.data(), static_cast<int>(vertices_.size()),

@@ -8,13 +8,21 @@
 // flush() submits. The buffers are reused from frame to frame, so steady drawing does not allocate.
 // Textures: each Texture2D gets an SDL_Texture on its first draw here; it is
 // freed when the Texture2D goes away or when this renderer does.
+// Fill: on a software GL driver the cost of a frame is its pixels, so an upright
+// quad is drawn by what it shows. At upload each texture gets a coverage map of
+// 32 x 32 cells (empty: no visible texel, even through filtering; opaque; or
+// mixed). Empty cells of a quad are left out (the quad becomes a few strips),
+// and a quad whose every texel is opaque, drawn at full opacity, is drawn
+// without blending. Both change no pixel of the picture.
 //
 // Use: configureHints() before SDL_CreateRenderer; per frame beginFrame(),
 // draw (the director's drawFrame), endFrame(); then present or save.
 
 #include <SDL.h>
 
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/render/Renderer.h"
@@ -54,12 +62,21 @@ public:
     /// SDL_RenderGeometry calls since beginFrame (tests and the benchmark read it).
     int getSubmissionCount() const { return submissions_; }
     int getTriangleCount() const { return triangles_; }
+    /// drawTriangles calls since beginFrame.
+    int getDrawCallCount() const { return drawCalls_; }
     SDL_Renderer* getSdlRenderer() const { return renderer_; }
 
     void onTextureDestroyed(Texture2D* texture, void* handle) override;
 
 private:
+    struct Coverage;
     SDL_Texture* backendTexture(const Texture2D* texture);
+    const Coverage* coverageOf(const Texture2D* texture);
+    /// Queues triangles into the batch of (texture, blend); false when an index is bad.
+    bool append(const Texture2D* texture, SDL_BlendMode blend, const Vertex* vertices,
+                int vertexCount, const uint16_t* indices, int indexCount);
+    /// An upright quad drawn by its coverage; false when it is not one (draw it whole).
+    bool drawByCoverage(const Texture2D* texture, const Vertex quad[4], BlendMode blend);
     void applyClip();
 
     SDL_Renderer* renderer_;
@@ -68,7 +85,7 @@ private:
     int outputW_ = 0, outputH_ = 0;
 
     const Texture2D* batchTexture_ = nullptr;
-    BlendMode batchBlend_ = BlendMode::Alpha;
+    SDL_BlendMode batchBlend_ = SDL_BLENDMODE_BLEND;
     std::vector<SDL_Vertex> vertices_;
     std::vector<int> indices_;
 
@@ -82,8 +99,10 @@ private:
     bool software_ = false;
 
     std::vector<const Texture2D*> uploaded_;
+    std::vector<std::pair<const Texture2D*, std::unique_ptr<Coverage>>> coverage_;
     int submissions_ = 0;
     int triangles_ = 0;
+    int drawCalls_ = 0;
 };
 
 }  // namespace eng

@@ -20,7 +20,7 @@
 #include "engine/services/HttpClient.h"
 #include "engine/services/NotificationCenter.h"
 #include "engine/services/UserDefault.h"
-#include "game/app/GameGlobal.h"
+#include "game/core/GameGlobal.h"
 #include "game/data/SecretStore.h"
 #include "game/data/StorageKeys.h"
 #include "game/data/User.h"

@@ -3,8 +3,11 @@
 #include <string>
 #include <vector>
 
+#include "engine/actions/ActionInstant.h"
+#include "engine/actions/ActionInterval.h"
 #include "engine/app/Director.h"
 #include "engine/app/Scheduler.h"
+#include "engine/base/Ref.h"
 #include "engine/input/EventDispatcher.h"
 #include "engine/input/EventListener.h"
 #include "engine/render/Renderer.h"
@@ -242,6 +245,64 @@ TEST_F(DirectorTest, FadeDrawsTheOldSceneThenTheNewUnderTheCover) {
     d->drawFrame(r2);
     EXPECT_EQ(r2.quads, 3);
     EXPECT_NEAR(r2.lastColor.a, 128, 2);
+}
+
+/// A node that says when it is freed; its destructor may autorelease another.
+class WatchedNode : public Node {
+public:
+    static WatchedNode* create(bool* freed) {
+        auto* n = createWith<WatchedNode>();
+        n->freed_ = freed;
+        return n;
+    }
+    ~WatchedNode() override {
+        *freed_ = true;
+        if (freesOnItsEnd) WatchedNode::create(freesOnItsEnd);
+    }
+    bool* freesOnItsEnd = nullptr;  ///< autoreleases a node watched by this flag
+
+private:
+    bool* freed_ = nullptr;
+};
+
+TEST_F(DirectorTest, DestroyInstanceFreesWhatEveryHolderKeptInOnePass) {
+    auto* s = Scene::create();
+    d->runWithScene(s);
+    d->stepFrame();
+    bool child = false, acted = false, inCallback = false, timed = false, listened = false,
+         leftLast = false;
+    // A child of the running scene, running an action whose call-back holds another node.
+    auto* c = WatchedNode::create(&child);
+    s->addChild(c);
+    RefPtr<WatchedNode> held = WatchedNode::create(&inCallback);
+    c->runAction(RepeatForever::create(
+        Sequence::create(DelayTime::create(1.f), CallFunc::create([held] {}), nullptr)));
+    // A node no scene holds, kept alive only by its action.
+    auto* a = WatchedNode::create(&acted);
+    a->runAction(RepeatForever::create(DelayTime::create(1.f)));
+    // A node held by a timer's call-back; its end autoreleases one more node.
+    RefPtr<WatchedNode> t = WatchedNode::create(&timed);
+    t->freesOnItsEnd = &leftLast;
+    d->getScheduler()->schedule([t](float) {}, &timed, 1.f, Scheduler::REPEAT_FOREVER, 0.f, false,
+                                "watch");
+    // A node held by a listener's call-back.
+    RefPtr<WatchedNode> l = WatchedNode::create(&listened);
+    auto* listener = EventListenerTouchOneByOne::create();
+    listener->onTouchBegan = [l](Touch*, Event*) { return false; };
+    d->getEventDispatcher()->addEventListenerWithFixedPriority(listener, 1);
+    d->stepFrame();
+    held = nullptr;
+    t = nullptr;
+    l = nullptr;
+
+    Director::destroyInstance();
+    EXPECT_TRUE(child);
+    EXPECT_TRUE(inCallback) << "held by an action's call-back";
+    EXPECT_TRUE(acted) << "held by its action alone";
+    EXPECT_TRUE(timed) << "held by a timer";
+    EXPECT_TRUE(listened) << "held by a listener";
+    EXPECT_TRUE(leftLast) << "autoreleased while the others were freed";
+    EXPECT_EQ(AutoreleasePool::instance().size(), 0u);
 }
 
 TEST_F(DirectorTest, DestroyInstanceExitsTheRunningScene) {

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "engine/base/Log.h"
 #include "engine/backend/sdl/SdlRenderer.h"
+#include "engine/base/Log.h"
 #include "tests/engine/render/PngFixture.h"
 #include "tests/engine/render/RenderFixture.h"
 

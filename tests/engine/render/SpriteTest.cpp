@@ -2,8 +2,8 @@
 
 #include <fstream>
 
-#include "engine/base/Log.h"
 #include "engine/backend/sdl/SdlRenderer.h"
+#include "engine/base/Log.h"
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 
 #include "engine/base/Log.h"
@@ -55,6 +56,46 @@ TEST_F(JsonXmlTest, MalformedJsonIsLoggedWithSource) {
         EXPECT_TRUE(v.is_null());
         EXPECT_NE(logged.find("reply Login"), std::string::npos);
     }
+}
+
+TEST_F(JsonXmlTest, NumbersOutsideTheTargetTypeGiveTheFallback) {
+    struct Case {
+        const char* number;
+        int64_t asInt64;
+        int asInt;
+    };
+    const Case cases[] = {
+        {"9223372036854775807", INT64_MAX, -1},
+        {"9223372036854775808", -1, -1},      // 2^63 as an integer
+        {"9.223372036854775808e18", -1, -1},  // 2^63 as a real
+        {"-9.223372036854775808e18", INT64_MIN, -1},
+        {"-9.3e18", -1, -1},
+        {"2147483647", 2147483647, 2147483647},
+        {"2147483648", 2147483648, -1},
+        {"2147483647.9", 2147483647, 2147483647},
+        {"-2147483648.5", -2147483648, -2147483647 - 1},
+        {"-2147483649", -2147483649, -1},
+        {"1e300", -1, -1},
+        {"-0.5", 0, 0},
+    };
+    for (const Case& c : cases) {
+        Json::Value v;
+        ASSERT_TRUE(Json::parse(std::string("{\"n\":") + c.number + "}", v)) << c.number;
+        EXPECT_EQ(Json::getInt64(v, "n", -1), c.asInt64) << c.number;
+        EXPECT_EQ(Json::getInt(v, "n", -1), c.asInt) << c.number;
+    }
+}
+
+TEST_F(JsonXmlTest, QuietParseNamesTheProblemButNeverEchoesTheText) {
+    Json::Value v = 5;
+    std::string error;
+    EXPECT_FALSE(Json::tryParse(R"({"password":"hunter2)", v, error));
+    EXPECT_TRUE(v.is_null());
+    EXPECT_NE(error.find("parse error"), std::string::npos);
+    EXPECT_EQ(error.find("hunter2"), std::string::npos);
+    EXPECT_TRUE(logged.empty());
+    EXPECT_TRUE(Json::tryParse(R"({"a":1})", v, error));
+    EXPECT_EQ(Json::getInt(v, "a"), 1);
 }
 
 TEST_F(JsonXmlTest, XmlAttributesWithDefaults) {

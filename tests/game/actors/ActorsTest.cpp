@@ -12,12 +12,12 @@
 #include "game/actors/EnemyAssets.h"
 #include "game/actors/EnemyBrid.h"
 #include "game/actors/EnemyFactory.h"
+#include "game/actors/MyTiledMap.h"
 #include "game/actors/PetFactory.h"
-#include "game/app/GameGlobal.h"
-#include "game/app/GameRandom.h"
+#include "game/actors/RunNotifications.h"
+#include "game/core/GameGlobal.h"
+#include "game/core/GameRandom.h"
 #include "game/run/GameScene.h"
-#include "game/run/MyTiledMap.h"
-#include "game/run/RunNotifications.h"
 #include "tests/game/actors/RulesFixture.h"
 
 namespace {

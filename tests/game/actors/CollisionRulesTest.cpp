@@ -12,10 +12,10 @@
 #include "game/actors/BaseProp.h"
 #include "game/actors/EnemyAssets.h"
 #include "game/actors/EnemyBrid.h"
-#include "game/app/GameGlobal.h"
+#include "game/actors/MyTiledMap.h"
+#include "game/core/GameGlobal.h"
 #include "game/data/GkInfo.h"
 #include "game/run/GameScene.h"
-#include "game/run/MyTiledMap.h"
 #include "game/run/RunTags.h"
 #include "tests/game/actors/RulesFixture.h"
 

@@ -10,7 +10,7 @@
 #include "game/actors/ActorArmature.h"
 #include "game/actors/BaseHero.h"
 #include "game/actors/HeroFactory.h"
-#include "game/app/GameGlobal.h"
+#include "game/core/GameGlobal.h"
 #include "tests/game/run/RunFixture.h"
 
 namespace {
@@ -100,16 +100,15 @@ TEST_F(HeroTest, FlightRisesFiveAndAHalfPerTickUpToTheCeiling) {
     tick();
     EXPECT_FLOAT_EQ(hero->getPositionY(), y + 5.5f + 9.f);
     hero->setRightColliderCell(false);
-    // Above 720 - 42.5 the flight holds its height.
+    // At 720 - 42.5 (his head at the top of the screen) the flight holds its height.
     for (int t = 0; t < 200; ++t) tick();
     const float top = hero->getPositionY();
-    EXPECT_GT(top, 677.5f);
-    EXPECT_LE(top, 677.5f + 10.f);
+    EXPECT_FLOAT_EQ(top, 677.5f);
     tick();
     EXPECT_FLOAT_EQ(hero->getPositionY(), top);
 }
 
-TEST_F(HeroTest, SprintHoldsMidScreenAndBobsAHundredEveryPointEightSeconds) {
+TEST_F(HeroTest, SprintHoldsTheRestingPlaceAndBobsAHundredEveryPointEightSeconds) {
     eng::Scene* scene = eng::Scene::create();
     scene->addChild(hero);
     runScene(scene);
@@ -127,7 +126,7 @@ TEST_F(HeroTest, SprintHoldsMidScreenAndBobsAHundredEveryPointEightSeconds) {
     }
     EXPECT_NEAR(hi - lo, 100.f, 1.f);
     EXPECT_NEAR(hero->getPositionY(), y0, 0.5f);
-    EXPECT_NEAR(hero->getPositionX(), 640.f, 0.5f);
+    EXPECT_NEAR(hero->getPositionX(), 1280.f * GameGlobal::kHeroRestShare, 0.5f);
     // Falling does not move a sprinting hero.
     hero->setCurrentState(BaseHero::kJiangLuo);
     hero->stopAllActions();

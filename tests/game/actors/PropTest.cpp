@@ -11,9 +11,9 @@
 #include "engine/services/NotificationCenter.h"
 #include "game/actors/BaseProp.h"
 #include "game/actors/PropFactory.h"
-#include "game/app/GameGlobal.h"
-#include "game/app/GameRandom.h"
-#include "game/run/RunNotifications.h"
+#include "game/actors/RunNotifications.h"
+#include "game/core/GameGlobal.h"
+#include "game/core/GameRandom.h"
 #include "tests/game/run/RunFixture.h"
 
 namespace {

@@ -11,14 +11,14 @@
 #include "game/actors/BaseEnemy.h"
 #include "game/actors/BaseProp.h"
 #include "game/actors/EnemyFactory.h"
+#include "game/actors/MyTiledMap.h"
 #include "game/actors/PropFactory.h"
 #include "game/app/AppDelegate.h"
-#include "game/app/GameGlobal.h"
-#include "game/app/GameRandom.h"
 #include "game/app/RunPreload.h"
+#include "game/core/GameGlobal.h"
+#include "game/core/GameRandom.h"
 #include "game/data/GkInfo.h"
 #include "game/run/GameScene.h"
-#include "game/run/MyTiledMap.h"
 #include "game/run/ParserMapXML.h"
 
 void RulesFixture::SetUp() {

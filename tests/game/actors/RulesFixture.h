@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/base/Types.h"
-#include "game/run/Cell.h"
+#include "game/actors/Cell.h"
 
 class BaseEnemy;
 class BaseProp;

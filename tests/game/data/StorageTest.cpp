@@ -81,13 +81,42 @@ TEST_F(StorageTest, AccountSecretsStayOutOfTheSettingsFileAndAreOwnerOnly) {
     EXPECT_EQ(mode & (fs::perms::group_all | fs::perms::others_all), fs::perms::none);
 }
 
-TEST_F(StorageTest, UnreadableSecretsFileStartsEmpty) {
-    ASSERT_TRUE(eng::writeFileAtomically(secrets.string(), "{not json", nullptr));
+TEST_F(StorageTest, DamagedSecretsFileIsKeptAsideAndNeverOverwritten) {
+    const std::string cases[] = {
+        "{not json",                           // garbage
+        R"({"password":"pw-1","user":"gu)",    // cut off
+        "",                                    // empty
+        R"({"password":483920,"user":"g1"})",  // wrong type
+        R"(["g1","pw-1"])",                    // not an object
+    };
+    for (const std::string& bytes : cases) {
+        SCOPED_TRACE(bytes);
+        for (const fs::path& p : {secrets, fs::path(secrets.string() + ".damaged")}) fs::remove(p);
+        ASSERT_TRUE(eng::writeFileAtomically(secrets.string(), bytes, nullptr, 0600));
+        restart();
+        const fs::path kept = secrets.string() + ".damaged";
+        EXPECT_EQ(SecretStore::getInstance()->damagedCopy(), kept.string());
+        EXPECT_EQ(UserUtils::getStringKeyForValue(StorageKeys::kUser), "");
+        std::string keptBytes;
+        ASSERT_TRUE(eng::readWholeFile(kept.string(), keptBytes));
+        EXPECT_EQ(keptBytes, bytes);
+        EXPECT_EQ(fs::status(kept).permissions() & (fs::perms::group_all | fs::perms::others_all),
+                  fs::perms::none);
+
+        // A new account goes to a new file; the kept one is untouched.
+        UserUtils::setStringKeyForValue(StorageKeys::kUser, "again");
+        restart();
+        EXPECT_EQ(UserUtils::getStringKeyForValue(StorageKeys::kUser), "again");
+        EXPECT_EQ(SecretStore::getInstance()->damagedCopy(), "");
+        ASSERT_TRUE(eng::readWholeFile(kept.string(), keptBytes));
+        EXPECT_EQ(keptBytes, bytes);
+    }
+    // A second damaged file does not replace the first kept copy.
+    ASSERT_TRUE(eng::writeFileAtomically(secrets.string(), "{", nullptr, 0600));
     restart();
-    EXPECT_EQ(UserUtils::getStringKeyForValue(StorageKeys::kUser), "");
-    UserUtils::setStringKeyForValue(StorageKeys::kUser, "again");
-    restart();
-    EXPECT_EQ(UserUtils::getStringKeyForValue(StorageKeys::kUser), "again");
+    EXPECT_EQ(SecretStore::getInstance()->damagedCopy(), secrets.string() + ".damaged.2");
+    fs::remove(secrets.string() + ".damaged");
+    fs::remove(secrets.string() + ".damaged.2");
 }
 
 }  // namespace

@@ -3,9 +3,9 @@
 
 #include "engine/services/UserDefault.h"
 #include "game/data/StorageKeys.h"
-#include "game/run/AnimationLayer.h"
-#include "game/run/IntroAssets.h"
-#include "game/services/LoginLayer.h"
+#include "game/entry/AnimationLayer.h"
+#include "game/entry/IntroAssets.h"
+#include "game/entry/LoginLayer.h"
 #include "tests/game/entry/EntryFixture.h"
 
 namespace {

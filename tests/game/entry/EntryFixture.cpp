@@ -16,7 +16,7 @@
 #include "engine/services/NotificationCenter.h"
 #include "engine/services/UserDefault.h"
 #include "game/app/AppDelegate.h"
-#include "game/app/GameGlobal.h"
+#include "game/core/GameGlobal.h"
 #include "game/data/SecretStore.h"
 #include "game/data/User.h"
 #include "game/net/HttpNet.h"

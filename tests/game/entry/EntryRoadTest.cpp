@@ -2,8 +2,8 @@
 // delegate behind the desktop session (embedded game server on a loopback
 // port, desktop platform) on the headless backend, driven only by touches
 // and frames — intro, login with an automatic registration on the real
-// server, the main-menu loading, the main menu; then a second launch that
-// logs in with the saved account.
+// server, the main-menu loading, the tutorial, the main menu; then a second
+// launch that logs in with the saved account and goes straight to the menu.
 
 #include <gtest/gtest.h>
 
@@ -25,16 +25,18 @@
 #include "engine/services/HttpClient.h"
 #include "engine/services/UserDefault.h"
 #include "game/app/AppDelegate.h"
-#include "game/app/GameGlobal.h"
+#include "game/core/GameGlobal.h"
 #include "game/data/SecretStore.h"
 #include "game/data/StorageKeys.h"
 #include "game/data/User.h"
 #include "game/data/UserUtils.h"
+#include "game/entry/AnimationLayer.h"
+#include "game/entry/LoadMainLayer.h"
+#include "game/entry/LoginLayer.h"
 #include "game/net/HttpNet.h"
-#include "game/run/AnimationLayer.h"
 #include "game/screens/MainLayer.h"
-#include "game/services/LoadMainLayer.h"
-#include "game/services/LoginLayer.h"
+#include "game/tutorial/XSYDLayer.h"
+#include "game/tutorial/XSYDScene.h"
 
 namespace fs = std::filesystem;
 
@@ -137,9 +139,23 @@ TEST_F(EntryRoadTest, IntroLoginLoadingMainMenuThenTheSavedAccountNextTime) {
         User* u = GameGlobal::getInstance()->user;
         EXPECT_GT(u->getUid(), 0);
         EXPECT_FALSE(u->getSkey().empty());
-        ASSERT_TRUE(stepUntil(b, [] { return screen<MainLayer>() != nullptr; }))
+        // A first start: the tutorial. Its first tap only dismisses the intro; the jump
+        // hint waits for the jump button it lifts; skip ends it.
+        ASSERT_TRUE(stepUntil(b, [] { return screen<XSYDScene>() != nullptr; }))
             << "the loading never finished";
-        EXPECT_EQ(eng::UserDefault::getInstance()->getIntegerForKey(StorageKeys::kXsyd), 1);
+        XSYDLayer* hud = screen<XSYDScene>()->getHud();
+        EXPECT_LT(eng::UserDefault::getInstance()->getIntegerForKey(StorageKeys::kXsyd),
+                  StorageKeys::kXsydDone);
+        tap(b, {640, 360});
+        EXPECT_FALSE(hud->isIntroPending());
+        ASSERT_TRUE(stepUntil(b, [&] { return hud->awaitedControl() == InfiniteLayer::kJump; }));
+        tap(b, hud->convertToWorldSpace(hud->getButtonCentre(InfiniteLayer::kJump)));
+        EXPECT_FALSE(hud->isOverlayShown());
+        tap(b, centreOf(hud->getSkipButton()));
+        EXPECT_EQ(eng::UserDefault::getInstance()->getIntegerForKey(StorageKeys::kXsyd),
+                  StorageKeys::kXsydDone);
+        ASSERT_TRUE(stepUntil(b, [] { return screen<MainLayer>() != nullptr; }))
+            << "the tutorial did not lead to the main menu";
         EXPECT_TRUE(stepUntil(b, [] { return GameGlobal::getInstance()->getIsRank(); }));
     });
     const std::string user = UserUtils::getStringKeyForValue(StorageKeys::kUser);

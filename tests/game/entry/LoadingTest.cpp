@@ -13,17 +13,18 @@
 #include "engine/text/LabelBMFont.h"
 #include "engine/text/LabelTTF.h"
 #include "engine/ui/ControlSlider.h"
-#include "game/app/GameGlobal.h"
+#include "game/core/GameGlobal.h"
 #include "game/data/GkInfo.h"
 #include "game/data/StorageKeys.h"
 #include "game/data/User.h"
+#include "game/entry/LoadBuffer.h"
+#include "game/entry/LoadMainLayer.h"
+#include "game/entry/LoadReadyLayer.h"
+#include "game/entry/LoadResourceLayer.h"
 #include "game/run/GameScene.h"
 #include "game/screens/MainLayer.h"
 #include "game/screens/ReadyLayer.h"
-#include "game/services/LoadBuffer.h"
-#include "game/services/LoadMainLayer.h"
-#include "game/services/LoadReadyLayer.h"
-#include "game/services/LoadResourceLayer.h"
+#include "game/tutorial/XSYDScene.h"
 #include "tests/game/entry/EntryFixture.h"
 
 namespace {
@@ -177,11 +178,17 @@ TEST_F(LoadingTest, TexturesOfAnotherSizeAreIgnoredAndDotsCycle) {
     }
 }
 
-TEST_F(LoadingTest, MainLoadingLoadsEverythingThenTheTutorialVisitOnceThenTheMainMenu) {
-    // The first visit: "xsyd" is 0, so it is set and the tutorial's visit
-    // (the main menu until the tutorial exists) follows.
-    for (int visit = 0; visit < 2; ++visit) {
+TEST_F(LoadingTest, MainLoadingLoadsEverythingThenTheTutorialUntilItIsDoneThenTheMainMenu) {
+    // "xsyd" 0 (a first start) and 1 (an install from before the tutorial) lead to the
+    // tutorial, which is not marked done by the visit; once it is, the main menu follows.
+    struct Visit {
+        int xsyd;
+        bool tutorial;
+    };
+    const Visit visits[] = {{0, true}, {1, true}, {StorageKeys::kXsydDone, false}};
+    for (size_t visit = 0; visit < 3; ++visit) {
         SCOPED_TRACE(visit);
+        eng::UserDefault::getInstance()->setIntegerForKey(StorageKeys::kXsyd, visits[visit].xsyd);
         eng::Scene* scene = eng::Scene::create();
         // Fifteen of the sixteen items fill the bar and the jump follows 1 s
         // later: the last item may arrive after the screen has left. The test
@@ -198,9 +205,13 @@ TEST_F(LoadingTest, MainLoadingLoadsEverythingThenTheTutorialVisitOnceThenTheMai
                                   "ui/ui_public.plist", "gamelayer/daoju.plist"})
             EXPECT_TRUE(eng::SpriteFrameCache::getInstance()->isSpriteFramesWithFileLoaded(plist))
                 << plist;
-        EXPECT_EQ(sentUrls("Rank").size(), size_t(visit + 1));  // the flag is not set yet
-        ASSERT_TRUE(stepUntil([] { return screen<MainLayer>() != nullptr; }));
-        EXPECT_EQ(eng::UserDefault::getInstance()->getIntegerForKey(StorageKeys::kXsyd), 1);
+        EXPECT_EQ(sentUrls("Rank").size(), visit + 1);  // the flag is not set yet
+        if (visits[visit].tutorial)
+            ASSERT_TRUE(stepUntil([] { return screen<XSYDScene>() != nullptr; }));
+        else
+            ASSERT_TRUE(stepUntil([] { return screen<MainLayer>() != nullptr; }));
+        EXPECT_EQ(eng::UserDefault::getInstance()->getIntegerForKey(StorageKeys::kXsyd),
+                  visits[visit].xsyd);
     }
 }
 

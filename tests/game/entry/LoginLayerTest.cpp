@@ -7,13 +7,17 @@
 
 #include "engine/input/EventListener.h"
 #include "engine/scene/Sprite.h"
+#include "engine/services/AtomicFile.h"
+#include "engine/ui/EditBox.h"
 #include "engine/ui/ProgressTimer.h"
-#include "game/app/GameGlobal.h"
+#include "game/core/GameGlobal.h"
+#include "game/core/StartNotices.h"
+#include "game/data/SecretStore.h"
 #include "game/data/StorageKeys.h"
 #include "game/data/UserUtils.h"
-#include "game/services/LoadMainLayer.h"
-#include "game/services/LoginLayer.h"
-#include "game/services/RegisterLayer.h"
+#include "game/entry/LoadMainLayer.h"
+#include "game/entry/LoginLayer.h"
+#include "game/entry/RegisterLayer.h"
 #include "tests/game/entry/EntryFixture.h"
 
 namespace {
@@ -156,6 +160,85 @@ TEST_F(LoginLayerTest, BackKeyAsksBeforeQuittingAndRegisterOpensTheRegistration)
     EXPECT_EQ(screen<LoginLayer>(), login);
     tap(centreOf(login->getRegisterButton()));
     EXPECT_NE(screen<RegisterLayer>(), nullptr);
+}
+
+TEST_F(LoginLayerTest, DamagedAccountFileIsReportedAndTheAccountIsTypedNotReplaced) {
+    const std::string accountFile = (root / "account.json").string();
+    const std::string damaged = R"({"password":"pw-77","user":"g7)";
+    ASSERT_TRUE(eng::writeFileAtomically(accountFile, damaged, nullptr, 0600));
+    SecretStore::getInstance()->setPath(accountFile);  // the next start finds it
+
+    LoginLayer* login = start();
+    ASSERT_NE(login, nullptr);
+    step(2);
+    ASSERT_EQ(platform.calls.size(), 1u);
+    EXPECT_NE(platform.calls[0].find("messageBox 温馨提示 保存的账号文件已损坏"),
+              std::string::npos);
+    EXPECT_NE(platform.calls[0].find(accountFile + ".damaged"), std::string::npos);
+
+    // Start no longer makes a new account over the lost one.
+    tap(centreOf(login->getStartButton()));
+    step(2);
+    EXPECT_TRUE(sentUrls("AutoRegister").empty());
+    RegisterLayer* reg = screen<RegisterLayer>();
+    ASSERT_NE(reg, nullptr);
+
+    platform.calls.clear();
+    reg->getAccountBox()->setText("g77");
+    reg->getPasswordBox()->setText("wrong pw");
+    tap(centreOf(reg->getSavedLoginButton()));
+    step();
+    ASSERT_EQ(sentUrls("Login").size(), 1u);
+    EXPECT_NE(sentUrls("Login")[0].find("Login?user=g77&password=wrong%20pw"), std::string::npos);
+    reply("Login", R"({"ret":101,"desc":"账号或密码错误","data":{}})");
+    step();
+    EXPECT_EQ(platform.calls, std::vector<std::string>{"messageBox 提示 账号或密码错误"});
+
+    reg->getPasswordBox()->setText("pw-77");
+    tap(centreOf(reg->getSavedLoginButton()));
+    step();
+    reply("Login", loginReply());
+    step();
+    EXPECT_NE(screen<LoadMainLayer>(), nullptr);
+    EXPECT_EQ(UserUtils::getStringKeyForValue(StorageKeys::kUser), "g77");
+    EXPECT_EQ(UserUtils::getStringKeyForValue(StorageKeys::kPassword), "pw-77");
+    std::string kept;
+    ASSERT_TRUE(eng::readWholeFile(accountFile + ".damaged", kept));
+    EXPECT_EQ(kept, damaged);
+}
+
+TEST_F(LoginLayerTest, StartNoticesAndAFullDiskAreShownOnTheScreen) {
+    StartNotices::add("存档数据库已损坏");
+    saveAccount("player1", "secret9");
+    LoginLayer* login = start();
+    ASSERT_NE(login, nullptr);
+    step(2);
+    EXPECT_EQ(platform.calls, std::vector<std::string>{"messageBox 温馨提示 存档数据库已损坏"});
+    EXPECT_TRUE(StartNotices::take().empty());  // shown once
+
+    platform.calls.clear();
+    pressStart(login);
+    reply("Login", R"({"ret":507,"desc":"存储空间已满,数据无法保存,请清理磁盘后再试"})");
+    step();
+    EXPECT_EQ(platform.calls, std::vector<std::string>{
+                                  "messageBox 提示 存储空间已满,数据无法保存,请清理磁盘后再试"});
+}
+
+TEST_F(LoginLayerTest, ATypedLoginNeverReplacesTheSavedAccount) {
+    saveAccount("player1", "secret9");
+    runScene(RegisterLayer::createScene());
+    RegisterLayer* reg = screen<RegisterLayer>();
+    ASSERT_NE(reg, nullptr);
+    reg->getAccountBox()->setText("other22");
+    reg->getPasswordBox()->setText("otherpw");
+    tap(centreOf(reg->getSavedLoginButton()));
+    step();
+    ASSERT_EQ(sentUrls("Login").size(), 1u);
+    EXPECT_NE(sentUrls("Login")[0].find("user=other22&password=otherpw"), std::string::npos);
+    reply("Login", loginReply());
+    step();
+    EXPECT_EQ(UserUtils::getStringKeyForValue(StorageKeys::kUser), "player1");
+    EXPECT_EQ(UserUtils::getStringKeyForValue(StorageKeys::kPassword), "secret9");
 }
 
 }  // namespace

@@ -5,8 +5,8 @@
 #include "engine/ui/EditBox.h"
 #include "game/data/StorageKeys.h"
 #include "game/data/UserUtils.h"
-#include "game/services/LoginLayer.h"
-#include "game/services/RegisterLayer.h"
+#include "game/entry/LoginLayer.h"
+#include "game/entry/RegisterLayer.h"
 #include "tests/game/entry/EntryFixture.h"
 
 namespace {

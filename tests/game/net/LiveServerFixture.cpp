@@ -2,7 +2,7 @@
 
 #include "engine/scene/Scene.h"
 #include "engine/services/HttpClient.h"
-#include "game/app/GameGlobal.h"
+#include "game/core/GameGlobal.h"
 #include "game/data/SecretStore.h"
 #include "game/data/StorageKeys.h"
 #include "game/data/User.h"

@@ -15,7 +15,7 @@
 #include "engine/base/WorkerThreads.h"
 #include "engine/services/NotificationCenter.h"
 #include "engine/services/UserDefault.h"
-#include "game/app/GameGlobal.h"
+#include "game/core/GameGlobal.h"
 #include "game/data/DayShopInfo.h"
 #include "game/data/GkInfo.h"
 #include "game/data/PetInfo.h"

@@ -14,7 +14,7 @@
 #include "engine/app/Director.h"
 #include "engine/app/Scheduler.h"
 #include "game/app/AppDelegate.h"
-#include "game/app/GameGlobal.h"
+#include "game/core/GameGlobal.h"
 #include "game/data/User.h"
 #include "game/net/HttpNet.h"
 #include "game/net/NetNames.h"

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "engine/base/Log.h"
-#include "game/app/GameGlobal.h"
+#include "game/core/GameGlobal.h"
 #include "game/data/User.h"
 #include "game/platform/Platform.h"
 #include "game/platform/PlatformDialogs.h"

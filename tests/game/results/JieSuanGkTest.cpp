@@ -9,12 +9,12 @@
 #include "engine/scene/Scene.h"
 #include "engine/services/NotificationCenter.h"
 #include "engine/ui/Menu.h"
-#include "game/app/GameGlobal.h"
+#include "game/core/GameGlobal.h"
 #include "game/data/GkInfo.h"
 #include "game/data/User.h"
+#include "game/entry/LoadReadyLayer.h"
 #include "game/net/HttpNet.h"
 #include "game/run/JieSuanGk.h"
-#include "game/services/LoadReadyLayer.h"
 #include "tests/game/results/ResultsFixture.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include "engine/services/NotificationCenter.h"
 #include "engine/ui/Menu.h"
 #include "game/actors/BaseHero.h"
-#include "game/app/GameGlobal.h"
+#include "game/core/GameGlobal.h"
 #include "game/data/GkInfo.h"
 #include "game/data/User.h"
 #include "game/run/JieSuan.h"

@@ -8,12 +8,12 @@
 #include "engine/app/Director.h"
 #include "engine/input/EventDispatcher.h"
 #include "engine/ui/Menu.h"
-#include "game/app/GameGlobal.h"
+#include "game/core/GameGlobal.h"
+#include "game/entry/LoadReadyLayer.h"
 #include "game/run/GameScene.h"
 #include "game/run/InfiniteLayer.h"
 #include "game/run/JieSuanGk.h"
 #include "game/run/PauseLayer.h"
-#include "game/services/LoadReadyLayer.h"
 #include "tests/game/results/ResultsFixture.h"
 
 namespace {

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "game/app/GameGlobal.h"
+#include "game/core/GameGlobal.h"
 #include "game/data/GkInfo.h"
 #include "game/data/RankInfo.h"
 #include "game/data/User.h"

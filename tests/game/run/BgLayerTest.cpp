@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/scene/Scene.h"
-#include "game/app/GameGlobal.h"
+#include "game/core/GameGlobal.h"
 #include "game/data/GkInfo.h"
 #include "game/run/BgLayer.h"
 #include "tests/game/run/RunFixture.h"

@@ -11,13 +11,13 @@
 #include "engine/services/NotificationCenter.h"
 #include "game/actors/BaseHero.h"
 #include "game/actors/HeroFactory.h"
-#include "game/app/GameGlobal.h"
+#include "game/actors/MyTiledMap.h"
+#include "game/actors/RunNotifications.h"
 #include "game/app/LocalProfile.h"
+#include "game/core/GameGlobal.h"
 #include "game/data/GkInfo.h"
 #include "game/data/User.h"
 #include "game/run/InfiniteLayer.h"
-#include "game/run/MyTiledMap.h"
-#include "game/run/RunNotifications.h"
 #include "tests/game/run/RunFixture.h"
 
 namespace {

@@ -6,9 +6,9 @@
 #include <set>
 #include <string>
 
-#include "game/app/GameRandom.h"
+#include "game/actors/MyTiledMap.h"
+#include "game/core/GameRandom.h"
 #include "game/data/GkInfo.h"
-#include "game/run/MyTiledMap.h"
 #include "game/run/ParserMapXML.h"
 #include "tests/game/run/RunFixture.h"
 
@@ -112,6 +112,23 @@ TEST_F(MapListTest, ForcedSequencePicksThemeAndSequence) {
     const auto maps = ParserMapXML::parserXML("map/config/wuxian.xml");
     EXPECT_EQ(GkInfo::currentDGk, -3);
     EXPECT_EQ(widths(maps), std::vector<float>{400});  // sequence 6: 400 * (5 % 5 + 1)
+}
+
+TEST_F(MapListTest, AForcedSequenceIsPlayedByOneRunOnly) {
+    auto pick = [&] {
+        GkInfo::currentDGk = -1;
+        const auto maps = ParserMapXML::parserXML("map/config/wuxian.xml");
+        return std::make_pair(GkInfo::currentDGk, widths(maps));
+    };
+    GameRandom::seed(77);
+    const auto drawn = pick();
+    ASSERT_NE(drawn, std::make_pair(-3, std::vector<float>{400})) << "pick another seed";
+
+    ParserMapXML::setForcedSequence(3, 6);
+    EXPECT_EQ(pick(), std::make_pair(-3, std::vector<float>{400}));
+    // The next endless run draws again, as if nothing had been forced.
+    GameRandom::seed(77);
+    EXPECT_EQ(pick(), drawn);
 }
 
 TEST_F(MapListTest, BonusListTakesTheRootChildrenAndLeavesLapAndTheme) {

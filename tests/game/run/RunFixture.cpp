@@ -16,12 +16,12 @@
 #include "engine/scene/Scene.h"
 #include "engine/services/NotificationCenter.h"
 #include "engine/services/UserDefault.h"
+#include "game/actors/MyTiledMap.h"
 #include "game/app/AppDelegate.h"
-#include "game/app/GameGlobal.h"
-#include "game/app/GameRandom.h"
 #include "game/app/RunPreload.h"
+#include "game/core/GameGlobal.h"
+#include "game/core/GameRandom.h"
 #include "game/data/GkInfo.h"
-#include "game/run/MyTiledMap.h"
 #include "game/run/ParserMapXML.h"
 
 void RunFixture::SetUp() {

@@ -10,8 +10,8 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 
-#include "game/app/GameGlobal.h"
 #include "game/app/RunLauncher.h"
+#include "game/core/GameGlobal.h"
 #include "tests/support/HeadlessRun.h"
 
 namespace {
@@ -98,3 +98,15 @@ TEST_F(RunIntegrationTest, AnEndlessRunRepeatsFromItsSeed) {
 }
 
 }  // namespace
+
+TEST_F(RunIntegrationTest, TheTutorialModeIsPlayedToItsFinishLineByTheBot) {
+    RunOptions o;
+    o.tutorial = true;
+    o.autoplay = true;
+    const nlohmann::json r = runFor(o, 6000, "tutorial");
+    ASSERT_TRUE(r.is_object());
+    EXPECT_EQ(r["mode"], "tutorial");
+    EXPECT_TRUE(r["ended"].get<bool>());
+    EXPECT_TRUE(r["finished"].get<bool>()) << "stopped after " << r["frames"] << " frames";
+    EXPECT_FALSE(r["dead"].get<bool>());
+}

@@ -11,14 +11,15 @@
 #include "engine/services/NotificationCenter.h"
 #include "game/actors/BaseChase.h"
 #include "game/actors/BaseHero.h"
-#include "game/app/GameGlobal.h"
+#include "game/actors/RunNotifications.h"
 #include "game/app/LocalProfile.h"
+#include "game/bot/AutoPlayer.h"
+#include "game/core/GameGlobal.h"
 #include "game/data/GkInfo.h"
 #include "game/data/User.h"
 #include "game/run/GameScene.h"
 #include "game/run/InfiniteLayer.h"
 #include "game/run/ParserMapXML.h"
-#include "game/run/RunNotifications.h"
 #include "tests/game/run/RunFixture.h"
 
 namespace {
@@ -236,3 +237,38 @@ TEST_F(RunSceneTest, AHiddenChaserStandsStillUntilItComesBack) {
 }
 
 }  // namespace
+
+TEST_F(RunSceneTest, ReplacingTheRunLeavesNoPointerToItForTheBot) {
+    GameScene* s = build(-1, -1);
+    ASSERT_NE(s, nullptr);
+    ASSERT_EQ(GameScene::MyThis, s);
+    ASSERT_NE(InfiniteLayer::MyThis, nullptr);
+    // The bot reads GameScene::MyThis every frame, before and after the change.
+    AutoPlayer::install();
+    step(5);
+    eng::Director::getInstance()->replaceScene(eng::Scene::create());
+    step(5);
+    EXPECT_EQ(GameScene::MyThis, nullptr) << "the run scene is gone";
+    EXPECT_EQ(InfiniteLayer::MyThis, nullptr) << "its HUD went with it";
+    AutoPlayer::uninstall();
+}
+
+TEST_F(RunSceneTest, ARunLeavesNoFinishLineOrLapBehindForTheNext) {
+    writeSegment("map/goal.tmx", 1000,
+                 "<objectgroup name=\"cell\">"
+                 "<object name=\"dimian\" x=\"0\" y=\"680\" width=\"1000\" height=\"40\"/>"
+                 "<object name=\"shengli\" x=\"900\" y=\"600\" width=\"40\" height=\"80\"/>"
+                 "</objectgroup>");
+    writeFile("map/config/gk.xml", "<gk><c><s><m>map/goal.tmx</m></s></c></gk>");
+    ASSERT_NE(build(0, 1), nullptr);
+    ASSERT_NE(MyTiledMap::winCell, nullptr);
+    ASSERT_FLOAT_EQ(MyTiledMap::juli, 1000.f);
+    eng::Director::getInstance()->replaceScene(eng::Scene::create());
+    step(3);
+    ASSERT_EQ(GameScene::MyThis, nullptr);
+    EXPECT_EQ(MyTiledMap::winCell, nullptr) << "its segment, and the cell, are gone";
+    EXPECT_FLOAT_EQ(MyTiledMap::juli, 0.f);
+    // What the next run plays is the menus' choice and stays.
+    EXPECT_EQ(GkInfo::currentDGk, 0);
+    EXPECT_EQ(GkInfo::currentXGK, 1);
+}

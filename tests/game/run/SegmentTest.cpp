@@ -6,9 +6,9 @@
 #include "engine/base/Ref.h"
 #include "game/actors/BaseEnemy.h"
 #include "game/actors/BaseProp.h"
+#include "game/actors/Cell.h"
+#include "game/actors/MyTiledMap.h"
 #include "game/data/GkInfo.h"
-#include "game/run/Cell.h"
-#include "game/run/MyTiledMap.h"
 #include "tests/game/run/RunFixture.h"
 
 namespace {
@@ -136,6 +136,48 @@ TEST_F(SegmentTest, PropsByNameAtTheirPlaceAndResetBeforeScrollingIn) {
     EXPECT_TRUE(m->props[2]->isVisible());
     EXPECT_EQ(m->props[2]->getPosition(), eng::Vec2(200, 520));
     EXPECT_EQ(m->cells[1]->getType(), Cell::kJump1);
+    m->release();
+}
+
+TEST_F(SegmentTest, HintCellsByNameInFileOrderAndNotResetBeforeScrollingIn) {
+    MyTiledMap* m = load(
+        "<objectgroup name=\"cell\"><object name=\"dimian\" x=\"0\" y=\"0\" width=\"2000\" "
+        "height=\"40\"/></objectgroup>"
+        "<objectgroup name=\"xs\">"
+        "<object name=\"jump\" x=\"100\" y=\"0\" width=\"40\" height=\"720\"/>"
+        "<object name=\"jump2\" x=\"200\" y=\"0\" width=\"40\" height=\"300\"/>"
+        "<object name=\"fei\" x=\"300\" y=\"0\" width=\"40\" height=\"720\"/>"
+        "<object name=\"fei1\" x=\"400\" y=\"0\" width=\"40\" height=\"720\"/>"
+        "<object name=\"dj\" x=\"500\" y=\"0\" width=\"40\" height=\"720\"/>"
+        "<object name=\"jn\" x=\"600\" y=\"0\" width=\"40\" height=\"720\"/>"
+        "<object name=\"other\" x=\"700\" y=\"0\" width=\"40\" height=\"720\"/>"
+        "</objectgroup>");
+    ASSERT_NE(m, nullptr);
+    const XSCell::XSCellType want[] = {XSCell::kJump, XSCell::kJump2, XSCell::kFei, XSCell::kFei1,
+                                       XSCell::kDj,   XSCell::kJn,    XSCell::kNone};
+    ASSERT_EQ(m->xsCells.size(), 7u);
+    for (size_t i = 0; i < 7; ++i) {
+        EXPECT_EQ(m->xsCells[i]->getType(), want[i]) << i;
+        EXPECT_EQ(m->xsCells[i]->getYuanType(), want[i]) << i;
+        EXPECT_FALSE(m->xsCells[i]->getCollider()) << i;
+    }
+    // The "jump2" object: 300 high, its top 0 px from the top of the 720 px map.
+    const XSCell* jump2 = m->xsCells[1].get();
+    EXPECT_EQ(jump2->getXSCellPoint(), eng::Vec2(200, 420));
+    const eng::Rect r = jump2->getRect(eng::Vec2(1000, 0));
+    EXPECT_FLOAT_EQ(r.origin.x, 1180);
+    EXPECT_FLOAT_EQ(r.origin.y, 270);
+    EXPECT_FLOAT_EQ(r.size.width, 40);
+    EXPECT_FLOAT_EQ(r.size.height, 300);
+    // No hint cell is made ready again when the segment scrolls in: each fires once.
+    m->xsCells[0]->setCollider(true);
+    m->resumeProps();
+    EXPECT_TRUE(m->xsCells[0]->getCollider());
+    // A segment without the group has no hint cells.
+    MyTiledMap* plain = load("<objectgroup name=\"cell\"/>");
+    ASSERT_NE(plain, nullptr);
+    EXPECT_TRUE(plain->xsCells.empty());
+    plain->release();
     m->release();
 }
 

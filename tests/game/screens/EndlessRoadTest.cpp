@@ -4,7 +4,7 @@
 #include "engine/app/Director.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/Menu.h"
-#include "game/app/GameGlobal.h"
+#include "game/core/GameGlobal.h"
 #include "game/data/GkInfo.h"
 #include "game/data/User.h"
 #include "game/run/GameScene.h"

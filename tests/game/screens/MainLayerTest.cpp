@@ -5,7 +5,7 @@
 #include "engine/input/EventDispatcher.h"
 #include "engine/scene/Sprite.h"
 #include "engine/ui/Menu.h"
-#include "game/app/GameGlobal.h"
+#include "game/core/GameGlobal.h"
 #include "game/data/GkInfo.h"
 #include "game/data/User.h"
 #include "game/screens/GKMainLayer.h"

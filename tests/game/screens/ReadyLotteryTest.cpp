@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "game/app/GameRandom.h"
+#include "game/core/GameRandom.h"
 #include "game/screens/ReadyLottery.h"
 
 namespace {

@@ -16,14 +16,14 @@
 #include "engine/services/NotificationCenter.h"
 #include "engine/services/UserDefault.h"
 #include "game/app/AppDelegate.h"
-#include "game/app/GameGlobal.h"
-#include "game/app/GameRandom.h"
 #include "game/app/LocalProfile.h"
+#include "game/audio/Music.h"
+#include "game/core/GameGlobal.h"
+#include "game/core/GameRandom.h"
 #include "game/data/DayShopInfo.h"
 #include "game/data/GkInfo.h"
 #include "game/net/HttpNet.h"
 #include "game/run/ParserMapXML.h"
-#include "game/services/Music.h"
 
 void ScreenFixture::SetUp() {
     const char* assets = std::getenv("LUMBA_ASSET_DIR");

@@ -3,7 +3,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/services/NotificationCenter.h"
 #include "engine/ui/Menu.h"
-#include "game/app/GameGlobal.h"
+#include "game/core/GameGlobal.h"
 #include "game/data/User.h"
 #include "game/net/NetNames.h"
 #include "game/screens/ScreenWidgets.h"

@@ -12,8 +12,10 @@ using namespace assetgen::levels;
 namespace {
 
 struct Layout {
-    double gap = 200;  // width of the gap after the start
-    double step = 0;   // height of a step up later on
+    double start = 1600;    // flat ground before the gap
+    double gap = 200;       // width of the gap after the start
+    double afterGap = 600;  // flat ground after it
+    double step = 0;        // height of a step up later on
     int finishes = 1;
 };
 
@@ -21,9 +23,9 @@ struct Layout {
 // on the running line and 150 up high.
 Segment stage(const Layout& l) {
     SegmentBuilder b("map/test/s.tmx", Theme::Meadow);
-    b.run(1600);
+    b.run(l.start);
     b.gap(l.gap);
-    b.run(600);
+    b.run(l.afterGap);
     if (l.step > 0) {
         b.step(l.step);
         b.run(500);
@@ -37,8 +39,8 @@ Segment stage(const Layout& l) {
 }
 
 std::vector<std::string> check(const std::vector<Segment>& segments,
-                               RingKind kind = RingKind::Stage) {
-    Ring ring{"test", kind, kChapterOneSpeed, {}};
+                               RingKind kind = RingKind::Stage, bool spaced = false) {
+    Ring ring{"test", kind, kChapterOneSpeed, {}, spaced};
     for (const Segment& s : segments) ring.segments.push_back(&s);
     return checkRing(ring);
 }
@@ -53,7 +55,10 @@ std::string joined(const std::vector<std::string>& v) {
 
 TEST(LevelChecker, AcceptsAFairStage) {
     EXPECT_EQ(joined(check({stage({})})), "");
-    EXPECT_EQ(joined(check({stage({.gap = 280, .step = 120})})), "");
+    // A step after a gap, with calm ground between them (the human rules).
+    EXPECT_EQ(
+        joined(check({stage({.gap = 280, .afterGap = 1300, .step = 120})}, RingKind::Stage, true)),
+        "");
 }
 
 TEST(LevelChecker, FindsEachBrokenRule) {
@@ -82,6 +87,10 @@ TEST(LevelChecker, FindsEachBrokenRule) {
          },
          "too low for a single jump"},
         {"no finish line", [] { return std::vector{stage({.finishes = 0})}; }, "0 finish lines"},
+        {"a hazard right after the start", [] { return std::vector{stage({.start = 600})}; },
+         "the first hazard comes after"},
+        {"a step right after a landing from a gap",
+         [] { return std::vector{stage({.step = 120})}; }, "follows a landing from a gap"},
         {"two finish lines", [] { return std::vector{stage({.finishes = 2})}; }, "2 finish lines"},
         {"finish line not in the last segment",
          [] {
@@ -147,6 +156,24 @@ TEST(LevelChecker, FindsEachBrokenRule) {
         const std::string found = joined(check(c.make()));
         EXPECT_NE(found.find(c.expected), std::string::npos) << c.what << ":\n" << found;
     }
+}
+
+TEST(LevelChecker, SpacedRingsWantHazardsApartAndPrintTheirFigures) {
+    // Two spikes 400 px apart are 0.49 s apart at 651 px/s: fine for a stage of later chapters,
+    // too close for chapter one and the endless rings.
+    Segment s = stage({.afterGap = 1300});
+    s.enemies.push_back({"dici", 3300, kJoinTop + 39});
+    s.enemies.push_back({"dici", 3700, kJoinTop + 39});
+    EXPECT_EQ(joined(check({s})).find("apart"), std::string::npos);
+    EXPECT_NE(joined(check({s}, RingKind::Stage, true)).find("two hazards are apart by"),
+              std::string::npos);
+    Ring ring{"test", RingKind::Stage, kChapterOneSpeed, {&s}, true};
+    const HumanFigures f = humanFigures(ring);
+    EXPECT_EQ(f.hazards, 3);  // the gap and the two spikes
+    EXPECT_NEAR(f.hazardsPerMinute, 3 / (3840 / kChapterOneSpeed / 60), 1e-9);
+    EXPECT_NEAR(f.leadSeconds, (1280 - kHeroRestX - kHeroHalf) / kChapterOneSpeed, 1e-9);
+    EXPECT_GE(f.leadSeconds, kHumanLeadSeconds);
+    EXPECT_GT(f.narrowestWindowTicks, 0);
 }
 
 TEST(LevelChecker, BonusRingsHaveNoGapsAndEndlessNoFinishLine) {

@@ -7,6 +7,9 @@ namespace assetgen::levels {
 
 namespace {
 
+constexpr uint32_t kDraws = 8;        ///< draws of a stage at most
+constexpr double kGentleRise = 1.25;  ///< a draw this much denser than the stage before will do
+
 struct ChapterPlan {
     Theme theme;
     double speed;
@@ -52,13 +55,34 @@ std::unique_ptr<Catalogue> designCatalogue() {
             style.speed = plan.speed;
             style.enemies = enemiesFor(c, s);
             style.allowDouble = c > 0 || s >= 4;
-            auto ring = std::make_unique<RingDesign>();
+            style.spaced = c == 0;
             const std::string name = "stage " + std::to_string(c + 1) + "-" + std::to_string(s);
             const std::string prefix =
                 "map/gk/c" + std::to_string(c + 1) + "/s" + std::to_string(s) + "-";
-            designRing(*ring, name, RingKind::Stage, prefix, plan.theme, plan.segments[s - 1],
-                       style, std::min(1.0, style.difficulty + 0.15), 1000u * (c + 1) + s);
-            cat->chapters.back().push_back(std::move(ring));
+            // Difficulty rises from stage to stage (hazards a minute never fall): a stage with
+            // fewer than the one before is drawn again; of the draws that keep the rise the
+            // gentlest is taken, so that later stages still have room above it (the densest
+            // draw when none does).
+            const double floor =
+                s > 1 ? humanFigures(cat->chapters.back().back()->ring).hazardsPerMinute : 0.0;
+            std::unique_ptr<RingDesign> fit, densest;
+            double fitRate = 1e9, densestRate = -1;
+            for (uint32_t draw = 0; draw < kDraws; ++draw) {
+                auto ring = std::make_unique<RingDesign>();
+                designRing(*ring, name, RingKind::Stage, prefix, plan.theme, plan.segments[s - 1],
+                           style, std::min(1.0, style.difficulty + 0.15),
+                           1000u * (c + 1) + s + 7919u * draw);
+                const double rate = humanFigures(ring->ring).hazardsPerMinute;
+                if (rate >= floor && rate < fitRate) {
+                    fitRate = rate;
+                    fit = std::move(ring);
+                } else if (rate > densestRate) {
+                    densestRate = rate;
+                    densest = std::move(ring);
+                }
+                if (fit && fitRate <= floor * kGentleRise) break;
+            }
+            cat->chapters.back().push_back(fit ? std::move(fit) : std::move(densest));
         }
     }
     const Theme themes[] = {Theme::Meadow, Theme::Desert, Theme::Snow};
@@ -70,6 +94,7 @@ std::unique_ptr<Catalogue> designCatalogue() {
             style.difficulty = 0.3 + 0.07 * (q - 1) + 0.05 * t;
             style.speed = kBaseSpeed;
             style.enemies = enemiesFor(t, 6);
+            style.spaced = true;  // the first lap is played at the base speed
             auto ring = std::make_unique<RingDesign>();
             const std::string name = "endless " + std::to_string(t + 1) + "-" + std::to_string(q);
             const std::string prefix =

@@ -12,13 +12,14 @@ namespace {
 
 constexpr double kNone = -std::numeric_limits<double>::infinity();
 constexpr double kBucket = 100.0;
+// The run's faces: a hero whose body reaches past a platform's left edge while his feet are lower
+// than its top (by more than rounding) is held back by it.
+constexpr double kFaceTolerance = 0.5;
+constexpr double kFaceMargin = 8.0;
 // How far past its tap a jump may still be landing (a late double jump at the fastest speed).
 constexpr int kMaxJumpTicks = 90;
 // Pickups whose centre is at most this high above the running line are met by a single jump.
 constexpr double kOrdinaryHeight = kHeroSize + kSingleJumpPeak - 40.0;
-// The fly lesson of the tutorial ends when its segment has scrolled this far (the hero is then at
-// mid-screen).
-constexpr double kFlyLessonEndScroll = 10300.7;
 
 std::string at(double x) {
     char buf[48];
@@ -111,6 +112,20 @@ struct World {
         if (left == kNone) return right;
         if (right == kNone) return left;
         return std::min(left, right);
+    }
+
+    /** Whether a hero at hx with feet at b runs into the left face of a platform: his body
+     * reaches past its edge while his centre is short of it and his feet are lower than its
+     * top by more than `slack`, so the face holds him back. */
+    bool hitsFace(double hx, double b, double slack) const {
+        auto it = supportBuckets.find(bucket(hx + kHeroHalf));
+        if (it == supportBuckets.end()) return false;
+        for (size_t i : it->second) {
+            const Box& c = supports[i].box;
+            if (hx >= c.x || hx + kHeroHalf <= c.x) continue;
+            if (b < c.top() - slack && b + kHeroSize > c.y) return true;
+        }
+        return false;
     }
 
     bool touchesHazard(double hx, double b) const {
@@ -234,6 +249,9 @@ SimResult simulate(const World& w, double x0, const std::vector<JumpTick>& ticks
         const double b = b0 + ticks[t].feet;
         if (b + kHeroHalf < 0) return {};
         if (w.touchesHazard(hx, b)) return {};
+        // A face met with the feet below its top holds the hero back; the margin ahead keeps a
+        // landing that only just makes the top from counting as fair.
+        if (w.hitsFace(hx + kFaceMargin, b, kFaceTolerance)) return {};
         if (ticks[t].falling) {
             const Box* s = w.firstOver(hx, b);
             if (s != nullptr && b <= s->top()) {
@@ -322,6 +340,13 @@ void checkLayout(const Ring& ring, std::vector<std::string>& out) {
         if (std::abs(s->height - kSegmentHeight) > 0.5) {
             out.push_back(ring.name + ": " + s->path + " is not 720 px high");
         }
+        for (const BoxObject& c : s->cells) {
+            if (c.box.right() > s->width + 0.5 || c.box.x < -0.5) {
+                out.push_back(ring.name + ": " + s->path + ": a cell reaches out of the segment" +
+                              at(c.box.x));
+                break;
+            }
+        }
         double lastTop = std::numeric_limits<double>::infinity();
         for (const BoxObject& c : s->cells) {
             if (!isPlatformName(c.name)) continue;
@@ -362,7 +387,7 @@ void checkFinish(const Ring& ring, std::vector<std::string>& out) {
 }
 
 void checkTerrain(const Ring& ring, const World& w, std::vector<std::string>& out) {
-    // The hero drops in at x 256 and the chaser with him.
+    // The hero drops in at a fifth of the screen and the chaser with him.
     for (double x = 0; x < 1400; x += kTileSize) {
         if (w.terrainTop(x) == kNone) {
             out.push_back(ring.name + ": no ground under the start" + at(x));
@@ -513,10 +538,20 @@ void checkTutorial(const Ring& ring, World& w, std::vector<std::string>& out) {
             if (!known) out.push_back(ring.name + ": unknown hint \"" + h.name + "\"");
             if (h.name != "fei") continue;
             flyHint = true;
-            // The fly lesson: from the hint to where its segment has scrolled 10300.7 px (the hero
-            // at mid-screen); every gap in between is flown over and the energy must last.
+            // The fly lesson, as the game ends it: from the hint until the hero is one body width
+            // past the far side of the first gap after it; every gap in between is flown over and
+            // the energy must last.
             const double start = offset + h.box.x;
-            const double end = offset + kFlyLessonEndScroll + kScreenWidth / 2;
+            double farSide = offset + s->width;
+            for (size_t i = 0; i + 1 < w.terrain.size(); ++i) {
+                const Box& a = w.terrain[i].box;
+                const Box& b = w.terrain[i + 1].box;
+                if (a.right() > start && b.x > a.right() + 0.5) {
+                    farSide = b.x;
+                    break;
+                }
+            }
+            const double end = farSide + kHeroSize;
             if (end > offset + s->width)
                 out.push_back(ring.name + ": the fly lesson ends past its segment");
             const double ticks = (end - start) / pxPerTick(std::min(ring.speed, kChapterOneSpeed));
@@ -556,6 +591,93 @@ std::vector<std::string> checkRing(const Ring& ring) {
         route(w, &out, name);
     }
     checkPickups(ring, out);
+    for (const std::string& p : humanProblems(ring, humanFigures(ring))) out.push_back(p);
+    return out;
+}
+
+HumanFigures humanFigures(const Ring& ring) {
+    HumanFigures f;
+    if (ring.segments.empty()) return f;
+    const World w = buildWorld(ring, ring.speed);
+    const double v = pxPerTick(w.speed);
+    std::vector<Obstacle> hazards;
+    for (const Obstacle& o : obstacles(w)) hazards.push_back(o);
+    for (const PointObject& e : w.enemies)
+        if (enemyInfo(e.name).kind == 2) hazards.push_back({e.x - 60, e.x + 60, "bird"});
+    std::stable_sort(hazards.begin(), hazards.end(),
+                     [](const Obstacle& a, const Obstacle& b) { return a.start < b.start; });
+    // One lap of the ring (endless worlds repeat their first segment to check the junction).
+    double length = 0;
+    for (const Segment* s : ring.segments) length += s->width;
+    hazards.erase(std::remove_if(hazards.begin(), hazards.end(),
+                                 [&](const Obstacle& o) { return o.start >= length; }),
+                  hazards.end());
+    f.hazards = static_cast<int>(hazards.size());
+    const double minutes = length / w.speed / 60.0;
+    f.hazardsPerMinute = minutes > 0 ? f.hazards / minutes : 0;
+
+    // The hero's front at tick t from the start: the scroll plus his drift to his resting place.
+    auto front = [&](int t) {
+        return t * v + std::min(kHeroRestX, kHeroStartX + t * kHeroDriftPerTick) + kHeroHalf;
+    };
+    const double restLead = (kScreenWidth - kHeroRestX - kHeroHalf) / w.speed;
+    f.leadSeconds = restLead;
+    f.firstSeconds = 1e9;
+    f.afterGapSeconds = 1e9;
+    f.spacingSeconds = 1e9;
+    if (!hazards.empty()) {
+        int t = 0;
+        while (front(t) < hazards.front().start && t < 100000) ++t;
+        f.firstSeconds = t / kTicksPerSecond;
+        // Before he rests, the screen shows more ahead of him: the resting lead is the least.
+    }
+    const std::vector<PlannedJump> jumps = route(w, nullptr, ring.name);
+    f.narrowestWindowTicks = 1e9;
+    for (const PlannedJump& j : jumps)
+        f.narrowestWindowTicks = std::min(f.narrowestWindowTicks, j.windowTicks);
+    for (size_t i = 0; i + 1 < hazards.size(); ++i) {
+        const Obstacle& a = hazards[i];
+        const Obstacle& b = hazards[i + 1];
+        f.spacingSeconds = std::min(f.spacingSeconds, std::max(0.0, b.start - a.end) / w.speed);
+        if (a.what.rfind("gap", 0) != 0) continue;
+        // The landing of the jump over this gap, then the next hazard.
+        for (const PlannedJump& j : jumps) {
+            if (j.takeoffX > a.start || j.landingX < a.end - 1) continue;
+            if (b.start > j.landingX)
+                f.afterGapSeconds =
+                    std::min(f.afterGapSeconds, (b.start - j.landingX - kHeroHalf) / w.speed);
+            break;
+        }
+    }
+    if (f.narrowestWindowTicks > 1e8) f.narrowestWindowTicks = 0;
+    return f;
+}
+
+std::vector<std::string> enemyProblems(const Ring& ring) {
+    std::vector<std::string> out;
+    if (ring.segments.empty()) return out;
+    const World w = buildWorld(ring, ring.speed);
+    checkEnemies(ring, w, out);
+    return out;
+}
+
+std::vector<std::string> humanProblems(const Ring& ring, const HumanFigures& f) {
+    std::vector<std::string> out;
+    if (ring.kind != RingKind::Stage && ring.kind != RingKind::Endless) return out;
+    char buf[200];
+    auto add = [&](const char* what, double got, double want) {
+        std::snprintf(buf, sizeof buf, "%s: %s %.2f s, want at least %.2f s", ring.name.c_str(),
+                      what, got, want);
+        out.push_back(buf);
+    };
+    if (f.leadSeconds < kHumanLeadSeconds - 1e-9)
+        add("a hazard is on the screen only", f.leadSeconds, kHumanLeadSeconds);
+    if (f.firstSeconds < kHumanCalmSeconds)
+        add("the first hazard comes after", f.firstSeconds, kHumanCalmSeconds);
+    if (f.afterGapSeconds < kHumanCalmSeconds)
+        add("a hazard follows a landing from a gap after", f.afterGapSeconds, kHumanCalmSeconds);
+    if (ring.spaced && f.spacingSeconds < kHumanSpacingSeconds)
+        add("two hazards are apart by", f.spacingSeconds, kHumanSpacingSeconds);
     return out;
 }
 

@@ -18,7 +18,12 @@
 //   * every gap has a bridge cell over it and a chaser marker that carries
 //     the chaser across; bonus rings have no gaps and no enemies;
 //   * a stage has exactly one finish line, in its last segment; the tutorial
-//     exactly one; endless and bonus rings none.
+//     exactly one; endless and bonus rings none;
+//   * human rules for stages and endless rings (a person learns them, the
+//     bot plays them anyway): each hazard on the screen kHumanLeadSeconds
+//     before the hero meets it, none within kHumanCalmSeconds of the start or
+//     of a landing from a gap (a revive is followed by a sprint that no hazard
+//     harms), and in spaced rings hazards kHumanSpacingSeconds apart.
 #pragma once
 
 #include <string>
@@ -36,7 +41,26 @@ struct Ring {
     RingKind kind = RingKind::Stage;
     double speed = kBaseSpeed;  // the scroll speed the ring is played at
     std::vector<const Segment*> segments;
+    // Hazards at least kHumanSpacingSeconds apart (chapter one, the first endless lap).
+    bool spaced = false;
 };
+
+/** The human figures of a ring at its speed (see the human rules in checkRing). A hazard is
+ * whatever the hero must act on: a gap, a step up, an enemy. Times in seconds. */
+struct HumanFigures {
+    int hazards = 0;
+    double hazardsPerMinute = 0;
+    double narrowestWindowTicks = 0;  // the least take-off window of the planned route
+    double leadSeconds = 0;           // the least time a hazard is on the screen before contact
+    double firstSeconds = 0;          // from the start to the first contact
+    double afterGapSeconds = 0;       // the least time from a landing over a gap to a contact
+    double spacingSeconds = 0;        // the least time between two hazards
+};
+HumanFigures humanFigures(const Ring& ring);
+/** The enemy rules alone (birds high enough, the others standing on the ground). */
+std::vector<std::string> enemyProblems(const Ring& ring);
+/** The human rules broken by a ring with these figures (stages and endless rings). */
+std::vector<std::string> humanProblems(const Ring& ring, const HumanFigures& f);
 
 /** One jump of the planned route through a ring, in ring coordinates. */
 struct PlannedJump {

@@ -85,6 +85,7 @@ struct SegmentStyle {
     double speed = kBaseSpeed;
     std::vector<std::string> enemies;
     bool allowDouble = true;  // gaps and steps that need a double jump
+    bool spaced = false;      // hazards kHumanSpacingSeconds apart (Ring::spaced)
 };
 
 /** A stage or endless sequence: its segments designed, with pickups placed. */

@@ -74,7 +74,7 @@ bool allowed(Pattern p, const SegmentStyle& s, double d, double top) {
         case Pattern::Bird:
             return has(s, "brid");
         case Pattern::SpikesPair:
-            return has(s, "dici") && d >= 0.5;
+            return has(s, "dici") && d >= 0.5 && !s.spaced;  // two hazards a jump apart
         case Pattern::WideGap:
             return s.allowDouble && d >= 0.45;
         case Pattern::HighStep:
@@ -195,19 +195,28 @@ Pattern choose(DesignRng& rng, const SegmentStyle& s, double d, double top) {
     return options.back().first;
 }
 
+bool isGap(Pattern p) {
+    return p == Pattern::SmallGap || p == Pattern::Gap || p == Pattern::GapUp ||
+           p == Pattern::GapDown || p == Pattern::WideGap;
+}
+
 Segment designSegment(const std::string& path, Theme theme, const SegmentStyle& s, double d,
                       DesignRng& rng, bool first, bool last) {
     SegmentBuilder b(path, theme);
     const double end = b.width() - (last ? 1000 : 500);
-    b.run(first ? 1400 : 480);
+    // The human rules: calm ground after the start and after a landing from a gap, and in
+    // spaced rings room between any two hazards (the landing lies up to a jump past the lip).
+    const double calm = s.speed * kHumanCalmSeconds;
+    b.run(first ? snap(std::max(1400.0, calm + kHeroRestX + 200)) : 480);
     while (true) {
         const Pattern p = choose(rng, s, d, b.top());
-        const double before = b.x();
         const double after = lay(p, b, rng, s, d);
-        (void)before;
-        const double spacing = snap(after * lerp(1.2, 0.75, d) + rng.uniform(0, 120));
+        double spacing = snap(after * lerp(1.2, 0.75, d) + rng.uniform(0, 120));
+        if (isGap(p)) spacing = std::max(spacing, snap(calm + 560));
+        if (s.spaced) spacing = std::max(spacing, snap(s.speed * kHumanSpacingSeconds + 120));
         if (b.x() + spacing + 1200 > end) {
-            b.run(std::max(spacing, 360.0));
+            // The calm after the last pattern, but never past the segment's end.
+            b.run(std::clamp(b.width() - 200 - b.x(), 0.0, std::max(spacing, 360.0)));
             break;
         }
         b.run(spacing);
@@ -360,9 +369,10 @@ void designRing(RingDesign& out, const std::string& name, RingKind kind,
         for (int attempt = 0; attempt < 60; ++attempt) {
             Segment seg = designSegment(path, theme, style, d, rng, i == 0, last);
             out.segments.push_back(seg);
-            Ring prefix{name, RingKind::Stage, style.speed, {}};
+            Ring prefix{name, RingKind::Stage, style.speed, {}, style.spaced};
             for (const Segment& s : out.segments) prefix.segments.push_back(&s);
-            std::vector<std::string> problems;
+            std::vector<std::string> problems = humanProblems(prefix, humanFigures(prefix));
+            for (const std::string& p : enemyProblems(prefix)) problems.push_back(p);
             if (kind == RingKind::Endless)
                 planRoute(Ring{name, RingKind::Stage, kEndlessCheckSpeed, prefix.segments},
                           &problems);
@@ -391,7 +401,7 @@ void designRing(RingDesign& out, const std::string& name, RingKind kind,
         DesignRng coins(seed ^ 0x5bd1e995u);
         for (size_t i = 0; i < out.segments.size(); ++i)
             placePickups(out.segments[i], jumps[i], style.speed, keep, coins);
-        out.ring = Ring{name, kind, style.speed, {}};
+        out.ring = Ring{name, kind, style.speed, {}, style.spaced};
         for (const Segment& s : out.segments) out.ring.segments.push_back(&s);
     };
     rebuild(1.0);
@@ -467,7 +477,8 @@ void designTutorial(RingDesign& out) {
         b.run(400);
         b.hint("fei1", b.x() + 200);
         b.run(b.x() < 7600 ? 7600 - b.x() : 0);
-        // The fly lesson: hold fly over the long chasm until the segment has scrolled 10300.7 px.
+        // The fly lesson: hold fly over the long chasm until the hero is one body width past its
+        // far side (the game reads that from this segment's ground).
         b.hint("fei", 7600);
         b.run(500);
         b.gap(2300);

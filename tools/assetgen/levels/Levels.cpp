@@ -52,6 +52,43 @@ bool writeAndCheck(const std::filesystem::path& root, const RingDesign& design, 
     return true;
 }
 
+std::string figuresLine(const Ring& ring) {
+    const HumanFigures f = humanFigures(ring);
+    auto seconds = [](double v) {
+        char b[16];
+        if (v > 1e8) return std::string("   -");
+        std::snprintf(b, sizeof b, "%5.2f", v);
+        return std::string(b);
+    };
+    char buf[240];
+    std::snprintf(buf, sizeof buf,
+                  "%-13s %5.0f px/s %3d hazards %5.1f /min  window %4.0f ticks  lead %.2f s  "
+                  "start %.2f s  after gap %s s  spacing %s s\n",
+                  ring.name.c_str(), ring.speed, f.hazards, f.hazardsPerMinute,
+                  f.narrowestWindowTicks, f.leadSeconds, f.firstSeconds,
+                  seconds(f.afterGapSeconds).c_str(), seconds(f.spacingSeconds).c_str());
+    return buf;
+}
+
+/** Difficulty rises from stage to stage: hazards a minute never fall within a chapter. */
+int checkRisingDifficulty(const Catalogue& cat) {
+    int problems = 0;
+    for (const auto& chapter : cat.chapters) {
+        double last = 0;
+        for (const auto& stage : chapter) {
+            const double rate = humanFigures(stage->ring).hazardsPerMinute;
+            if (rate + 1e-9 < last) {
+                std::fprintf(stderr,
+                             "levels: %s has %.1f hazards a minute, fewer than before (%.1f)\n",
+                             stage->ring.name.c_str(), rate, last);
+                ++problems;
+            }
+            last = rate;
+        }
+    }
+    return problems;
+}
+
 SegmentList paths(const RingDesign& d) {
     SegmentList out;
     for (const Segment& s : d.segments) out.push_back(s.path);
@@ -90,11 +127,22 @@ bool generateLevels(const std::filesystem::path& outRoot) {
         !writeText(config / "xsyd.xml", flatListText("xsyd", paths(cat->tutorial)))) {
         return false;
     }
+    problems += checkRisingDifficulty(*cat);
     if (problems > 0) {
         std::fprintf(stderr, "levels: %d level rule(s) broken\n", problems);
         return false;
     }
     return true;
+}
+
+std::string humanFiguresTable() {
+    const std::unique_ptr<Catalogue> cat = designCatalogue();
+    std::string out;
+    for (const auto& chapter : cat->chapters)
+        for (const auto& stage : chapter) out += figuresLine(stage->ring);
+    for (const auto& theme : cat->themes)
+        for (const auto& seq : theme) out += figuresLine(seq->ring);
+    return out;
 }
 
 }  // namespace assetgen::levels

@@ -13,4 +13,9 @@ namespace assetgen::levels {
  * why if a level breaks a static rule. */
 bool generateLevels(const std::filesystem::path& outRoot);
 
+/** The human figures of every stage and endless sequence as designed, one line each: hazards,
+ * hazards a minute, the narrowest take-off window (ticks), and the least lead, calm after the
+ * start and after a gap, and spacing (seconds). */
+std::string humanFiguresTable();
+
 }  // namespace assetgen::levels

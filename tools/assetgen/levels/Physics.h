@@ -60,6 +60,19 @@ inline constexpr double kFlightRisePerTick = 5.5;
 inline constexpr double kScreenWidth = 1280.0;
 inline constexpr double kScreenHeight = 720.0;
 inline constexpr double kFlightCeilingCentre = kScreenHeight - kHeroHalf;
+// Where the run's drift holds the hero on the screen (centre x): 0.36 of the width, so that what
+// scrolls in at 766 px/s is on the screen a second before he meets it. He starts at a fifth of
+// the width and drifts right by 1.5 px a tick.
+inline constexpr double kHeroRestX = kScreenWidth * 0.36;
+inline constexpr double kHeroStartX = kScreenWidth / 5.0;
+inline constexpr double kHeroDriftPerTick = 1.5;
+
+// A person's limits (the checker's human rules): every hazard on the screen this long before he
+// meets it; nothing to meet this soon after a run's start, a landing from a gap or a revive;
+// in chapter one and the first endless lap, hazards this far apart.
+inline constexpr double kHumanLeadSeconds = 1.0;
+inline constexpr double kHumanCalmSeconds = 1.5;
+inline constexpr double kHumanSpacingSeconds = 0.8;
 // The hero's feet rectangle: from his centre x, 55 wide; from 17 below the
 // centre, 40 high (used for stomping).
 inline constexpr double kFeetOffsetY = -kHeroSize / 5.0;

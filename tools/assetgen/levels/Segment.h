@@ -13,8 +13,8 @@ inline constexpr double kTileSize = 40.0;
 inline constexpr double kSegmentHeight = 720.0;
 // Every segment of one ring has the same width: the run places segment i at i x its own width.
 inline constexpr double kSegmentWidth = 3840.0;
-// The tutorial's long segments: its fly lesson ends when the hero's segment is 10300.7 px
-// scrolled, so that segment must still be under the hero then.
+// The tutorial's long segments: its fly lesson ends when the hero is past the far side of its
+// chasm, so that segment must still be under the hero then.
 inline constexpr double kTutorialSegmentWidth = 12000.0;
 
 /** Names of the objects the run reads (object groups "cell", "dj", "prop", "xs"). */

@@ -238,6 +238,9 @@ void describeRun(Content& c) {
     c.picture("xs/hx/hx08.png", 526, 286,
               hintPicture("技能槽满了!", "点击技能按钮释放技能", Icon::Lightning));
     c.picture("xs/tg1.png", 150, 64, button(hue::grey(), "跳过", false));
+    // The settings pop-up's offer to play the tutorial again.
+    c.picture("xs/jx1.png", 180, 64, button(hue::green(), "新手教学", false));
+    c.picture("xs/jx2.png", 180, 64, button(hue::green(), "新手教学", true));
     c.picture("ui/bg_andi.png", 1280, 720, solid(Rgb::hex(0x000000, 0.6)));
     c.picture("ui/touming.png", 1280, 720, vignette());
 }

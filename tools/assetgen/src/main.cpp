@@ -3,6 +3,7 @@
 //   assetgen --contact-sheet FILE    write a review picture of every frame and armature pose
 //   assetgen --write-manifest FILE   write the list of every file and frame
 //   assetgen --threads N             worker threads (default: hardware threads)
+//   assetgen --level-figures         print the human figures of every stage and endless sequence
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -30,10 +31,16 @@ int main(int argc, char** argv) {
             manifest = argv[++i];
         else if (flag == "--threads" && hasValue)
             threads = std::max(1, std::atoi(argv[++i]));
+#ifdef LUMBA_HAVE_LEVELS
+        else if (flag == "--level-figures") {
+            std::fputs(assetgen::levels::humanFiguresTable().c_str(), stdout);
+            return 0;
+        }
+#endif
         else {
             std::fprintf(stderr,
                          "usage: assetgen [--out DIR] [--contact-sheet FILE] [--write-manifest "
-                         "FILE] [--threads N]\n");
+                         "FILE] [--threads N] [--level-figures]\n");
             return 2;
         }
     }

@@ -14,8 +14,9 @@
 #include "engine/text/LabelTTF.h"
 #include "engine/ui/Menu.h"
 #include "engine/ui/MenuItem.h"
-#include "game/app/AutoPlayer.h"
-#include "game/run/AnimationLayer.h"
+#include "game/bot/AutoPlayer.h"
+#include "game/entry/AnimationLayer.h"
+#include "game/entry/LoginLayer.h"
 #include "game/run/GameOver.h"
 #include "game/run/GameScene.h"
 #include "game/run/JieSuan.h"
@@ -35,7 +36,6 @@
 #include "game/screens/SettingsLayer.h"
 #include "game/screens/TopLayer.h"
 #include "game/screens/UnLockLayer.h"
-#include "game/services/LoginLayer.h"
 #include "tests/game/screens/layout/ScreenWalk.h"
 
 namespace {

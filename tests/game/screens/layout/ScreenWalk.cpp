@@ -18,13 +18,15 @@
 #include "engine/services/HttpClient.h"
 #include "engine/services/UserDefault.h"
 #include "game/app/AppDelegate.h"
-#include "game/app/GameGlobal.h"
+#include "game/core/GameGlobal.h"
 #include "game/data/SecretStore.h"
 #include "game/data/User.h"
+#include "game/entry/AnimationLayer.h"
+#include "game/entry/LoginLayer.h"
 #include "game/net/HttpNet.h"
-#include "game/run/AnimationLayer.h"
 #include "game/screens/MainLayer.h"
-#include "game/services/LoginLayer.h"
+#include "game/tutorial/XSYDLayer.h"
+#include "game/tutorial/XSYDScene.h"
 
 namespace fs = std::filesystem;
 
@@ -120,6 +122,10 @@ void ScreenWalk::reachMainMenu() {
     tap({640, 360});
     ASSERT_TRUE(stepUntil([] { return find<LoginLayer>() != nullptr; }));
     tapNode(find<LoginLayer>()->getStartButton());
+    // A first start plays the tutorial: its intro dismissed, then skipped.
+    ASSERT_TRUE(stepUntil([] { return find<XSYDScene>() != nullptr; })) << "no tutorial";
+    tap({640, 360});
+    tapNode(find<XSYDScene>()->getHud()->getSkipButton());
     ASSERT_TRUE(stepUntil([] { return find<MainLayer>() != nullptr; })) << "no main menu";
     ASSERT_TRUE(stepUntil([] { return GameGlobal::getInstance()->getIsRank(); }));
     step(30);

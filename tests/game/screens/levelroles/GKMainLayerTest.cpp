@@ -9,9 +9,11 @@
 #include "engine/scene/Scene.h"
 #include "engine/services/NotificationCenter.h"
 #include "engine/ui/Menu.h"
-#include "game/app/GameGlobal.h"
+#include "game/core/GameGlobal.h"
 #include "game/data/GkInfo.h"
 #include "game/data/User.h"
+#include "game/entry/LoadMainLayer.h"
+#include "game/entry/LoadReadyLayer.h"
 #include "game/net/HttpNet.h"
 #include "game/net/NetNames.h"
 #include "game/screens/GKMainLayer.h"
@@ -22,8 +24,6 @@
 #include "game/screens/SelectGKSprite.h"
 #include "game/screens/SelectXGKSprite.h"
 #include "game/screens/UnLockLayer.h"
-#include "game/services/LoadMainLayer.h"
-#include "game/services/LoadReadyLayer.h"
 #include "tests/game/screens/ScreenFixture.h"
 
 namespace {

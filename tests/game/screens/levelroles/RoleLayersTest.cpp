@@ -8,7 +8,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/services/NotificationCenter.h"
 #include "engine/ui/Menu.h"
-#include "game/app/GameGlobal.h"
+#include "game/core/GameGlobal.h"
 #include "game/data/RoleInfo.h"
 #include "game/data/User.h"
 #include "game/net/HttpNet.h"

@@ -6,7 +6,7 @@
 #include "engine/scene/Sprite.h"
 #include "engine/services/NotificationCenter.h"
 #include "engine/ui/Menu.h"
-#include "game/app/GameGlobal.h"
+#include "game/core/GameGlobal.h"
 #include "game/data/RankInfo.h"
 #include "game/data/User.h"
 #include "game/screens/MainLayer.h"

@@ -4,7 +4,7 @@
 #include "engine/base/WorkerThreads.h"
 #include "engine/scene/Sprite.h"
 #include "engine/ui/Menu.h"
-#include "game/app/GameGlobal.h"
+#include "game/core/GameGlobal.h"
 #include "game/data/TaskInfo.h"
 #include "game/data/User.h"
 #include "game/screens/MainLayer.h"

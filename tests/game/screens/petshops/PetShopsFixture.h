@@ -12,7 +12,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/services/NotificationCenter.h"
 #include "engine/ui/MenuItem.h"
-#include "game/app/GameGlobal.h"
+#include "game/core/GameGlobal.h"
 #include "game/data/ShopInfo.h"
 #include "game/data/User.h"
 #include "tests/game/screens/ScreenFixture.h"

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "engine/app/Director.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/audio/HeadlessAudioEngine.h"
 #include "engine/base/WorkerThreads.h"
@@ -10,13 +11,15 @@
 #include "engine/services/NotificationCenter.h"
 #include "engine/services/UserDefault.h"
 #include "engine/ui/Menu.h"
-#include "game/app/GameGlobal.h"
+#include "game/core/GameGlobal.h"
+#include "game/data/StorageKeys.h"
 #include "game/data/User.h"
 #include "game/net/NetNames.h"
 #include "game/screens/IconLayer.h"
 #include "game/screens/MainLayer.h"
 #include "game/screens/ScreenExits.h"
 #include "game/screens/SettingsLayer.h"
+#include "game/tutorial/XSYDScene.h"
 #include "tests/game/screens/ScreenFixture.h"
 
 namespace {
@@ -187,4 +190,15 @@ TEST_F(SettingsLayerTest, SwitchTwiceFlipsIsOffBackAndPlaysThenStops) {
                : std::vector<std::string>{"playBackgroundMusic", "stopBackgroundMusic"};
     ASSERT_GE(music.size(), 2u);
     EXPECT_EQ(std::vector<std::string>(music.end() - 2, music.end()), want);
+}
+
+TEST_F(SettingsLayerTest, TheTutorialButtonPlaysTheTutorialAgain) {
+    eng::UserDefault::getInstance()->setIntegerForKey(StorageKeys::kXsyd, StorageKeys::kXsydDone);
+    build();
+    tapNode(button(SettingsLayer::kTutorialTag));
+    step(2);
+    eng::Scene* scene = eng::Director::getInstance()->getRunningScene();
+    ASSERT_NE(scene, nullptr);
+    ASSERT_FALSE(scene->getChildren().empty());
+    EXPECT_NE(dynamic_cast<XSYDScene*>(scene->getChildren().front()), nullptr);
 }
