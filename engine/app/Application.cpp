@@ -1,12 +1,15 @@
 #include "engine/app/Application.h"
 
 #include "engine/app/Director.h"
+#include "engine/armature/ArmatureDataManager.h"
 #include "engine/base/Log.h"
+#include "engine/base/WorkerThreads.h"
 #include "engine/input/EventDispatcher.h"
 #include "engine/input/TextInput.h"
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/render/TextureCache.h"
 #include "engine/resources/FileUtils.h"
+#include "engine/services/HttpClient.h"
 #include "engine/text/BitmapFont.h"
 #include "engine/text/LabelTTF.h"
 
@@ -90,7 +93,14 @@ void Application::textTyped(const std::string& utf8) {
 }
 
 void Application::shutdownEngine() {
-    TextureCache::destroyInstance();  // joins the loader before the scheduler goes
+    // Request workers hand their requests to the HTTP client, whose replies go
+    // to the director's scheduler: workers first, then the client, then the rest.
+    WorkerThreads::shared().stopAndJoin();
+    HttpClient::destroyInstance();
+    // The texture and armature loaders post to the director's scheduler: both
+    // are joined before it goes.
+    TextureCache::destroyInstance();
+    ArmatureDataManager::destroyInstance();
     SpriteFrameCache::destroyInstance();
     BitmapFont::purgeCache();
     Director::destroyInstance();

@@ -99,8 +99,10 @@ public:
     virtual void startTextInput() {}
     virtual void stopTextInput() {}
 
-    /// Tears down the engine's process-wide services in a safe order (texture
-    /// loads joined, caches emptied, director destroyed). Call after the
+    /// Tears down the engine's process-wide services in a safe order (worker
+    /// threads joined, HTTP client stopped, texture and armature loads joined,
+    /// caches emptied, director destroyed). Tests tear the engine down with it
+    /// too, so their order is the program's. Call after the
     /// backend's frame loop has ended.
     static void shutdownEngine();
 

@@ -3,6 +3,7 @@
 #include "engine/actions/ActionManager.h"
 #include "engine/app/Scheduler.h"
 #include "engine/base/Ref.h"
+#include "engine/base/WorkerThreads.h"
 #include "engine/input/EventDispatcher.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Scene.h"
@@ -20,6 +21,9 @@ Director* Director::getInstance() {
 }
 
 void Director::destroyInstance() {
+    // Workers reach for the director (through the HTTP client's main-thread
+    // queue, the game's singletons): none may run while it goes.
+    WorkerThreads::shared().stopAndJoin();
     Director* d = s_instance;
     if (!d) return;
     // Everything torn down here may reach back for the director (node

@@ -33,8 +33,9 @@ class Scheduler;
 class Director {
 public:
     static Director* getInstance();
-    /// Tears the singleton down (tests use it between cases): releases the
-    /// scenes, clears the scheduler, actions and listeners.
+    /// Tears the singleton down (tests use it between cases): first stops and
+    /// joins the shared worker threads (WorkerThreads::shared()), then releases
+    /// the scenes, clears the scheduler, actions and listeners.
     static void destroyInstance();
 
     // --- view ------------------------------------------------------------------

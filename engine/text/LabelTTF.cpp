@@ -15,8 +15,22 @@
 
 namespace eng {
 namespace {
-std::map<std::pair<std::string, int>, TTF_Font*>& fonts() {
-    static std::map<std::pair<std::string, int>, TTF_Font*> cache;
+/// The open fonts by (file, size). The cache owns them: they are closed when
+/// it is purged and at the latest when the process ends, so a program or test
+/// that never purges it leaves nothing open behind.
+class FontCache {
+public:
+    ~FontCache() { purge(); }
+    std::map<std::pair<std::string, int>, TTF_Font*> open;
+    void purge() {
+        for (auto& [key, font] : open) TTF_CloseFont(font);
+        open.clear();
+        if (TTF_WasInit()) TTF_Quit();
+    }
+};
+
+FontCache& fontCache() {
+    static FontCache cache;
     return cache;
 }
 
@@ -26,14 +40,15 @@ TTF_Font* openFont(const std::string& path, int size) {
         return nullptr;
     }
     auto key = std::make_pair(path, size);
-    auto it = fonts().find(key);
-    if (it != fonts().end()) return it->second;
+    auto& open = fontCache().open;
+    auto it = open.find(key);
+    if (it != open.end()) return it->second;
     TTF_Font* f = TTF_OpenFont(path.c_str(), size);
     if (!f) {
         logWarning("LabelTTF: cannot open font \"%s\": %s", path.c_str(), TTF_GetError());
         return nullptr;
     }
-    fonts()[key] = f;
+    open[key] = f;
     return f;
 }
 
@@ -81,9 +96,7 @@ std::vector<std::u32string> wrapLines(TTF_Font* font, const std::u32string& text
 }  // namespace
 
 void purgeTtfFontCache() {
-    for (auto& [key, font] : fonts()) TTF_CloseFont(font);
-    fonts().clear();
-    if (TTF_WasInit()) TTF_Quit();
+    fontCache().purge();
 }
 
 LabelTTF* LabelTTF::create(const std::string& text, const std::string& fontFile, float fontSize,

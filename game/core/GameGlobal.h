@@ -99,7 +99,7 @@ public:
 
     // --- background timers (game/net/GameGlobalTimers.cpp; scheduled on the
     // director's scheduler; they tick on the main thread and send their
-    // requests from detached workers) ---
+    // requests from request workers) ---
     static constexpr float kBeatInterval = 10.f;  ///< seconds
     static constexpr float kMeatInterval = 1.f;
     static constexpr float kRankInterval = 1.f;

@@ -1,9 +1,6 @@
 #include "game/entry/LoadMainLayer.h"
 
-#include <thread>
-
 #include "engine/armature/ArmatureDataManager.h"
-#include "engine/base/BackgroundWork.h"
 #include "engine/render/TextureCache.h"
 #include "engine/services/NotificationCenter.h"
 #include "engine/services/UserDefault.h"
@@ -15,6 +12,7 @@
 #include "game/entry/LoadTargets.h"
 #include "game/net/HttpNet.h"
 #include "game/net/NetNames.h"
+#include "game/net/RequestWorker.h"
 
 LoadMainLayer* LoadMainLayer::create() {
     return eng::createWith<LoadMainLayer>();
@@ -38,9 +36,7 @@ void LoadMainLayer::onEnter() {
     eng::NotificationCenter::getInstance()->addObserver(
         this, [this](eng::Ref*) { onGetRank(); }, NetNotify::kGetRank);
     if (!GameGlobal::getInstance()->getIsRank())
-        std::thread([t = eng::BackgroundWork::Token::started()] {
-            GameGlobal::rank_thread();
-        }).detach();
+        RequestWorker::start([] { GameGlobal::rank_thread(); });
 }
 
 void LoadMainLayer::onExit() {

@@ -1,10 +1,7 @@
 // The three background timers of GameGlobal and their worker threads.
 
-#include <thread>
-
 #include "engine/app/Director.h"
 #include "engine/app/Scheduler.h"
-#include "engine/base/BackgroundWork.h"
 #include "engine/services/NotificationCenter.h"
 #include "game/core/GameGlobal.h"
 #include "game/data/PetInfo.h"
@@ -13,6 +10,7 @@
 #include "game/net/HttpNet.h"
 #include "game/net/NetNames.h"
 #include "game/net/NetRequests.h"
+#include "game/net/RequestWorker.h"
 
 namespace {
 
@@ -40,7 +38,7 @@ void GameGlobal::stopBeat() {
 }
 
 void GameGlobal::update_beat(float dt) {
-    std::thread([t = eng::BackgroundWork::Token::started()] { thread_beat(); }).detach();
+    RequestWorker::start([] { thread_beat(); });
 }
 
 void GameGlobal::startTime() {
@@ -60,7 +58,7 @@ void GameGlobal::daojishi(float dt) {
             user->setMeat(user->getMeat() + 1);
             post(NetNotify::kChangeToPlayer);
         }
-        std::thread([t = eng::BackgroundWork::Token::started()] { thread_huoqurou(); }).detach();
+        RequestWorker::start([] { thread_huoqurou(); });
     }
     post(NetNotify::kChangTime);
 }
@@ -78,7 +76,7 @@ void GameGlobal::rankTime(float dt) {
     setRankcd(getRankcd() - 1);
     if (getRankcd() < 1) {
         setRankcd(getRankcountdown());
-        std::thread([t = eng::BackgroundWork::Token::started()] { rank_thread(); }).detach();
+        RequestWorker::start([] { rank_thread(); });
     }
     post(NetNotify::kChangRankTime);
 }

@@ -1,8 +1,7 @@
 #include "game/net/NetReplies.h"
 
-#include <thread>
+#include <cstdlib>
 
-#include "engine/base/BackgroundWork.h"
 #include "engine/base/Log.h"
 #include "engine/services/NotificationCenter.h"
 #include "engine/services/UserDefault.h"
@@ -15,6 +14,7 @@
 #include "game/net/NetNames.h"
 #include "game/net/PurchaseSenders.h"
 #include "game/net/ReplyNumbers.h"
+#include "game/net/RequestWorker.h"
 #include "game/net/RunTicket.h"
 
 namespace NetReplies {
@@ -74,13 +74,9 @@ void balancesIfPresent(const Value& data) {
 // Confirmed payments the server has not delivered yet (Login and HeartBeat
 // report them): one delivery request per product and reply.
 void deliverPending(const Value& data) {
-    namespace BackgroundWork = eng::BackgroundWork;
-    if (Json::getInt(data, "giftpacks") != 0)
-        std::thread([t = BackgroundWork::Token::started()] { sendBuyGoosLibao1(); }).detach();
-    if (Json::getInt(data, "bucket") != 0)
-        std::thread([t = BackgroundWork::Token::started()] { sendBuyGoosShuiTong1(); }).detach();
-    if (Json::getInt(data, "coinpacks") != 0)
-        std::thread([t = BackgroundWork::Token::started()] { sendBuyCoin1(); }).detach();
+    if (Json::getInt(data, "giftpacks") != 0) RequestWorker::start(sendBuyGoosLibao1);
+    if (Json::getInt(data, "bucket") != 0) RequestWorker::start(sendBuyGoosShuiTong1);
+    if (Json::getInt(data, "coinpacks") != 0) RequestWorker::start(sendBuyCoin1);
 }
 
 void goodsCounts(const Value& data) {

@@ -1,6 +1,6 @@
 #pragma once
 // Senders used by the purchase flow. Each reads uid and skey from the profile
-// and sends one request; safe to run on a detached worker thread.
+// and sends one request; safe to run on a request worker (RequestWorker.h).
 
 /// Diamonds bought through the platform: good id 20 to 23, or 0.
 void sendBuyCoin(int good_id);

@@ -1,14 +1,13 @@
 #include "game/net/RunTicket.h"
 
-#include <thread>
 
-#include "engine/base/BackgroundWork.h"
 #include "engine/base/Log.h"
 #include "game/core/GameGlobal.h"
 #include "game/data/User.h"
 #include "game/net/HttpNet.h"
 #include "game/net/NetNames.h"
 #include "game/net/NetRequests.h"
+#include "game/net/RequestWorker.h"
 
 RunTicket& RunTicket::current() {
     static RunTicket ticket;
@@ -23,9 +22,9 @@ void RunTicket::request(int chapter, int stage) {
     const std::string path =
         NetRequests::startRun(g->user->getUid(), g->user->getSkey(), chapter, stage);
     HttpNet* net = g->net;
-    std::thread([net, path, t = eng::BackgroundWork::Token::started()] {
+    RequestWorker::start([net, path] {
         net->request(path, Endpoint::kStartRun);
-    }).detach();
+    });
 }
 
 void RunTicket::begin(int chapter, int stage) {

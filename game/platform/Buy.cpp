@@ -1,16 +1,15 @@
 #include "game/platform/Buy.h"
 
 #include <functional>
-#include <thread>
 
 #include "engine/app/Director.h"
 #include "engine/app/Scheduler.h"
-#include "engine/base/BackgroundWork.h"
 #include "engine/base/Log.h"
 #include "engine/services/NotificationCenter.h"
 #include "game/core/GameGlobal.h"
 #include "game/data/User.h"
 #include "game/net/PurchaseSenders.h"
+#include "game/net/RequestWorker.h"
 #include "game/platform/PlatformNames.h"
 
 namespace {
@@ -54,7 +53,7 @@ void creditDiamonds(int amount) {
     const DiamondPack* pack = packByDiamonds(amount);
     if (pack && pack->notice) post(pack->notice);
     const int code = pack ? pack->code : 0;
-    std::thread([code, t = eng::BackgroundWork::Token::started()] { sendBuyCoin(code); }).detach();
+    RequestWorker::start([code] { sendBuyCoin(code); });
     User* user = GameGlobal::getInstance()->user;
     user->setCoin(user->getCoin() + amount);
     user->setBuyCoin(amount);
@@ -89,17 +88,11 @@ void getUID(const std::string& uid) {
 }
 
 void BuyShuiTong() {
-    onMainThread([] {
-        std::thread([t = eng::BackgroundWork::Token::started()] {
-            sendBuyGoosShuiTong();
-        }).detach();
-    });
+    onMainThread([] { RequestWorker::start([] { sendBuyGoosShuiTong(); }); });
 }
 
 void BuyLiBao() {
-    onMainThread([] {
-        std::thread([t = eng::BackgroundWork::Token::started()] { sendBuyGoosLibao(); }).detach();
-    });
+    onMainThread([] { RequestWorker::start([] { sendBuyGoosLibao(); }); });
 }
 
 void BuyZs(int type) {

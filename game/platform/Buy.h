@@ -3,7 +3,7 @@
 // or a purchase has completed. Any thread: each hands its effects to the main
 // thread through the director's scheduler (performFunctionInMainThread), where
 // they run at the start of the next frame in the order the calls arrived; the
-// requests they send go out on detached worker threads. The director must
+// requests they send go out on request workers (RequestWorker.h). The director must
 // exist (the engine is running) before a platform calls them.
 //
 // The phone's platform layer finds them by their exported names, so those

@@ -1,9 +1,6 @@
 #include "game/run/GameOver.h"
 
-#include <thread>
-
 #include "engine/app/Director.h"
-#include "engine/base/BackgroundWork.h"
 #include "engine/base/Log.h"
 #include "engine/scene/Sprite.h"
 #include "engine/services/NotificationCenter.h"
@@ -17,6 +14,7 @@
 #include "game/net/HttpNet.h"
 #include "game/net/NetNames.h"
 #include "game/net/NetRequests.h"
+#include "game/net/RequestWorker.h"
 #include "game/net/RunTicket.h"
 #include "game/platform/PlatformDialogs.h"
 #include "game/platform/PlatformNames.h"
@@ -171,9 +169,7 @@ void GameOver::GameOver_callback_menu(int tag) {
                     NetRequests::revive(profile()->getUid(), profile()->getSkey(), ticket.id(),
                                         ticket.getRevives() + 1);
                 HttpNet* net = g->net;
-                std::thread([net, path, t = eng::BackgroundWork::Token::started()] {
-                    net->request(path, Endpoint::kRevive);
-                }).detach();
+                RequestWorker::start([net, path] { net->request(path, Endpoint::kRevive); });
                 break;
             }
             if (reviveDiamonds < kReviveCost) {

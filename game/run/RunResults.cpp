@@ -1,9 +1,7 @@
 #include "game/run/RunResults.h"
 
 #include <algorithm>
-#include <thread>
 
-#include "engine/base/BackgroundWork.h"
 #include "engine/base/Log.h"
 #include "engine/scene/Scene.h"
 #include "game/core/GameGlobal.h"
@@ -12,6 +10,7 @@
 #include "game/data/User.h"
 #include "game/net/HttpNet.h"
 #include "game/net/NetNames.h"
+#include "game/net/RequestWorker.h"
 #include "game/net/RunTicket.h"
 #include "game/run/JieSuan.h"
 #include "game/run/JieSuanGk.h"
@@ -152,9 +151,7 @@ void sendGameOver(const NetRequests::RunReport& report) {
         const Session now = session();
         const std::string path = NetRequests::gameOver(now.uid, now.skey, r);
         GameGlobal::getInstance()->MyLog("JieSuan::sendReques=%s", HttpNet::redact(path));
-        std::thread([net, path, t = eng::BackgroundWork::Token::started()] {
-            net->request(path, Endpoint::kGameOver);
-        }).detach();
+        RequestWorker::start([net, path] { net->request(path, Endpoint::kGameOver); });
     });
 }
 
@@ -170,9 +167,7 @@ void sendCheckpointOver(const NetRequests::RunReport& report) {
         r.runId = runId;
         const Session now = session();
         const std::string path = NetRequests::checkpointOver(now.uid, now.skey, r);
-        std::thread([net, path, t = eng::BackgroundWork::Token::started()] {
-            net->request(path, Endpoint::kCheckpointOver);
-        }).detach();
+        RequestWorker::start([net, path] { net->request(path, Endpoint::kCheckpointOver); });
     });
 }
 

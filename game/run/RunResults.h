@@ -98,7 +98,7 @@ bool updateDailyBest(std::vector<RankInfo>& rows, float finalScore);
 NetRequests::RunReport makeReport(const User& user, const Amounts& amounts);
 
 /// Sends GameOver (endless) or CheckpointOver (stage) for `report` on a
-/// detached worker thread through GameGlobal's server client.
+/// request worker (RequestWorker.h) through GameGlobal's server client.
 void sendGameOver(const NetRequests::RunReport& report);
 void sendCheckpointOver(const NetRequests::RunReport& report);
 

@@ -9,11 +9,11 @@
 #include "game/net/HttpNet.h"
 #include "game/net/NetNames.h"
 #include "game/net/NetRequests.h"
+#include "game/net/RequestWorker.h"
 #include "game/screens/ScreenAssets.h"
 #include "game/screens/ScreenNotifications.h"
 #include "game/screens/ScreenSound.h"
 #include "game/screens/ScreenWidgets.h"
-#include "game/screens/ScreenWorker.h"
 #include "game/screens/ShopAssets.h"
 
 namespace {
@@ -142,7 +142,7 @@ void CurrencyShopLayer::exchange(eng::Ref* sender) {
     }
     u->setCoin(u->getCoin() - record.getPrice());
     const int goodId = record.getGood_id();
-    ScreenWorker::start([goodId] { sendExchange(goodId); });
+    RequestWorker::start([goodId] { sendExchange(goodId); });
 }
 
 void CurrencyShopLayer::sendExchange(int good_id) {

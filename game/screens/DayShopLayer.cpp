@@ -12,6 +12,7 @@
 #include "game/net/HttpNet.h"
 #include "game/net/NetNames.h"
 #include "game/net/NetRequests.h"
+#include "game/net/RequestWorker.h"
 #include "game/screens/PopupAssets.h"
 #include "game/screens/RewardToast.h"
 #include "game/screens/ScreenAssets.h"
@@ -19,7 +20,6 @@
 #include "game/screens/ScreenNotifications.h"
 #include "game/screens/ScreenSound.h"
 #include "game/screens/ScreenWidgets.h"
-#include "game/screens/ScreenWorker.h"
 
 namespace {
 constexpr float kMarkScale = 0.7f;
@@ -146,7 +146,7 @@ void DayShopLayer::dayShop_menu(eng::Ref* sender) {
             if (u && u->getAnnounce() == 0) u->setlibao(false);
             if (DayShopInfo::getDay_isGet() != 0) {
                 collectingDay = todaysDay();
-                ScreenWorker::start(&DayShopLayer::sendRequest);
+                RequestWorker::start(&DayShopLayer::sendRequest);
             }
             closeTouch();
             break;

@@ -17,6 +17,7 @@
 #include "game/net/HttpNet.h"
 #include "game/net/NetNames.h"
 #include "game/net/NetRequests.h"
+#include "game/net/RequestWorker.h"
 #include "game/platform/PlatformNames.h"
 #include "game/screens/PetAssets.h"
 #include "game/screens/ScreenAssets.h"
@@ -24,7 +25,6 @@
 #include "game/screens/ScreenNotifications.h"
 #include "game/screens/ScreenSound.h"
 #include "game/screens/ScreenWidgets.h"
-#include "game/screens/ScreenWorker.h"
 #include "game/screens/ToastLayer.h"
 
 namespace {
@@ -222,7 +222,7 @@ void PetSelectLayer::upgrade(int id, eng::MenuItemSprite* button) {
     }
     if (button) showPrice(button, next);
 
-    ScreenWorker::start([id] { sendRequest(id); });
+    RequestWorker::start([id] { sendRequest(id); });
 }
 
 void PetSelectLayer::sendRequest(int pet_id) {

@@ -10,6 +10,7 @@
 #include "game/net/HttpNet.h"
 #include "game/net/NetNames.h"
 #include "game/net/NetRequests.h"
+#include "game/net/RequestWorker.h"
 #include "game/platform/PlatformNames.h"
 #include "game/screens/GetPetLayer.h"
 #include "game/screens/PetAssets.h"
@@ -18,7 +19,6 @@
 #include "game/screens/ScreenNotifications.h"
 #include "game/screens/ScreenSound.h"
 #include "game/screens/ScreenWidgets.h"
-#include "game/screens/ScreenWorker.h"
 #include "game/screens/ToastLayer.h"
 
 namespace {
@@ -107,7 +107,7 @@ void PetShopLayer::buyAge(int price) {
     }
     u->setCoin(u->getCoin() - price);
     eng::NotificationCenter::getInstance()->postNotification(NetNotify::kChangeToPlayer);
-    ScreenWorker::start([price] { sendRequest(price); });
+    RequestWorker::start([price] { sendRequest(price); });
 }
 
 void PetShopLayer::sendRequest(int price) {

@@ -14,11 +14,11 @@
 #include "game/net/HttpNet.h"
 #include "game/net/NetNames.h"
 #include "game/net/NetRequests.h"
+#include "game/net/RequestWorker.h"
 #include "game/screens/PopupAssets.h"
 #include "game/screens/ScreenAssets.h"
 #include "game/screens/ScreenSound.h"
 #include "game/screens/ScreenWidgets.h"
-#include "game/screens/ScreenWorker.h"
 
 namespace {
 constexpr float kTimesScale = 0.5f;
@@ -125,7 +125,7 @@ void RankPrizeLayer::playStamp() {
 
 void RankPrizeLayer::rankPrize_menu(eng::Ref* /*sender*/) {
     ScreenSound::press();
-    ScreenWorker::start(&RankPrizeLayer::sendRequest);
+    RequestWorker::start(&RankPrizeLayer::sendRequest);
     setVisible(false);
 }
 

@@ -25,6 +25,7 @@
 #include "game/net/HttpNet.h"
 #include "game/net/NetNames.h"
 #include "game/net/NetRequests.h"
+#include "game/net/RequestWorker.h"
 #include "game/net/RunTicket.h"
 #include "game/platform/PlatformNames.h"
 #include "game/screens/PendingScreens.h"
@@ -37,7 +38,6 @@
 #include "game/screens/ScreenNotifications.h"
 #include "game/screens/ScreenSound.h"
 #include "game/screens/ScreenWidgets.h"
-#include "game/screens/ScreenWorker.h"
 #include "game/screens/ToastLayer.h"
 #include "game/screens/TopLayer.h"
 
@@ -480,7 +480,7 @@ void ReadyLayer::menuGouMai(eng::Ref* sender) {
     }
     eng::NotificationCenter::getInstance()->postNotification(NetNotify::kChangeToPlayer);
     const int goodId = entry.getGood_id() > 0 ? entry.getGood_id() : index + 1;
-    ScreenWorker::start([goodId] { buyPorps(goodId); });
+    RequestWorker::start([goodId] { buyPorps(goodId); });
 }
 
 void ReadyLayer::onRunStart() {

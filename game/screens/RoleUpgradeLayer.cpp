@@ -18,6 +18,7 @@
 #include "game/net/HttpNet.h"
 #include "game/net/NetNames.h"
 #include "game/net/NetRequests.h"
+#include "game/net/RequestWorker.h"
 #include "game/platform/PlatformNames.h"
 #include "game/screens/LevelRoleAssets.h"
 #include "game/screens/RoleUpgradeRules.h"
@@ -25,7 +26,6 @@
 #include "game/screens/ScreenNotifications.h"
 #include "game/screens/ScreenSound.h"
 #include "game/screens/ScreenWidgets.h"
-#include "game/screens/ScreenWorker.h"
 #include "game/screens/ToastLayer.h"
 
 namespace {
@@ -305,7 +305,7 @@ void RoleUpgradeLayer::RoleUpgrade_menu(eng::Ref* sender) {
     shengji(priceIcon);
     post(ScreenNotifications::kUpgradeN);
     const int roleId = role->getRole_ID() > 0 ? role->getRole_ID() : u->getNow_use_role();
-    ScreenWorker::start([roleId] { sendRequest(roleId); });
+    RequestWorker::start([roleId] { sendRequest(roleId); });
 }
 
 void RoleUpgradeLayer::sendRequest(int role_id) {

@@ -21,6 +21,7 @@
 #include "game/net/HttpNet.h"
 #include "game/net/NetNames.h"
 #include "game/net/NetRequests.h"
+#include "game/net/RequestWorker.h"
 #include "game/screens/AssistsLayer.h"
 #include "game/screens/ControlsLayer.h"
 #include "game/screens/IconLayer.h"
@@ -30,7 +31,6 @@
 #include "game/screens/ScreenNotifications.h"
 #include "game/screens/ScreenSound.h"
 #include "game/screens/ScreenWidgets.h"
-#include "game/screens/ScreenWorker.h"
 #include "game/screens/TextButtons.h"
 
 namespace {
@@ -250,7 +250,7 @@ void SettingsLayer::settings_menu(eng::Ref* sender) {
             }
             const std::string name = pendingNick;
             const int icon = user->getIcon();
-            ScreenWorker::start([name, icon] { sendRequest(name, icon); });
+            RequestWorker::start([name, icon] { sendRequest(name, icon); });
             break;
         }
         default:

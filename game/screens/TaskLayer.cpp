@@ -17,11 +17,11 @@
 #include "game/net/HttpNet.h"
 #include "game/net/NetNames.h"
 #include "game/net/NetRequests.h"
+#include "game/net/RequestWorker.h"
 #include "game/screens/PopupAssets.h"
 #include "game/screens/ScreenAssets.h"
 #include "game/screens/ScreenSound.h"
 #include "game/screens/ScreenWidgets.h"
-#include "game/screens/ScreenWorker.h"
 
 namespace {
 struct ActionWord {
@@ -203,7 +203,7 @@ void TaskLayer::collect(int i) {
         ScreenWidgets::show(stamp, PopupAssets::kTaskTaken);
     Music::getInstance()->playYxMusic(SoundNames::kReceive);
     const int id = task.getTask_id();
-    ScreenWorker::start([id] { sendRequest(id); });
+    RequestWorker::start([id] { sendRequest(id); });
 }
 
 void TaskLayer::Task_menu(eng::Ref* sender) {

@@ -12,12 +12,12 @@
 #include "game/net/HttpNet.h"
 #include "game/net/NetNames.h"
 #include "game/net/NetRequests.h"
+#include "game/net/RequestWorker.h"
 #include "game/screens/LevelRoleAssets.h"
 #include "game/screens/LevelSelectRules.h"
 #include "game/screens/ScreenDialogs.h"
 #include "game/screens/ScreenSound.h"
 #include "game/screens/ScreenWidgets.h"
-#include "game/screens/ScreenWorker.h"
 
 UnLockLayer* UnLockLayer::create() {
     return eng::createWith<UnLockLayer>();
@@ -115,7 +115,7 @@ void UnLockLayer::unLock_menu(eng::Ref* sender) {
             setVisible(false);
             const int chapter = currentGK;
             if (chapter < 0 || chapter > 2) return;
-            ScreenWorker::start([chapter] { sendRequest(chapter); });
+            RequestWorker::start([chapter] { sendRequest(chapter); });
             break;
         }
         default:

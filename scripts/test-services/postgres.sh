@@ -2,7 +2,8 @@
 # Sourced by scripts/test before ctest: starts (or reuses) a throwaway PostgreSQL cluster for the
 # server tests and exports LUMBA_TEST_PG. Leaves the caller's shell options and traps alone: all
 # work happens in functions that return a status, and a small background watchdog stops the
-# cluster once the calling shell has gone. A LUMBA_TEST_PG already set is used as it is.
+# cluster once the last shell using it has gone (several checkouts on one machine share it).
+# A LUMBA_TEST_PG already set is used as it is.
 
 lumba_pg_service() {
     if [ -n "${LUMBA_TEST_PG:-}" ]; then return 0; fi
@@ -50,25 +51,43 @@ lumba_pg_service() {
         echo "$port" >"$base/port"
     fi
     export LUMBA_TEST_PG="postgresql://postgres@127.0.0.1:$port/postgres"
-    # The newest caller owns the cluster; its watchdog stops it when that shell exits.
-    echo "$$" >"$base/owner"
+    # Every calling shell is a user of the cluster; each one's watchdog, once its shell has
+    # gone, stops the cluster only when no other user is alive (under the lock that start-up
+    # holds too, so a cluster being reused is never stopped under it).
+    mkdir -p "$base/users" && : >"$base/users/$$"
+    local lock="$1"
     (
-        owner=$$
-        while kill -0 "$owner" 2>/dev/null; do sleep 2; done
-        if [ "$(cat "$base/owner" 2>/dev/null)" = "$owner" ]; then
-            "${as[@]}" "$bindir/pg_ctl" -D "$data" stop -m fast >/dev/null 2>&1
-        fi
+        exec {lumba_pg_lockfd}>&-  # the caller's hold on the lock is not the watchdog's
+        user=$$
+        while kill -0 "$user" 2>/dev/null; do sleep 2; done
+        exec 9>"$lock"
+        flock 9
+        rm -f "$base/users/$user"
+        for f in "$base/users"/*; do
+            [ -e "$f" ] || continue
+            kill -0 "${f##*/}" 2>/dev/null && exit 0
+            rm -f "$f"
+        done
+        "${as[@]}" "$bindir/pg_ctl" -D "$data" stop -m fast >/dev/null 2>&1
     ) </dev/null >/dev/null 2>&1 &
     disown 2>/dev/null || true
     echo "test-services/postgres: PostgreSQL for tests at 127.0.0.1:$port"
     return 0
 }
 
-if ! lumba_pg_service; then
+lumba_pg_lock="${TMPDIR:-/tmp}/lumba-test-pg-$(id -u).lock"
+exec {lumba_pg_lockfd}>"$lumba_pg_lock"
+flock "$lumba_pg_lockfd"
+lumba_pg_status=0
+lumba_pg_service "$lumba_pg_lock" || lumba_pg_status=$?
+exec {lumba_pg_lockfd}>&-
+unset lumba_pg_lock lumba_pg_lockfd
+unset -f lumba_pg_service
+if [ "$lumba_pg_status" -ne 0 ]; then
+    unset lumba_pg_status
     # In CI the PostgreSQL tests must run, so a cluster that cannot start fails the run.
     if [ "${CI:-}" = "true" ]; then
-        unset -f lumba_pg_service
         return 1 2>/dev/null || exit 1
     fi
 fi
-unset -f lumba_pg_service
+unset lumba_pg_status

@@ -1,10 +1,47 @@
 // Linked into every test binary: gives tests the same environment whether
 // they are started by ctest or by hand. Existing variables win, so a caller
 // can still point a test elsewhere.
+//
+// Temporary files: each test process gets a temporary folder of its own
+// (TMPDIR, which std::filesystem::temp_directory_path() and the programs a
+// test starts both read), removed when the process ends. ctest runs the cases
+// of one binary side by side, and other checkouts on the same machine run the
+// same cases: a file name fixed in a test can no longer be shared by two runs.
+#include <unistd.h>
+
 #include <cstdlib>
+#include <filesystem>
 #include <string>
+#include <system_error>
 
 namespace {
+
+/// A fresh folder under the caller's temporary folder, removed at exit by
+/// the process that made it (a forked child leaves it alone).
+class ProcessTempDir {
+public:
+    ProcessTempDir() {
+        const char* base = std::getenv("TMPDIR");
+        std::string pattern = std::string(base && *base ? base : "/tmp") + "/lumba-test-" +
+                              std::to_string(getpid()) + "-XXXXXX";
+        if (!mkdtemp(pattern.data())) return;  // tests then use the caller's folder
+        path_ = pattern;
+        owner_ = getpid();
+        setenv("TMPDIR", path_.c_str(), 1);
+    }
+    ~ProcessTempDir() {
+        if (path_.empty() || getpid() != owner_) return;
+        std::error_code ec;
+        std::filesystem::remove_all(path_, ec);
+    }
+    ProcessTempDir(const ProcessTempDir&) = delete;
+    ProcessTempDir& operator=(const ProcessTempDir&) = delete;
+
+private:
+    std::string path_;
+    pid_t owner_ = 0;
+};
+
 struct TestEnvironment {
     TestEnvironment() {
         setenv("SDL_VIDEODRIVER", "dummy", 0);
@@ -24,6 +61,7 @@ struct TestEnvironment {
             start = end + 1;
         }
     }
+    ProcessTempDir temp;
 };
 const TestEnvironment environment;
 }  // namespace

@@ -131,8 +131,8 @@ protected:
         ASSERT_TRUE(runUntil(
             [&] { return count(NetNotify::kLoginSuccess) + count(NetNotify::kLoginError) > 0; }));
         ASSERT_EQ(count(NetNotify::kLoginSuccess), 1u) << g->serverMessage;
-        // The login started the background timers; their detached workers would
-        // race the test's end, and the test sends what it needs itself.
+        // The login started the background timers; the test sends what it
+        // needs itself, so their requests would only disturb what it counts.
         g->stopBeat();
         g->closeTime();
         g->stopRank();

@@ -2,11 +2,9 @@
 
 #include <cstdlib>
 
+#include "engine/app/Application.h"
 #include "engine/app/Director.h"
-#include "engine/armature/ArmatureDataManager.h"
 #include "engine/base/Ref.h"
-#include "engine/render/SpriteFrameCache.h"
-#include "engine/render/TextureCache.h"
 #include "engine/resources/FileUtils.h"
 #include "engine/scene/Scene.h"
 #include "engine/services/NotificationCenter.h"
@@ -49,13 +47,9 @@ void RulesFixture::SetUp() {
 }
 
 void RulesFixture::TearDown() {
-    eng::Director::destroyInstance();
+    eng::Application::shutdownEngine();  // the program's order: loaders before the director
     eng::AutoreleasePool::instance().drain();
     eng::NotificationCenter::destroyInstance();
-    eng::TextureCache::destroyInstance();
-    eng::SpriteFrameCache::destroyInstance();
-    eng::ArmatureDataManager::destroyInstance();
-    eng::FileUtils::destroyInstance();
     GameGlobal* g = GameGlobal::getInstance();
     g->init();
     g->setAddSpeedS(0.f);

@@ -6,12 +6,11 @@
 #include <cstdlib>
 #include <thread>
 
-#include "engine/armature/ArmatureDataManager.h"
+#include "engine/app/Application.h"
 #include "engine/base/Ref.h"
+#include "engine/base/WorkerThreads.h"
 #include "engine/input/EventDispatcher.h"
 #include "engine/input/KeyCode.h"
-#include "engine/render/SpriteFrameCache.h"
-#include "engine/render/TextureCache.h"
 #include "engine/resources/FileUtils.h"
 #include "engine/scene/Node.h"
 #include "engine/services/NotificationCenter.h"
@@ -59,19 +58,14 @@ void EntryFixture::TearDown() {
     g->stopBeat();
     g->closeTime();
     g->stopRank();
-    // Let detached request workers finish before the transport goes away.
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    eng::WorkerThreads::shared().joinAll();  // no worker may outlive the transport
     g->net->setTransport(nullptr);
     Platform::install(nullptr);
-    eng::TextureCache::destroyInstance();
-    eng::ArmatureDataManager::destroyInstance();
-    eng::Director::destroyInstance();
+    eng::Application::shutdownEngine();  // the program's order: loaders before the director
     eng::AutoreleasePool::instance().drain();
-    eng::SpriteFrameCache::destroyInstance();
     eng::NotificationCenter::destroyInstance();
     eng::UserDefault::destroyInstance();
     SecretStore::destroyInstance();
-    eng::FileUtils::destroyInstance();
     g->user->init();
     g->setisLog(true);
     std::error_code ec;

@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "engine/base/Ref.h"
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/render/Texture2D.h"
 #include "engine/render/TextureCache.h"
@@ -189,9 +190,12 @@ TEST_F(LoadingTest, MainLoadingLoadsEverythingThenTheTutorialUntilItIsDoneThenTh
         SCOPED_TRACE(visit);
         eng::UserDefault::getInstance()->setIntegerForKey(StorageKeys::kXsyd, visits[visit].xsyd);
         eng::Scene* scene = eng::Scene::create();
-        LoadMainLayer* layer = LoadMainLayer::create();
-        ASSERT_NE(layer, nullptr);
-        scene->addChild(layer);
+        // Fifteen of the sixteen items fill the bar and the jump follows 1 s
+        // later: the last item may arrive after the screen has left. The test
+        // keeps the layer alive to count it.
+        eng::RefPtr<LoadMainLayer> layer(LoadMainLayer::create());
+        ASSERT_NE(layer.get(), nullptr);
+        scene->addChild(layer.get());
         runScene(scene);
         ASSERT_TRUE(stepUntil([&] { return layer->getProgressCount() == 16; }))
             << layer->getProgressCount();

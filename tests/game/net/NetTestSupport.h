@@ -5,15 +5,14 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <filesystem>
 #include <mutex>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "engine/app/Director.h"
 #include "engine/app/Scheduler.h"
+#include "engine/base/WorkerThreads.h"
 #include "engine/services/NotificationCenter.h"
 #include "engine/services/UserDefault.h"
 #include "game/core/GameGlobal.h"
@@ -68,7 +67,7 @@ protected:
         }
     }
     void TearDown() override {
-        waitForRequests(sentCount(), std::chrono::milliseconds(50));  // let stray workers end
+        eng::WorkerThreads::shared().joinAll();  // no worker may outlive the transport
         g->stopBeat();
         g->closeTime();
         g->stopRank();
@@ -90,14 +89,10 @@ protected:
         std::lock_guard<std::mutex> lock(sentMutex);
         return sent.size();
     }
-    /// Waits until `count` requests were captured (workers are detached).
-    bool waitForRequests(size_t count,
-                         std::chrono::milliseconds limit = std::chrono::milliseconds(2000)) {
-        const auto end = std::chrono::steady_clock::now() + limit;
-        while (std::chrono::steady_clock::now() < end) {
-            if (sentCount() >= count) return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        }
+    /// Joins the request workers started so far, so every request they were
+    /// to hand over is captured; true when at least `count` were.
+    bool waitForRequests(size_t count) {
+        eng::WorkerThreads::shared().joinAll();
         return sentCount() >= count;
     }
     std::vector<Sent> sentCopy() {

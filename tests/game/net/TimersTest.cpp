@@ -37,8 +37,7 @@ TEST_F(TimersTest, MeatTickRefillsUpToFiveAndResyncsAtTheEndOfAPeriod) {
             EXPECT_EQ(sentCopy().back().url, g->net->getURL("Countdown?uid=9&skey=s"));
             EXPECT_EQ(sentCopy().back().tag, "Countdown");
         } else {
-            waitForRequests(before + 1, std::chrono::milliseconds(30));
-            EXPECT_EQ(sentCount(), before);
+            EXPECT_FALSE(waitForRequests(before + 1));
         }
     }
 }

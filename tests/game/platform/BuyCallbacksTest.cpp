@@ -83,8 +83,7 @@ TEST_F(BuyCallbacksTest, PackCodesOnlyAnnounceTheirDiamonds) {
         EXPECT_EQ(u->getBuyCoin(), c.buyCoin) << c.type;
         EXPECT_EQ(posted, c.posts) << c.type;
     }
-    waitForRequests(1, std::chrono::milliseconds(50));
-    EXPECT_EQ(sentCount(), 0u) << "a pack code sends nothing";
+    EXPECT_FALSE(waitForRequests(1)) << "a pack code sends nothing";
 }
 
 TEST_F(BuyCallbacksTest, BucketAndGiftPackAreDeliveredThroughTheServer) {

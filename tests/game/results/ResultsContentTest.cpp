@@ -4,18 +4,18 @@
 // test for a look.
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <atomic>
-#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
-#include <thread>
 
 #include "engine/app/Director.h"
 #include "engine/armature/ArmatureDataManager.h"
 #include "engine/backend/headless/HeadlessBackend.h"
 #include "engine/base/Log.h"
+#include "engine/base/WorkerThreads.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "engine/ui/Menu.h"
@@ -42,13 +42,6 @@ std::string assetDir() {
 /// Reports handed to the server client (kept off the network).
 std::atomic<int> reports{0};
 
-/// Waits (up to 2 s) for `n` reports in all.
-void waitForReports(int n) {
-    for (int i = 0; i < 200 && reports.load() < n; ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    EXPECT_EQ(reports.load(), n);
-}
-
 /// Launches headless with `first` as the first scene, steps `frames`, runs
 /// `check` on the running scene and writes the picture as `name`.png.
 void show(const std::string& name, std::function<eng::Scene*()> first, int frames,
@@ -61,7 +54,12 @@ void show(const std::string& name, std::function<eng::Scene*()> first, int frame
     });
     eng::AppConfig config;
     config.assetDir = assetDir();
-    config.dataDir = (std::filesystem::temp_directory_path() / "lumba-results-content").string();
+    // A data folder per case: the cases run side by side.
+    config.dataDir = (std::filesystem::temp_directory_path() /
+                      ("lumba-results-content-" + name + "-" + std::to_string(::getpid())))
+                         .string();
+    std::error_code ec;
+    std::filesystem::remove_all(config.dataDir, ec);
     std::vector<std::string> missing;
     eng::setLogSink([&](const std::string& line) {
         if (line.find("missing") != std::string::npos || line.find("cannot") != std::string::npos)
@@ -75,11 +73,15 @@ void show(const std::string& name, std::function<eng::Scene*()> first, int frame
         ASSERT_NE(scene, nullptr);
         check(scene);
         EXPECT_TRUE(backend.renderToPng(name + ".png")) << name;
+        // The reports the screen started are counted before the engine's
+        // shutdown would cancel any that had not begun.
+        eng::WorkerThreads::shared().joinAll();
     }
     eng::setLogSink(nullptr);
     eng::Application::shutdownEngine();
     // The caches went with the engine: the next launch loads the content again.
     eng::ArmatureDataManager::destroyInstance();
+    std::filesystem::remove_all(config.dataDir, ec);
     for (const std::string& line : missing) ADD_FAILURE() << name << ": " << line;
 }
 
@@ -162,7 +164,7 @@ TEST_F(ResultsContentTest, ResultsScreensFindTheirPicturesAndDigits) {
                       std::to_string(int(j->finalScore)));
             EXPECT_EQ(ResultsWidgets::getText(j->distanceLabel), "3400");
         });
-    waitForReports(1);
+    EXPECT_EQ(reports.load(), 1);
     GkInfo::currentDGk = 0;
     GkInfo::currentXGK = 1;
     show(
@@ -182,7 +184,7 @@ TEST_F(ResultsContentTest, ResultsScreensFindTheirPicturesAndDigits) {
             ASSERT_NE(star, nullptr);
             EXPECT_EQ(star->getContentSize(), eng::Size(110, 110));
         });
-    waitForReports(2);
+    EXPECT_EQ(reports.load(), 2);
 }
 
 }  // namespace

@@ -1,9 +1,9 @@
 #include "tests/game/results/ResultsFixture.h"
 
 #include <algorithm>
-#include <chrono>
 
 #include "engine/base/Log.h"
+#include "engine/base/WorkerThreads.h"
 #include "engine/scene/Scene.h"
 #include "engine/services/NotificationCenter.h"
 #include "game/app/LocalProfile.h"
@@ -23,7 +23,6 @@ void ResultsFixture::SetUp() {
         [this](const std::string& url, const std::string& tag) {
             std::lock_guard<std::mutex> lock(sentMutex);
             sent.push_back({url, tag, std::this_thread::get_id()});
-            sentSignal.notify_all();
         });
     eng::setLogSink([this](const std::string& line) {
         std::lock_guard<std::mutex> lock(logMutex);
@@ -34,15 +33,13 @@ void ResultsFixture::SetUp() {
 void ResultsFixture::TearDown() {
     eng::setLogSink(nullptr);
     eng::NotificationCenter::getInstance()->removeAllObservers(this);
-    RunFixture::TearDown();
-    // Workers of this case have handed their request over by now (each test
-    // waits for the requests it expects); later ones would only record.
+    RunFixture::TearDown();  // joins the request workers with the director
     GameGlobal::getInstance()->net->setTransport(nullptr);
 }
 
 std::vector<ResultsFixture::Sent> ResultsFixture::waitForRequests(size_t n) {
-    std::unique_lock<std::mutex> lock(sentMutex);
-    sentSignal.wait_for(lock, std::chrono::seconds(2), [&] { return sent.size() >= n; });
+    eng::WorkerThreads::shared().joinAll();
+    std::lock_guard<std::mutex> lock(sentMutex);
     return sent;
 }
 

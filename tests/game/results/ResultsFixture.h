@@ -4,7 +4,6 @@
 // lines (message boxes end there without a platform) and the notifications
 // posted by name.
 
-#include <condition_variable>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -25,7 +24,8 @@ protected:
         std::string tag;
         std::thread::id thread;
     };
-    /// Waits (up to 2 s) until `n` requests were handed to the client.
+    /// The requests handed to the client once the request workers started so
+    /// far have ended; `n` is how many the caller expects.
     std::vector<Sent> waitForRequests(size_t n);
     size_t requestCount();
     /// Counts posts of `name` from now on.
@@ -56,6 +56,5 @@ private:
     mutable std::mutex logMutex;
     std::vector<std::string> logLines;
     std::mutex sentMutex;
-    std::condition_variable sentSignal;
     std::vector<Sent> sent;
 };

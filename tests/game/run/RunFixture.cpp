@@ -6,13 +6,12 @@
 
 #include <fstream>
 
+#include "engine/app/Application.h"
 #include "engine/app/Director.h"
-#include "engine/armature/ArmatureDataManager.h"
 #include "engine/base/Ref.h"
 #include "engine/render/SpriteFrame.h"
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/render/Texture2D.h"
-#include "engine/render/TextureCache.h"
 #include "engine/resources/FileUtils.h"
 #include "engine/scene/Scene.h"
 #include "engine/services/NotificationCenter.h"
@@ -48,14 +47,10 @@ void RunFixture::SetUp() {
 }
 
 void RunFixture::TearDown() {
-    eng::Director::destroyInstance();
+    eng::Application::shutdownEngine();  // the program's order: loaders before the director
     eng::AutoreleasePool::instance().drain();
     eng::NotificationCenter::destroyInstance();
-    eng::TextureCache::destroyInstance();
-    eng::SpriteFrameCache::destroyInstance();
-    eng::ArmatureDataManager::destroyInstance();
     eng::UserDefault::destroyInstance();
-    eng::FileUtils::destroyInstance();
     GameGlobal::getInstance()->init();
     GameGlobal::getInstance()->setAddSpeedS(0.f);
     GameGlobal::getInstance()->setisLog(true);

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/base/Ref.h"
 #include "game/actors/BaseEnemy.h"
 #include "game/actors/BaseProp.h"
 #include "game/actors/Cell.h"
@@ -33,6 +34,8 @@ TEST(CellTest, RectangleIsCentredOnTheCellPointAndEnemyBlocksAreALeftStrip) {
         EXPECT_EQ(cell->getYuanType(), c.type);
         EXPECT_EQ(cell->getCurrentPoint(eng::Vec2(1000, 0)), eng::Vec2(1100, 50));
     }
+    // No frame runs here to drain the pool that create() autoreleased into.
+    eng::AutoreleasePool::instance().drain();
 }
 
 TEST(CellTest, NamesGiveTheirTypes) {

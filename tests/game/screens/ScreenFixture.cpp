@@ -6,12 +6,11 @@
 #include <cstdlib>
 #include <thread>
 
+#include "engine/app/Application.h"
 #include "engine/app/Director.h"
-#include "engine/armature/ArmatureDataManager.h"
 #include "engine/base/Ref.h"
+#include "engine/base/WorkerThreads.h"
 #include "engine/input/EventDispatcher.h"
-#include "engine/render/SpriteFrameCache.h"
-#include "engine/render/TextureCache.h"
 #include "engine/resources/FileUtils.h"
 #include "engine/scene/Scene.h"
 #include "engine/services/NotificationCenter.h"
@@ -58,17 +57,11 @@ void ScreenFixture::SetUp() {
 
 void ScreenFixture::TearDown() {
     if (data.empty()) return;
-    // Let request workers still running finish before the transport goes.
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
     Platform::install(nullptr);
-    eng::Director::destroyInstance();
+    eng::Application::shutdownEngine();  // the program's order: loaders before the director
     eng::AutoreleasePool::instance().drain();
     eng::NotificationCenter::destroyInstance();
-    eng::TextureCache::destroyInstance();
-    eng::SpriteFrameCache::destroyInstance();
-    eng::ArmatureDataManager::destroyInstance();
     eng::UserDefault::destroyInstance();
-    eng::FileUtils::destroyInstance();
     Music::destroyInstance();
     GameGlobal* g = GameGlobal::getInstance();
     g->net->setTransport(nullptr);
@@ -125,13 +118,7 @@ eng::Scene* ScreenFixture::runningScene() {
 }
 
 std::vector<std::pair<std::string, std::string>> ScreenFixture::waitForRequests(size_t count) {
-    for (int i = 0; i < 200; ++i) {
-        {
-            std::lock_guard<std::mutex> lock(sentMutex);
-            if (sent.size() >= count) return sent;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
+    eng::WorkerThreads::shared().joinAll();
     std::lock_guard<std::mutex> lock(sentMutex);
     return sent;
 }

@@ -62,7 +62,8 @@ protected:
     static eng::Vec2 centreOf(const eng::Node* node);
     static eng::Scene* runningScene();
 
-    /// Requests the screens sent (URL, tag), waiting up to 2 s for `count`.
+    /// Requests the screens sent (URL, tag) once the request workers started
+    /// so far have ended; `count` is how many the caller expects.
     std::vector<std::pair<std::string, std::string>> waitForRequests(size_t count);
 
     RecordingPlatform platform;

@@ -45,6 +45,15 @@ public:
         std::vector<char*> argv;
         for (std::string& a : args) argv.push_back(a.data());
         argv.push_back(nullptr);
+        // UBSan's vptr check probes the vtable through a pipe, so in a child that has used up
+        // its descriptors it reports every first check of a type as an invalid vptr. A child
+        // started with a descriptor limit runs without that one check (in sanitizer builds;
+        // the others and ASan stay on, and plain builds ignore the variable).
+        if (options.fdLimit > 0) {
+            noVptrCheck_ = portFile_ + ".ubsan";
+            std::ofstream(noVptrCheck_) << "vptr:*\n";
+        }
+        const std::string ubsanOptions = "suppressions=" + noVptrCheck_ + " print_stacktrace=1";
         pid_ = fork();
         if (pid_ == 0) {
             if (!options.stderrFile.empty()) {
@@ -53,6 +62,7 @@ public:
                 if (fd > 2) ::close(fd);
             }
             if (options.fdLimit > 0) {
+                setenv("UBSAN_OPTIONS", ubsanOptions.c_str(), 1);
                 rlimit lim{};
                 getrlimit(RLIMIT_NOFILE, &lim);
                 lim.rlim_cur = options.fdLimit;
@@ -73,6 +83,7 @@ public:
             waitpid(pid_, nullptr, 0);
         }
         std::filesystem::remove(portFile_);
+        if (!noVptrCheck_.empty()) std::filesystem::remove(noVptrCheck_);
     }
     ServerProcess(const ServerProcess&) = delete;
     ServerProcess& operator=(const ServerProcess&) = delete;
@@ -89,6 +100,7 @@ private:
     pid_t pid_ = -1;
     uint16_t port_ = 0;
     std::string portFile_;
+    std::string noVptrCheck_;  // UBSan suppressions of a descriptor-limited child
 };
 
 }  // namespace lumba::server::test

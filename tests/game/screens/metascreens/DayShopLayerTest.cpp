@@ -1,7 +1,7 @@
 // The daily reward and the gift pack: what the calendar shows, what collect
 // sends and clears, and when the gift pack follows.
-#include <thread>
 
+#include "engine/base/WorkerThreads.h"
 #include "engine/scene/Sprite.h"
 #include "engine/ui/Menu.h"
 #include "game/core/GameGlobal.h"
@@ -55,8 +55,8 @@ protected:
     static eng::Node* button(PopupLayer* popup, int tag) {
         return popup->getPanel()->getChildByTag(1)->getChildByTag(tag);
     }
-    std::vector<std::pair<std::string, std::string>> sentAfterAWhile() {
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    std::vector<std::pair<std::string, std::string>> sentOnceWorkersEnd() {
+        eng::WorkerThreads::shared().joinAll();
         std::lock_guard<std::mutex> lock(sentMutex);
         return sent;
     }
@@ -128,7 +128,7 @@ TEST_F(DayShopLayerTest, ClaimableRewardOpensFirstAndTheGiftPackFollowsItsClose)
     EXPECT_TRUE(gift()->isVisible());
     EXPECT_FALSE(profile()->getlibao());
     EXPECT_FALSE(main->isTouchOpen()) << "the gift pack silences the room";
-    EXPECT_TRUE(sentAfterAWhile().empty()) << "closing sends nothing";
+    EXPECT_TRUE(sentOnceWorkersEnd().empty()) << "closing sends nothing";
     EXPECT_EQ(DayShopInfo::getDay_isGet(), 1);
 }
 
@@ -153,7 +153,7 @@ TEST_F(DayShopLayerTest, CollectWithNothingClaimableSendsNothing) {
     build();
     DayShopInfo::setDay_isGet(0);  // collected meanwhile
     tapNode(button(dayShop(), DayShopLayer::kCollectTag));
-    EXPECT_TRUE(sentAfterAWhile().empty());
+    EXPECT_TRUE(sentOnceWorkersEnd().empty());
     EXPECT_FALSE(dayShop()->isVisible());
 }
 

@@ -1,7 +1,7 @@
 // The task pop-up: titles, percentages and stamps by task state, what a tap
 // on a row sends, and the panel's touch rules.
-#include <thread>
 
+#include "engine/base/WorkerThreads.h"
 #include "engine/scene/Sprite.h"
 #include "engine/ui/Menu.h"
 #include "game/core/GameGlobal.h"
@@ -54,8 +54,8 @@ protected:
     bool stampShown(int i) const {
         return row(i)->getChildByTag(TaskLayer::kStampTag)->isVisible();
     }
-    size_t sentAfterAWhile() {
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    size_t sentOnceWorkersEnd() {
+        eng::WorkerThreads::shared().joinAll();
         std::lock_guard<std::mutex> lock(sentMutex);
         return sent.size();
     }
@@ -125,7 +125,7 @@ TEST_F(TaskLayerTest, RunningAndCollectedTasksSendNothing) {
     build();
     tapNode(row(0));
     tapNode(row(2));
-    EXPECT_EQ(sentAfterAWhile(), 0u);
+    EXPECT_EQ(sentOnceWorkersEnd(), 0u);
     EXPECT_TRUE(tasks->isVisible());
 }
 
@@ -136,7 +136,7 @@ TEST_F(TaskLayerTest, BetweenRowsStaysOpenOutsideCloses) {
                         first->getPositionY() - first->getContentSize().height / 2 - 10);
     tap(tasks->getPanel()->convertToWorldSpace(gap));
     EXPECT_TRUE(tasks->isVisible());
-    EXPECT_EQ(sentAfterAWhile(), 0u);
+    EXPECT_EQ(sentOnceWorkersEnd(), 0u);
     tap(eng::Vec2(5, 5));
     EXPECT_FALSE(tasks->isVisible());
     EXPECT_TRUE(main->isTouchOpen());

@@ -121,11 +121,12 @@ TEST_F(ShopsTest, OffersNotPricedInDiamondsDoNothing) {
     gold->startTouch();
     profile()->setCoin(500);
     gold->tableView_Menu(item(2));  // currency 1
+    EXPECT_TRUE(gold->isVisible());
+    // Placing the next shop replaces the scene, and the gold shop goes with it.
     ShopRouLayer* meat = place(ShopRouLayer::create());
     meat->startTouch();
     meat->ShopRou_tableView_Menu(item(2));  // currency 3
     EXPECT_EQ(profile()->getCoin(), 500);
-    EXPECT_TRUE(gold->isVisible());
     EXPECT_TRUE(meat->isVisible());
     EXPECT_EQ(posts[ScreenNotifications::kOpenZs], 0);
     EXPECT_EQ(sentNow(), 0u);

@@ -1,13 +1,12 @@
 // The settings pop-up: random names and their byte limit, the word lists,
 // what confirm sends (or not), the replies, and the music switch.
 #include <algorithm>
-#include <chrono>
 #include <memory>
-#include <thread>
 
 #include "engine/app/Director.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/audio/HeadlessAudioEngine.h"
+#include "engine/base/WorkerThreads.h"
 #include "engine/scene/Sprite.h"
 #include "engine/services/NotificationCenter.h"
 #include "engine/services/UserDefault.h"
@@ -81,8 +80,8 @@ protected:
     void chooseAvatar(int i) {
         settings->getIconLayer()->icon_menu(settings->getIconLayer()->getButtons().at(i));
     }
-    size_t sentAfterAWhile() {
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    size_t sentOnceWorkersEnd() {
+        eng::WorkerThreads::shared().joinAll();
         std::lock_guard<std::mutex> lock(sentMutex);
         return sent.size();
     }
@@ -100,7 +99,7 @@ TEST_F(SettingsLayerTest, ConfirmWithoutChangeClosesWithoutRequest) {
     EXPECT_EQ(settings->getPendingNick(), "tester");
     press(SettingsLayer::kConfirmTag);
     EXPECT_FALSE(settings->isVisible());
-    EXPECT_EQ(sentAfterAWhile(), 0u);
+    EXPECT_EQ(sentOnceWorkersEnd(), 0u);
 }
 
 TEST_F(SettingsLayerTest, NewAvatarIsSentWithTheUnchangedNameAndOkClosesIt) {
