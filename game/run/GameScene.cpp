@@ -243,7 +243,10 @@ void GameScene::buildActors() {
         pet->setPosition(w.width / 2, w.height / 2);
         addChild(pet, RunTags::kZPet);
     }
+    addEffectNodes(w);
+}
 
+void GameScene::addEffectNodes(const eng::Size& w) {
     if (eng::Node* missile = RunParticles::create(RunAssets::kMissileParticle)) {
         missile->setPosition(pet ? pet->getPosition() : eng::Vec2(w.width / 2, w.height / 2));
         missile->setVisible(false);

@@ -160,6 +160,9 @@ public:
     GameScene() = default;
 
 protected:
+    /// The hidden effect nodes every run has: the pet's missile particles (at the
+    /// pet, else mid-screen) and the tomato splat over the screen `w`.
+    void addEffectNodes(const eng::Size& w);
     /// Endless laps and their bonus stretches are counted (endless mode).
     virtual bool countsLaps() const;
     /// The finish-line rule of the landing and block scans applies (level mode).

@@ -178,15 +178,7 @@ void XSYDScene::buildActors() {
         pet->setVisible(false);
         addChild(pet, RunTags::kZPet);
     }
-    if (eng::Node* missile = RunParticles::create(RunAssets::kMissileParticle)) {
-        missile->setPosition(pet ? pet->getPosition() : eng::Vec2(w.width / 2, w.height / 2));
-        missile->setVisible(false);
-        addChild(missile, RunTags::kZMissile, RunTags::kMissile);
-    }
-    tomatoSprite = RunSprites::file(RunAssets::kTomatoSplat, w);
-    tomatoSprite->setPosition(w.width / 2, w.height / 2);
-    tomatoSprite->setVisible(false);
-    addChild(tomatoSprite, RunTags::kZTomato);
+    addEffectNodes(w);
 }
 
 void XSYDScene::onEnter() {
