@@ -22,7 +22,9 @@
 #include "game/audio/Music.h"
 #include "game/audio/SoundNames.h"
 #include "game/core/GameGlobal.h"
+#include "game/core/GameRandom.h"
 #include "game/core/ScreenNames.h"
+#include "game/core/WatchedRun.h"
 #include "game/data/GkInfo.h"
 #include "game/data/RunState.h"
 #include "game/data/User.h"
@@ -38,6 +40,7 @@
 #include "game/run/RunTags.h"
 
 GameScene::NextSceneFactory GameScene::nextSceneFactory;
+GameScene::RunStartListener GameScene::runStartListener;
 
 namespace {
 constexpr const char* kMoveKey = "GameScene::moveContent";
@@ -71,6 +74,10 @@ int themeFor(int dgk) {
 }
 }  // namespace
 
+void GameScene::setRunStartListener(RunStartListener listener) {
+    runStartListener = std::move(listener);
+}
+
 void GameScene::setNextSceneFactory(NextSceneFactory factory) {
     nextSceneFactory = std::move(factory);
 }
@@ -98,6 +105,9 @@ GameScene::~GameScene() {
 bool GameScene::init() {
     setScreenName(ScreenNames::kRun);
     if (!eng::Layer::init()) return false;
+    // The run plays a sequence of its own: its seed reproduces it.
+    GameRandom::beginRun();
+    if (runStartListener) runStartListener(*this);
     assists = Assists::current();
     Assists::setLastRun(assists);
     GameGlobal* g = G();
@@ -105,8 +115,9 @@ bool GameScene::init() {
         u->setisWin(false);
         u->setFH_Count(0);
     }
-    // The run's id from the server (asked for by the ready screen, or now).
-    RunTicket::current().begin(GkInfo::currentDGk, GkInfo::currentXGK);
+    // The run's id from the server (asked for by the ready screen, or now);
+    // a run watched again is not the server's business.
+    if (!WatchedRun::active()) RunTicket::current().begin(GkInfo::currentDGk, GkInfo::currentXGK);
     RunState::instance.forgetRun();
 
     bgLayer = BgLayer::create();

@@ -5,6 +5,11 @@
 #include "game/screens/ScreenExits.h"
 
 namespace RunExits {
+namespace {
+std::function<bool()> watchAvailable;
+std::function<void()> watchStart;
+std::function<void()> watchLeave;
+}  // namespace
 
 void openReadyLoading() {
     // An endless run draws its theme anew, as the main menu's door does.
@@ -18,6 +23,36 @@ void openReadyLoading() {
 void openLevelSelect() {
     // GkInfo keeps the chapter just played: the level select opens its stages.
     LevelRoleScreens::openLevelSelect();
+}
+
+}  // namespace RunExits
+
+namespace RunExits {
+
+void setWatch(std::function<bool()> available, std::function<void()> start) {
+    watchAvailable = std::move(available);
+    watchStart = std::move(start);
+}
+
+bool canWatch() {
+    return watchAvailable && watchStart && watchAvailable();
+}
+
+void watchLastRun() {
+    // A copy: the watch replaces the scene whose button called this.
+    if (!canWatch()) return;
+    std::function<void()> start = watchStart;
+    start();
+}
+
+void setLeaveWatched(std::function<void()> leave) {
+    watchLeave = std::move(leave);
+}
+
+void leaveWatched() {
+    if (!watchLeave) return;
+    std::function<void()> leave = watchLeave;
+    leave();
 }
 
 }  // namespace RunExits
