@@ -125,6 +125,9 @@ void defineOptions(CLI::App& app, LaunchOptions& o, bool& haveAt) {
                  return true;
              });
     app.add_flag("--autoplay", o.autoplay, "the bot plays");
+    addValue(app, "--replay", "FILE",
+             "play a recorded run again (from the data folder's replays/); Escape leaves",
+             "a file name", string(o.replay));
     addValue(app, "--script", "FILE", "play a file of timed inputs (format in the README)",
              "a file name", string(o.script));
     addValue(app, "--report", "FILE", "write a JSON summary at exit (scene, profile, runs)",
@@ -192,6 +195,8 @@ ParseResult parseOptions(const std::vector<std::string>& args) {
     }
     if (!app.remaining().empty()) return fail("unknown option \"" + app.remaining().front() + "\"");
     if (haveAt && o.screenshot.empty()) return fail("--at needs --screenshot");
+    if (!o.replay.empty() && (!o.mode.empty() || o.autoplay || !o.script.empty()))
+        return fail("--replay plays the recorded run: it takes no --mode, --autoplay or --script");
     if (!o.screenshot.empty() && o.frames && *o.frames < o.screenshotAt)
         return fail("--at is after the last frame (--frames)");
     return r;

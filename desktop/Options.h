@@ -36,6 +36,7 @@ struct LaunchOptions {
     int sequence = 0;
     std::optional<uint64_t> seed;
     bool autoplay = false;
+    std::string replay;      ///< a replay file to play (game/replay/Replay.h)
     std::string report;      ///< JSON summary file, written at exit
     std::string script;      ///< file of timed inputs (engine/input/InputScript.h)
     std::string shotList;    ///< appended with "PICTURE<TAB>screen name" for each picture

@@ -1,0 +1,194 @@
+// Recorded runs played again by the real program: `lumba --replay` gives the
+// recorded run's report entry exactly, and refuses damaged or foreign files.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+namespace {
+
+std::string readFile(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+int runProgram(std::vector<std::string> args, const fs::path& log) {
+    const pid_t pid = fork();
+    if (pid == 0) {
+        const int fd = ::open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        if (fd >= 0) {
+            dup2(fd, 1);
+            dup2(fd, 2);
+        }
+        std::vector<char*> argv;
+        for (auto& a : args) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        execv(argv[0], argv.data());
+        _exit(127);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 128;
+}
+
+class ReplayProgram : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        std::string name = std::string(info->test_suite_name()) + "-" + info->name();
+        for (char& c : name)
+            if (c == '/') c = '_';
+        dir = fs::temp_directory_path() / ("lumba-replay-" + name + "-" + std::to_string(getpid()));
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+    }
+    void TearDown() override {
+        if (!HasFailure()) fs::remove_all(dir);
+    }
+
+    /// Runs lumba headless with `args`; the exit code, the log in `log`.
+    int lumba(std::vector<std::string> args, const std::string& tag, std::string* log = nullptr) {
+        args.insert(args.begin(), {LUMBA_PROGRAM, "--headless", "--assets", LUMBA_TEST_ASSET_DIR});
+        const fs::path logFile = dir / (tag + ".log");
+        const int code = runProgram(args, logFile);
+        if (log) *log = readFile(logFile);
+        return code;
+    }
+
+    /// Records a bot run (`run` = the run's options), returns its replay file.
+    fs::path record(const std::vector<std::string>& run, uint64_t frames, json& report) {
+        std::vector<std::string> args = {"--autoplay",
+                                         "--frames",
+                                         std::to_string(frames),
+                                         "--data-dir",
+                                         (dir / "recorded").string(),
+                                         "--report",
+                                         (dir / "recorded.json").string()};
+        args.insert(args.end(), run.begin(), run.end());
+        std::string log;
+        EXPECT_EQ(lumba(args, "record", &log), 0) << log;
+        report = json::parse(readFile(dir / "recorded.json"), nullptr, false);
+        std::vector<fs::path> replays;
+        for (const auto& e : fs::directory_iterator(dir / "recorded" / "replays"))
+            replays.push_back(e.path());
+        EXPECT_EQ(replays.size(), 1u);
+        return replays.empty() ? fs::path() : replays.front();
+    }
+
+    /// Plays `replay` headless; its report.
+    json play(const fs::path& replay, int expectCode, std::string* log = nullptr) {
+        const fs::path out = dir / "replayed.json";
+        fs::remove(out);
+        const int code = lumba({"--replay", replay.string(), "--data-dir",
+                                (dir / "replayed").string(), "--report", out.string()},
+                               "replay", log);
+        EXPECT_EQ(code, expectCode) << (log ? *log : "");
+        return json::parse(readFile(out), nullptr, false);
+    }
+
+    fs::path dir;
+};
+
+/// Every stage, and a long endless run: the replay's report has the recorded run's entry.
+class ReplayOfEveryRun : public ReplayProgram,
+                         public ::testing::WithParamInterface<std::vector<std::string>> {};
+
+TEST_P(ReplayOfEveryRun, GivesTheRecordedReport) {
+    json recorded;
+    const fs::path file = record(GetParam(), 30000, recorded);
+    ASSERT_FALSE(file.empty());
+    ASSERT_TRUE(recorded.is_object());
+    ASSERT_EQ(recorded["runs"].size(), 1u);
+    std::string log;
+    const json replayed = play(file, 0, &log);
+    ASSERT_TRUE(replayed.is_object()) << log;
+    ASSERT_EQ(replayed["runs"].size(), 1u);
+    EXPECT_EQ(replayed["runs"][0], recorded["runs"][0]);
+    // The replay is watched, not credited, and not recorded again.
+    EXPECT_FALSE(fs::exists(dir / "replayed" / "replays"));
+    EXPECT_FALSE(fs::exists(dir / "replayed" / "lumba.db"));
+    // The file says what it reached: the same entry.
+    const json file_ = json::parse(readFile(file));
+    EXPECT_EQ(file_["outcome"], recorded["runs"][0]);
+}
+
+std::vector<std::vector<std::string>> everyRun() {
+    std::vector<std::vector<std::string>> runs;
+    const int stages[3] = {5, 6, 6};
+    for (int c = 1; c <= 3; ++c)
+        for (int s = 1; s <= stages[c - 1]; ++s)
+            runs.push_back({"--mode", "stage", "--stage",
+                            std::to_string(c) + "-" + std::to_string(s), "--seed", "11"});
+    runs.push_back({"--mode", "endless", "--seed", "7"});
+    runs.push_back({"--mode", "endless", "--sequence", "2-1", "--seed", "99", "--game-speed", "80",
+                    "--jump-buffer", "200"});
+    return runs;
+}
+
+INSTANTIATE_TEST_SUITE_P(Runs, ReplayOfEveryRun, ::testing::ValuesIn(everyRun()),
+                         [](const auto& p) {
+                             std::string n;
+                             for (const std::string& a : p.param)
+                                 for (char c : a)
+                                     if (std::isalnum(static_cast<unsigned char>(c))) n += c;
+                             return n;
+                         });
+
+TEST_F(ReplayProgram, DamagedTruncatedAndForeignReplaysAreRefusedWithExitTwo) {
+    json recorded;
+    const fs::path file = record({"--mode", "endless", "--seed", "3"}, 600, recorded);
+    ASSERT_FALSE(file.empty());
+    const std::string text = readFile(file);
+    json j = json::parse(text);
+
+    struct Case {
+        const char* name;
+        std::string bytes;
+        const char* says;  ///< part of the message
+    };
+    json otherVersion = j;
+    otherVersion["game_version"] = "0.0-old";
+    json otherContent = j;
+    otherContent["content"] = "fnv1a64:0000000000000000";
+    json otherFormat = j;
+    otherFormat["version"] = 99;
+    json badInput = j;
+    badInput["inputs"] =
+        json::array({json::array({5, "b", 201, 1.0, 2.0}), json::array({4, "e", 201, 1.0, 2.0})});
+    const Case cases[] = {
+        {"truncated", text.substr(0, text.size() / 2), "cut short"},
+        {"empty", "", "cut short"},
+        {"not json", "this is not a replay\n", "cut short"},
+        {"other game version", otherVersion.dump(), "0.0-old"},
+        {"other content", otherContent.dump(), "other game content"},
+        {"other format version", otherFormat.dump(), "version 99"},
+        {"inputs out of order", badInput.dump(), "out of frame order"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path bad = dir / "bad.json";
+        std::ofstream(bad, std::ios::binary | std::ios::trunc) << c.bytes;
+        std::string log;
+        const int code =
+            lumba({"--replay", bad.string(), "--data-dir", (dir / "bad").string()}, "bad", &log);
+        EXPECT_EQ(code, 2) << log;
+        EXPECT_NE(log.find(c.says), std::string::npos) << log;
+    }
+    std::string log;
+    EXPECT_EQ(lumba({"--replay", (dir / "missing.json").string()}, "missing", &log), 2);
+    EXPECT_NE(log.find("cannot read"), std::string::npos) << log;
+}
+
+}  // namespace
