@@ -32,11 +32,16 @@ eng::Scene* finish() {
     // Not from inside the factory that is calling us: on the next frame.
     eng::Director::getInstance()->getScheduler()->performFunctionInMainThread(
         [] { GameScene::setNextSceneFactory(nullptr); });
-    return w->back.get();
+    // Alive until the caller's transition holds it (the watch's hold goes now).
+    eng::Scene* back = w->back.get();
+    if (back) {
+        back->retain();
+        back->autorelease();
+    }
+    return back;
 }
 
 void leaveEarly() {
-    std::shared_ptr<Watching> keep = watching;  // the scene stays alive until replaced
     if (eng::Scene* back = finish())
         eng::Director::getInstance()->replaceScene(
             eng::TransitionFade::create(GameScene::kFadeSeconds, back));

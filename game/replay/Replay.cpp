@@ -17,6 +17,8 @@ const char* phaseName(ReplayInput::Phase p) {
             return "e";
         case ReplayInput::Phase::Cancelled:
             return "c";
+        case ReplayInput::Phase::Revive:
+            return "r";
     }
     return "?";
 }
@@ -26,6 +28,7 @@ bool phaseFrom(const std::string& s, ReplayInput::Phase& out) {
     if (s == "m") return out = ReplayInput::Phase::Moved, true;
     if (s == "e") return out = ReplayInput::Phase::Ended, true;
     if (s == "c") return out = ReplayInput::Phase::Cancelled, true;
+    if (s == "r") return out = ReplayInput::Phase::Revive, true;
     return false;
 }
 
@@ -171,26 +174,29 @@ void readInto(const Json& j, Replay& out) {
     out.inputs.clear();
     uint64_t last = 0;
     for (const Json& e : arrayAt(top, "inputs")) {
-        if (!e.is_array() || e.size() != 5 || !e[0].is_number_unsigned() || !e[1].is_string() ||
-            !e[2].is_number_integer() || !e[3].is_number() || !e[4].is_number())
+        if (!e.is_array() || e.size() != 6 || !e[0].is_number_unsigned() || !e[1].is_string() ||
+            !e[2].is_string() || !e[3].is_number_integer() || !e[4].is_number() ||
+            !e[5].is_number() || (e[1].get<std::string>() != "s" && e[1].get<std::string>() != "u"))
             throw std::runtime_error("input " + std::to_string(out.inputs.size() + 1) +
-                                     " is not [frame, phase, touch, x, y]");
+                                     " is not [frame, when, phase, touch, x, y]");
         ReplayInput in;
         in.frame = e[0].get<uint64_t>();
-        if (!phaseFrom(e[1].get<std::string>(), in.phase))
+        in.duringFrame = e[1].get<std::string>() == "u";
+        if (!phaseFrom(e[2].get<std::string>(), in.phase))
             throw std::runtime_error("input " + std::to_string(out.inputs.size() + 1) +
                                      " has an unknown phase");
         if (in.frame < 1 || in.frame < last)
             throw std::runtime_error("input " + std::to_string(out.inputs.size() + 1) +
                                      " is out of frame order");
         last = in.frame;
-        in.touch = e[2].get<int>();
-        in.x = e[3].get<float>();
-        in.y = e[4].get<float>();
+        in.touch = e[3].get<int>();
+        in.x = e[4].get<float>();
+        in.y = e[5].get<float>();
         out.inputs.push_back(in);
     }
     out.runFrames = top.get<uint64_t>("run_frames");
-    if (out.runFrames < last)
+    // The touch that ended the run enters the frame after its last counted one.
+    if (last > out.runFrames + 1)
         throw std::runtime_error("inputs lie beyond the recorded run's frames");
     const Json& outcome = top.at("outcome");
     if (!outcome.is_object()) throw std::runtime_error("\"outcome\" is not an object");
@@ -254,7 +260,8 @@ std::string writeReplay(const Replay& r) {
     text << head << ",\n \"inputs\": [";
     for (size_t i = 0; i < r.inputs.size(); ++i) {
         const ReplayInput& in = r.inputs[i];
-        Json e = Json::array({in.frame, phaseName(in.phase), in.touch, in.x, in.y});
+        Json e = Json::array(
+            {in.frame, in.duringFrame ? "u" : "s", phaseName(in.phase), in.touch, in.x, in.y});
         text << (i ? ",\n  " : "\n  ") << e.dump();
     }
     text << (r.inputs.empty() ? "]\n}\n" : "\n ]\n}\n");

@@ -22,9 +22,15 @@
 #include "game/core/Assists.h"
 
 struct ReplayInput {
-    enum class Phase : uint8_t { Began, Moved, Ended, Cancelled };
-    uint64_t frame =
-        0;  ///< run frame from 1; the touch enters before the run's logic of that frame
+    /// A touch, or a paid revive (the server's answer to one arrives some
+    /// frames after the tap that asked for it: the replay plays the answer).
+    enum class Phase : uint8_t { Began, Moved, Ended, Cancelled, Revive };
+    /// Run frame from 1 it enters, before the run's logic of that frame.
+    uint64_t frame = 0;
+    /// It came during the frame's update (a bot's finger), not before the
+    /// frame was stepped (the platform's input, a server reply). Timers a
+    /// handler starts before the step run in that frame, during it from the next.
+    bool duringFrame = false;
     Phase phase = Phase::Began;
     int touch = 0;           ///< touch id (0 the pointer)
     float x = 0.f, y = 0.f;  ///< design pixels, origin bottom left (the dispatcher's points)

@@ -14,6 +14,8 @@
 #include "engine/resources/FileUtils.h"
 #include "engine/scene/Scene.h"
 #include "engine/services/AtomicFile.h"
+#include "engine/services/NotificationCenter.h"
+#include "game/actors/RunNotifications.h"
 #include "game/core/WatchedRun.h"
 #include "game/replay/ReplayContent.h"
 #include "game/replay/ReplayStartState.h"
@@ -92,23 +94,36 @@ void countFrame(float /*dt*/) {
     state.current.directorFrame = eng::Director::getInstance()->getTotalFrames();
 }
 
+/// Stamps `in` with the run frame something happening now enters: during a
+/// frame (after the counter's update) this frame; between frames the next.
+void stampNow(ReplayInput& in) {
+    const Recording& c = state.current;
+    in.duringFrame =
+        eng::Director::getInstance()->getTotalFrames() == c.directorFrame && c.replay.runFrames > 0;
+    in.frame = in.duringFrame ? c.replay.runFrames : c.replay.runFrames + 1;
+}
+
 void onTouch(int id, eng::EventDispatcher::TouchPhase phase, const eng::Vec2& p) {
     GameScene* run = recordedLive();
     if (!run || !run->isRunning()) return;
     // Input the run's scene cannot hear (a transition into it) changes nothing.
     if (eng::Director::getInstance()->getRunningScene() != run->getScene()) return;
-    Recording& c = state.current;
-    // During a frame (after the counter's update) the touch enters this
-    // frame; between frames it enters the next one.
-    const bool inFrame =
-        eng::Director::getInstance()->getTotalFrames() == c.directorFrame && c.replay.runFrames > 0;
     ReplayInput in;
-    in.frame = inFrame ? c.replay.runFrames : c.replay.runFrames + 1;
+    stampNow(in);
     in.phase = phaseOf(phase);
     in.touch = id;
     in.x = p.x;
     in.y = p.y;
-    c.replay.inputs.push_back(in);
+    state.current.replay.inputs.push_back(in);
+}
+
+void onRevive(eng::Ref* /*object*/) {
+    if (!recordedLive()) return;
+    ReplayInput in;
+    stampNow(in);
+    in.phase = ReplayInput::Phase::Revive;
+    in.touch = -1;
+    state.current.replay.inputs.push_back(in);
 }
 
 std::string keyOf(const Replay& r) {
@@ -157,6 +172,9 @@ void install() {
     d->getEventDispatcher()->setTouchObserver(onTouch);
     d->getScheduler()->scheduleUpdate(&frameTarget, kFramePriority, false, countFrame);
     GameScene::setRunStartListener(onRunStart);
+    auto* nc = eng::NotificationCenter::getInstance();
+    nc->removeAllObservers(&frameTarget);
+    nc->addObserver(&frameTarget, onRevive, RunNotifications::kHeroReusme);
     state.recording = false;
     state.current = Recording{};
 }

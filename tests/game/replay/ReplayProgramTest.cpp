@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -67,15 +68,11 @@ protected:
         return code;
     }
 
-    /// Records a bot run (`run` = the run's options), returns its replay file.
+    /// Records a run (`run` = the run's options), returns its (first) replay file.
     fs::path record(const std::vector<std::string>& run, uint64_t frames, json& report) {
-        std::vector<std::string> args = {"--autoplay",
-                                         "--frames",
-                                         std::to_string(frames),
-                                         "--data-dir",
-                                         (dir / "recorded").string(),
-                                         "--report",
-                                         (dir / "recorded.json").string()};
+        std::vector<std::string> args = {"--frames",   std::to_string(frames),
+                                         "--data-dir", (dir / "recorded").string(),
+                                         "--report",   (dir / "recorded.json").string()};
         args.insert(args.end(), run.begin(), run.end());
         std::string log;
         EXPECT_EQ(lumba(args, "record", &log), 0) << log;
@@ -83,7 +80,8 @@ protected:
         std::vector<fs::path> replays;
         for (const auto& e : fs::directory_iterator(dir / "recorded" / "replays"))
             replays.push_back(e.path());
-        EXPECT_EQ(replays.size(), 1u);
+        EXPECT_GE(replays.size(), 1u);
+        std::sort(replays.begin(), replays.end());
         return replays.empty() ? fs::path() : replays.front();
     }
 
@@ -129,11 +127,11 @@ std::vector<std::vector<std::string>> everyRun() {
     const int stages[3] = {5, 6, 6};
     for (int c = 1; c <= 3; ++c)
         for (int s = 1; s <= stages[c - 1]; ++s)
-            runs.push_back({"--mode", "stage", "--stage",
+            runs.push_back({"--autoplay", "--mode", "stage", "--stage",
                             std::to_string(c) + "-" + std::to_string(s), "--seed", "11"});
-    runs.push_back({"--mode", "endless", "--seed", "7"});
-    runs.push_back({"--mode", "endless", "--sequence", "2-1", "--seed", "99", "--game-speed", "80",
-                    "--jump-buffer", "200"});
+    runs.push_back({"--autoplay", "--mode", "endless", "--seed", "7"});
+    runs.push_back({"--autoplay", "--mode", "endless", "--sequence", "2-1", "--seed", "99",
+                    "--game-speed", "80", "--jump-buffer", "200"});
     return runs;
 }
 
@@ -146,9 +144,52 @@ INSTANTIATE_TEST_SUITE_P(Runs, ReplayOfEveryRun, ::testing::ValuesIn(everyRun())
                              return n;
                          });
 
+/// A player's run with a revive the server charged (its answer arrives frames
+/// after the tap) and the results screen: the replay reaches the same entry,
+/// results included.
+TEST_F(ReplayProgram, ARevivedRunWithItsResultsReplaysExactly) {
+    json recorded;
+    const fs::path file = record(
+        {"--mode", "endless", "--script", LUMBA_JOURNEY_SCRIPTS "/revive.txt"}, 4300, recorded);
+    ASSERT_FALSE(file.empty());
+    ASSERT_EQ(recorded["runs"].size(), 1u);
+    ASSERT_EQ(recorded["runs"][0]["revives"], 1);
+    ASSERT_TRUE(recorded["runs"][0].contains("results"));
+    std::string log;
+    const json replayed = play(file, 0, &log);
+    ASSERT_TRUE(replayed.is_object()) << log;
+    ASSERT_EQ(replayed["runs"].size(), 1u);
+    EXPECT_EQ(replayed["runs"][0], recorded["runs"][0]);
+}
+
+/// The results screen's watch plays the run again and comes back to the same
+/// screen; nothing is charged or credited a second time.
+TEST_F(ReplayProgram, WatchOnTheResultsScreenPlaysTheRunAgainAndComesBack) {
+    const fs::path script = dir / "watch.txt";
+    std::ofstream(script) << readFile(LUMBA_JOURNEY_SCRIPTS "/revive.txt")
+                          << "4200 tap 580 632    # endless results: watch\n";
+    json report;
+    record({"--mode", "endless", "--script", script.string()}, 9000, report);
+    ASSERT_TRUE(report.is_object());
+    EXPECT_EQ(report["scene"], "endless results");
+    ASSERT_EQ(report["runs"].size(), 2u) << "the watch did not play";
+    json first = report["runs"][0], watched = report["runs"][1];
+    ASSERT_TRUE(watched["ended"].get<bool>()) << "the watch did not reach the end of the run";
+    // Its own frames count where the scene changes fell; the run is the same.
+    first.erase("frames");
+    watched.erase("frames");
+    EXPECT_EQ(watched, first);
+    // The revive was charged once (40 diamonds to start), the run paid once.
+    EXPECT_EQ(report["profile"]["diamonds"], 40 - 20);
+    // The watched run was not recorded again.
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir / "recorded" / "replays"),
+                            fs::directory_iterator()),
+              1);
+}
+
 TEST_F(ReplayProgram, DamagedTruncatedAndForeignReplaysAreRefusedWithExitTwo) {
     json recorded;
-    const fs::path file = record({"--mode", "endless", "--seed", "3"}, 600, recorded);
+    const fs::path file = record({"--autoplay", "--mode", "endless", "--seed", "3"}, 600, recorded);
     ASSERT_FALSE(file.empty());
     const std::string text = readFile(file);
     json j = json::parse(text);
@@ -165,8 +206,8 @@ TEST_F(ReplayProgram, DamagedTruncatedAndForeignReplaysAreRefusedWithExitTwo) {
     json otherFormat = j;
     otherFormat["version"] = 99;
     json badInput = j;
-    badInput["inputs"] =
-        json::array({json::array({5, "b", 201, 1.0, 2.0}), json::array({4, "e", 201, 1.0, 2.0})});
+    badInput["inputs"] = json::array(
+        {json::array({5, "u", "b", 201, 1.0, 2.0}), json::array({4, "u", "e", 201, 1.0, 2.0})});
     const Case cases[] = {
         {"truncated", text.substr(0, text.size() / 2), "cut short"},
         {"empty", "", "cut short"},

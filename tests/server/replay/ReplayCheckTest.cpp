@@ -88,6 +88,7 @@ TEST_F(ReplayCheck, TamperedReplaysAreRefused) {
     json moved = j;  // the first tap comes 12 frames later
     moved["inputs"][0][0] = moved["inputs"][0][0].get<int>() + 12;
     moved["inputs"][1][0] = moved["inputs"][1][0].get<int>() + 12;
+    ASSERT_LT(moved["inputs"][1][0].get<int>(), moved["inputs"][2][0].get<int>());
     json edited = j;  // the outcome claims more
     edited["outcome"]["score"] = score + 5000;
 
@@ -117,8 +118,8 @@ TEST_F(ReplayCheck, AReplayThatNeverEndsHitsTheTimeLimit) {
     json endless = json::parse(honest);
     // A run paused at its tenth frame (a tap on the pause button, top right)
     // that claims to go on for ever.
-    endless["inputs"] = json::array(
-        {json::array({10, "b", 0, 1240.0, 682.0}), json::array({10, "e", 0, 1240.0, 682.0})});
+    endless["inputs"] = json::array({json::array({10, "s", "b", 0, 1240.0, 682.0}),
+                                     json::array({10, "s", "e", 0, 1240.0, 682.0})});
     endless["outcome"]["ended"] = false;
     endless["run_frames"] = uint64_t(1) << 50;
     ReplayCheckSettings s = settings();
