@@ -132,26 +132,28 @@ std::string keyOf(const Replay& r) {
                : std::string("endless");
 }
 
-/// Keeps the newest kKeepLast replays and the best of each mode and stage.
 void prune(const fs::path& dir) {
     std::error_code ec;
-    std::vector<fs::path> files;
-    for (const auto& e : fs::directory_iterator(dir, ec))
-        if (e.path().extension() == ".json" && e.is_regular_file(ec)) files.push_back(e.path());
-    if (files.size() <= kKeepLast) return;
-    std::sort(files.begin(), files.end());  // names start with a zero-padded serial
-    std::map<std::string, std::pair<int64_t, fs::path>> best;
-    for (const fs::path& f : files) {
+    std::vector<std::pair<fs::path, Replay>> replays;
+    for (const auto& e : fs::directory_iterator(dir, ec)) {
+        if (e.path().extension() != ".json" || !e.is_regular_file(ec)) continue;
         Replay r;
         std::string error;
-        if (!loadReplay(f.string(), r, error)) continue;
-        auto [it, added] = best.try_emplace(keyOf(r), r.finalScore(), f);
-        if (!added && r.finalScore() > it->second.first) it->second = {r.finalScore(), f};
+        if (loadReplay(e.path().string(), r, error)) replays.emplace_back(e.path(), std::move(r));
     }
-    for (size_t i = 0; i + kKeepLast < files.size(); ++i) {
+    if (replays.size() <= kKeepLast) return;
+    // Names start with the time and a serial: oldest first.
+    std::sort(replays.begin(), replays.end(),
+              [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::map<std::string, std::pair<int64_t, fs::path>> best;
+    for (const auto& [file, r] : replays) {
+        auto [it, added] = best.try_emplace(keyOf(r), r.finalScore(), file);
+        if (!added && r.finalScore() > it->second.first) it->second = {r.finalScore(), file};
+    }
+    for (size_t i = 0; i + kKeepLast < replays.size(); ++i) {
         bool kept = false;
-        for (const auto& [key, b] : best) kept = kept || b.second == files[i];
-        if (!kept) fs::remove(files[i], ec);
+        for (const auto& [key, b] : best) kept = kept || b.second == replays[i].first;
+        if (!kept) fs::remove(replays[i].first, ec);
     }
 }
 
@@ -215,6 +217,10 @@ std::string folder() {
     std::string base = eng::FileUtils::getInstance()->getWritablePath();
     if (base.empty()) base = ".";
     return (fs::path(base) / kFolder).string();
+}
+
+void pruneFolder(const std::string& dir) {
+    prune(dir);
 }
 
 uint64_t runFrame() {

@@ -48,6 +48,10 @@ std::shared_ptr<const Replay> lastReplay();
 std::string lastReplayFile();
 /// The replay folder of the data folder in use.
 std::string folder();
+/// Removes the replays of `dir` beyond the newest kKeepLast, except the best
+/// (highest final score) of each mode and stage. Files that are not
+/// replays are left alone.
+void pruneFolder(const std::string& dir);
 
 /// The run frame of the run being recorded (0 before its first).
 uint64_t runFrame();
