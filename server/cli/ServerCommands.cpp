@@ -1,6 +1,10 @@
 #include "server/cli/ServerCommands.h"
 
-#include <filesystem>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 #include <iostream>
 
 #include "server/storage/CopyDatabase.h"
@@ -65,13 +69,18 @@ int runRestore(const ServerCommandLine& line) {
     if (sqlite_file::inUse(path))
         return failed(path + " is open in a running server; stop it before restoring");
     std::string error, keptAs;
-    std::error_code ec;
-    const bool hadOne = std::filesystem::exists(std::filesystem::symlink_status(path, ec));
+    struct stat old {};
+    const bool hadOne = ::lstat(path.c_str(), &old) == 0;
     // The journal files go with the old database: replayed into the restored one they would
     // damage it.
     if (hadOne && (keptAs = sqlite_file::moveAside(path, error, ".replaced")).empty())
         return failed(error);
     if (!sqlite_file::restore(line.commandFile, path, error)) return failed(error);
+    // Restored by root for a service with a user of its own, the file keeps that user as owner.
+    if (hadOne && (old.st_uid != ::geteuid() || old.st_gid != ::getegid()) &&
+        ::chown(path.c_str(), old.st_uid, old.st_gid) != 0)
+        std::cerr << "lumba-server: warning: cannot give " << path
+                  << " the owner of the database it replaced: " << std::strerror(errno) << "\n";
     std::cerr << "lumba-server: restored " << line.commandFile << " to "
               << databaseForLog(line.options.database)
               << (keptAs.empty() ? "" : "; the database it replaced is " + keptAs) << "\n";
