@@ -4,6 +4,7 @@
 // migrate command, after which the PostgreSQL server serves the same players.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -140,10 +141,17 @@ TEST(Operations, BackupWhileServingIsConsistentAndRestoresInPlace) {
     // Killed hard, the server leaves its journal behind; the restore moves it aside with the
     // database it replaces, so nothing of it is replayed into the restored copy.
     server->killHard();
+    // As root (a service's dynamic user owns the database), the restored file keeps its owner.
+    const bool asRoot = geteuid() == 0;
+    constexpr uid_t kServiceUser = 65534;
+    if (asRoot) ASSERT_EQ(::chown(db.c_str(), kServiceUser, kServiceUser), 0);
     CommandRun restored =
         runServerCommand({"restore", copy, "--db", "sqlite:" + db}, dir.file("out"));
     ASSERT_EQ(restored.status, 0) << restored.output;
     EXPECT_TRUE(fs::exists(db + ".replaced"));
+    struct stat restoredFile {};
+    ASSERT_EQ(::stat(db.c_str(), &restoredFile), 0);
+    if (asRoot) EXPECT_EQ(restoredFile.st_uid, kServiceUser);
     server = std::make_unique<ServerProcess>(LUMBA_SERVER_BIN, "sqlite:" + db);
     ASSERT_NE(server->port(), 0);
     for (const Account& a : before) EXPECT_EQ(login(server->port(), a).ret(), 0) << a.user;
