@@ -144,14 +144,18 @@ TEST(Operations, BackupWhileServingIsConsistentAndRestoresInPlace) {
     // As root (a service's dynamic user owns the database), the restored file keeps its owner.
     const bool asRoot = geteuid() == 0;
     constexpr uid_t kServiceUser = 65534;
-    if (asRoot) ASSERT_EQ(::chown(db.c_str(), kServiceUser, kServiceUser), 0);
+    if (asRoot) {
+        ASSERT_EQ(::chown(db.c_str(), kServiceUser, kServiceUser), 0);
+    }
     CommandRun restored =
         runServerCommand({"restore", copy, "--db", "sqlite:" + db}, dir.file("out"));
     ASSERT_EQ(restored.status, 0) << restored.output;
     EXPECT_TRUE(fs::exists(db + ".replaced"));
     struct stat restoredFile {};
     ASSERT_EQ(::stat(db.c_str(), &restoredFile), 0);
-    if (asRoot) EXPECT_EQ(restoredFile.st_uid, kServiceUser);
+    if (asRoot) {
+        EXPECT_EQ(restoredFile.st_uid, kServiceUser);
+    }
     server = std::make_unique<ServerProcess>(LUMBA_SERVER_BIN, "sqlite:" + db);
     ASSERT_NE(server->port(), 0);
     for (const Account& a : before) EXPECT_EQ(login(server->port(), a).ret(), 0) << a.user;
