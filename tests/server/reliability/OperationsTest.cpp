@@ -120,8 +120,10 @@ TEST(Operations, BackupWhileServingIsConsistentAndRestoresInPlace) {
         auto copied = storage::openDatabase("sqlite:" + copy, 1);
         copied->transact(storage::Database::Mode::Read, [&](storage::Tx& tx) {
             const int64_t users = tx.queryOne("SELECT COUNT(*) FROM users")->i(0);
-            EXPECT_GE(users, 5);
-            EXPECT_LE(users, static_cast<int64_t>(5 + registeredBeforeTheCopyEnded));
+            // All answered before the copy began are in it; of those after, at most the one
+            // registration committed but not yet answered when the copy ended.
+            EXPECT_GE(users, 5 + 3);
+            EXPECT_LE(users, static_cast<int64_t>(5 + registeredBeforeTheCopyEnded + 1));
             EXPECT_EQ(tx.queryOne("SELECT COUNT(*) FROM users WHERE uid NOT IN"
                                   " (SELECT uid FROM roles)")
                           ->i(0),
