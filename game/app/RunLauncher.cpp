@@ -14,6 +14,7 @@
 #include "game/core/GameGlobal.h"
 #include "game/core/GameRandom.h"
 #include "game/data/GkInfo.h"
+#include "game/data/RunState.h"
 #include "game/entry/RunLoginLayer.h"
 #include "game/replay/ReplayPlayer.h"
 #include "game/replay/ReplayRecorder.h"
@@ -83,10 +84,12 @@ void selectRun(const RunOptions& options) {
         GkInfo::currentDGk = -1;
         GkInfo::currentXGK = -1;
         ParserMapXML::setForcedSequence(options.theme, options.sequence);
+        RunState::instance.customMaps.clear();
     } else {
         GkInfo::currentDGk = options.chapter - 1;
         GkInfo::currentXGK = options.stage;
         ParserMapXML::setForcedSequence(0, 0);
+        RunState::instance.customMaps = options.maps;
     }
 }
 
@@ -124,7 +127,8 @@ void configureDelegate(AppDelegate& delegate, const RunOptions& options) {
             });
             return eng::Scene::create();
         }
-        if (options.offline) return startRun(options, false);
+        // A stage of the player's own files is practice: no login, nothing reported.
+        if (options.offline || !options.maps.empty()) return startRun(options, false);
         return RunLoginLayer::createScene(
             [options](bool loggedIn) { return startRun(options, loggedIn); });
     });

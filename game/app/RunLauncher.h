@@ -3,6 +3,7 @@
 //
 //   lumba --mode endless | --mode stage --stage C-S   (chapter and stage from 1)
 //         [--sequence T-N] [--seed N] [--autoplay]
+//   lumba --mode stage --map FILE.tmx [--map FILE.tmx ...] [--stage C-S]
 //
 // The program logs in first (RunLoginLayer: the saved account, or a new one),
 // then the run starts; a death shows the revive panel and a finished run its
@@ -14,6 +15,8 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "engine/app/Application.h"
 #include "game/replay/Replay.h"
@@ -45,6 +48,9 @@ struct RunOptions {
     /// results showed if they had, or at its last recorded frame; Escape
     /// ends it at once.
     std::shared_ptr<const Replay> replay;
+    /// --map: the stage's segments, absolute paths in order (a stage of the
+    /// player's own; played offline, nothing reported).
+    std::vector<std::string> maps;
 };
 
 namespace RunLauncher {

@@ -17,6 +17,7 @@
 #include "engine/services/NotificationCenter.h"
 #include "game/actors/RunNotifications.h"
 #include "game/core/WatchedRun.h"
+#include "game/data/RunState.h"
 #include "game/replay/ReplayContent.h"
 #include "game/replay/ReplayStartState.h"
 #include "game/run/GameScene.h"
@@ -69,8 +70,16 @@ GameScene* recordedLive() {
 }
 
 void onRunStart(GameScene& run) {
-    if (WatchedRun::active() || dynamic_cast<XSYDScene*>(&run)) {
+    if (WatchedRun::active()) {
         state.recording = false;
+        return;
+    }
+    // The tutorial is not recorded, nor a stage of the player's own files
+    // (they are not the game's content); nothing is left to watch after them.
+    if (dynamic_cast<XSYDScene*>(&run) || RunState::instance.practice()) {
+        state.recording = false;
+        state.last.reset();
+        state.lastFile.clear();
         return;
     }
     state.current = Recording{};

@@ -14,7 +14,8 @@
 //     shows its figures; each time the replay file is written anew,
 //     atomically, and the folder is pruned to the last kKeepLast replays plus
 //     the best of each mode and stage.
-// The tutorial and runs watched again (WatchedRun.h) are not recorded.
+// The tutorial, stages of the player's own segment files and runs watched
+// again (WatchedRun.h) are not recorded.
 // Main thread.
 
 #include <memory>

@@ -72,6 +72,7 @@ void apply(const Replay& r) {
     GkInfo::currentXGK = r.stage;
     RunState::instance.forcedTheme = r.theme;
     RunState::instance.forcedSequence = r.sequence;
+    RunState::instance.customMaps.clear();
     GameRandom::seed(r.seed);
     const ReplayStart& s = r.start;
     RoleInfo::setCurrentRole(s.role);
@@ -109,6 +110,7 @@ void apply(const Replay& r) {
 
 struct Saved::Data {
     int dgk = 0, xgk = 0, theme = 0, sequence = 0;
+    std::vector<std::string> customMaps;
     uint32_t seed = 0;
     int role = 0, pet = 0;
     RoleInfo roleInfo;
@@ -131,6 +133,7 @@ Saved::Saved() : data(new Data) {
     d.xgk = GkInfo::currentXGK;
     d.theme = RunState::instance.forcedTheme;
     d.sequence = RunState::instance.forcedSequence;
+    d.customMaps = RunState::instance.customMaps;
     d.seed = GameRandom::getSeed();
     d.role = RoleInfo::getCurrentRole();
     d.pet = PetInfo::getSelectPet();
@@ -163,6 +166,7 @@ Saved::~Saved() {
     GkInfo::currentXGK = d.xgk;
     RunState::instance.forcedTheme = d.theme;
     RunState::instance.forcedSequence = d.sequence;
+    RunState::instance.customMaps = d.customMaps;
     GameRandom::seed(d.seed);
     RoleInfo::setCurrentRole(d.role);
     PetInfo::setSelectPet(d.pet);

@@ -1,6 +1,7 @@
 #include "game/run/RunExits.h"
 
 #include "game/data/GkInfo.h"
+#include "game/data/RunState.h"
 #include "game/screens/LevelRoleScreens.h"
 #include "game/screens/ScreenExits.h"
 
@@ -9,9 +10,16 @@ namespace {
 std::function<bool()> watchAvailable;
 std::function<void()> watchStart;
 std::function<void()> watchLeave;
+
+/// A stage of the player's own files is played once: whatever leads out of
+/// it goes on into the game's own stages.
+void endPractice() {
+    RunState::instance.customMaps.clear();
+}
 }  // namespace
 
 void openReadyLoading() {
+    endPractice();
     // An endless run draws its theme anew, as the main menu's door does.
     if (GkInfo::currentDGk < 0) {
         GkInfo::currentDGk = -1;
@@ -21,6 +29,7 @@ void openReadyLoading() {
 }
 
 void openLevelSelect() {
+    endPractice();
     // GkInfo keeps the chapter just played: the level select opens its stages.
     LevelRoleScreens::openLevelSelect();
 }

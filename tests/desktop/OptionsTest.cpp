@@ -81,6 +81,10 @@ TEST(Options, BadCommandLinesAreRejectedWithAReason) {
         {{"--log-level", "loud"}, "--log-level needs error, warning, info or debug"},
         {{"--script"}, "--script needs a file name"},
         {{"--shot-list"}, "--shot-list needs a file name"},
+        {{"--replay"}, "--replay needs a file name"},
+        {{"--replay", "r.json", "--mode", "endless"}, "--replay plays the recorded run"},
+        {{"--replay", "r.json", "--autoplay"}, "--replay plays the recorded run"},
+        {{"--replay", "r.json", "--script", "s.txt"}, "--replay plays the recorded run"},
     };
     for (const auto& c : cases) {
         std::vector<std::string> args = {"--headless"};
