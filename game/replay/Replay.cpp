@@ -1,7 +1,11 @@
 #include "game/replay/Replay.h"
 
+#include <algorithm>
 #include <fstream>
+#include <initializer_list>
 #include <sstream>
+
+#include "game/data/PetInfo.h"
 
 namespace {
 
@@ -109,6 +113,33 @@ const Json& arrayAt(const Reader& r, const char* key) {
     return v;
 }
 
+bool oneOf(int v, std::initializer_list<int> allowed) {
+    return std::find(allowed.begin(), allowed.end(), v) != allowed.end();
+}
+
+/// Values the run indexes tables with must lie in their tables: a replay
+/// from outside (a server checks them) must not reach past them.
+void checkRanges(const Replay& r) {
+    const ReplayStart& s = r.start;
+    auto bad = [](const std::string& what) {
+        throw std::runtime_error("\"" + what + "\" is out of range");
+    };
+    constexpr size_t kMaxList = 64;
+    if (s.role < 1 || s.role > 3) bad("start.role");
+    if (s.pet < 1 || s.pet > PetInfo::kPetCount) bad("start.pet");
+    if (s.roles.size() > kMaxList || s.pets.size() > kMaxList || s.goods.size() > kMaxList)
+        bad("start");
+    for (const auto& p : s.pets)
+        if (p.id < 1 || p.id > PetInfo::kPetCount) bad("start.pets[].id");
+    for (int item : s.loadout)
+        if (item < -1 || item > 9) bad("start.loadout");
+    if (r.chapter < -3 || r.theme < 0 || r.theme > 3 || r.sequence < 0) bad("run");
+    const Assists& a = s.assists;
+    if (!oneOf(a.speedPercent, {100, 90, 80, 70}) || !oneOf(a.jumpGraceMs, {0, 100, 200}) ||
+        !oneOf(a.jumpBufferMs, {0, 100, 200}))
+        bad("start.assists");
+}
+
 void readInto(const Json& j, Replay& out) {
     Reader top{j, ""};
     if (!j.is_object()) throw std::runtime_error("the file is not a replay");
@@ -170,6 +201,7 @@ void readInto(const Json& j, Replay& out) {
     s.lotteryValue = start.get<int>("lottery_value");
     s.lapBonusSpeed = start.get<float>("lap_bonus_speed");
     s.assists = assistsFrom(start.sub("assists"));
+    checkRanges(out);
 
     out.inputs.clear();
     uint64_t last = 0;

@@ -203,6 +203,8 @@ TEST_F(ReplayProgram, DamagedTruncatedAndForeignReplaysAreRefusedWithExitTwo) {
     otherVersion["game_version"] = "0.0-old";
     json otherContent = j;
     otherContent["content"] = "fnv1a64:0000000000000000";
+    json farPet = j;  // a pet past the pet table
+    farPet["start"]["pet"] = 999;
     json otherFormat = j;
     otherFormat["version"] = 99;
     json badInput = j;
@@ -216,6 +218,7 @@ TEST_F(ReplayProgram, DamagedTruncatedAndForeignReplaysAreRefusedWithExitTwo) {
         {"other content", otherContent.dump(), "other game content"},
         {"other format version", otherFormat.dump(), "version 99"},
         {"inputs out of order", badInput.dump(), "out of frame order"},
+        {"a pet past the table", farPet.dump(), "\"start.pet\" is out of range"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
