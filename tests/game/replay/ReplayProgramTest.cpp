@@ -137,10 +137,17 @@ std::vector<std::vector<std::string>> everyRun() {
 
 INSTANTIATE_TEST_SUITE_P(Runs, ReplayOfEveryRun, ::testing::ValuesIn(everyRun()),
                          [](const auto& p) {
+                             // "stage_1_3_seed_11", "endless_seed_7", ...
                              std::string n;
-                             for (const std::string& a : p.param)
+                             for (const std::string& a : p.param) {
+                                 if (a == "--autoplay" || a == "--mode" || a == "--stage") continue;
                                  for (char c : a)
-                                     if (std::isalnum(static_cast<unsigned char>(c))) n += c;
+                                     n += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+                                 n += '_';
+                             }
+                             while (n.find("__") != std::string::npos) n.erase(n.find("__"), 1);
+                             while (!n.empty() && n.front() == '_') n.erase(0, 1);
+                             if (!n.empty() && n.back() == '_') n.pop_back();
                              return n;
                          });
 
@@ -160,6 +167,25 @@ TEST_F(ReplayProgram, ARevivedRunWithItsResultsReplaysExactly) {
     ASSERT_TRUE(replayed.is_object()) << log;
     ASSERT_EQ(replayed["runs"].size(), 1u);
     EXPECT_EQ(replayed["runs"][0], recorded["runs"][0]);
+}
+
+/// A run reached through the menus (login, level select, ready screen, the
+/// loading screen's transition) replays from its own first frame.
+TEST_F(ReplayProgram, ARunStartedFromTheMenusReplaysExactly) {
+    const fs::path script = dir / "menus.txt";
+    std::ofstream(script) << readFile(LUMBA_JOURNEY_SCRIPTS "/first-start.txt") << "\n"
+                          << readFile(LUMBA_JOURNEY_SCRIPTS "/stage-won.txt");
+    json report;
+    const fs::path file = record({"--autoplay", "--script", script.string()}, 3800, report);
+    ASSERT_FALSE(file.empty());
+    const json recorded = json::parse(readFile(file));
+    ASSERT_EQ(recorded["run"]["mode"], "stage");
+    ASSERT_TRUE(recorded["outcome"].contains("results"));
+    std::string log;
+    const json replayed = play(file, 0, &log);
+    ASSERT_TRUE(replayed.is_object()) << log;
+    ASSERT_EQ(replayed["runs"].size(), 1u);
+    EXPECT_EQ(replayed["runs"][0], recorded["outcome"]);
 }
 
 /// The results screen's watch plays the run again and comes back to the same
