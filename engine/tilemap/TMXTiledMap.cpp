@@ -40,7 +40,11 @@ bool TMXTiledMap::initWithInfo(TMXMapInfo info) {
     setContentSize(info_.mapSizeInPixels());
     int z = 0;
     for (const TMXLayerInfo& l : info_.layers) {
-        TMXLayer* layer = TMXLayer::create(l, info_.tilesets, info_.tileSize);
+        Node* layer = nullptr;
+        if (l.kind == TMXLayerInfo::Kind::Image)
+            layer = TMXImageLayer::create(l, info_);
+        else
+            layer = TMXLayer::create(l, info_);
         if (!layer) return false;
         addChild(layer, z++);
     }
@@ -55,6 +59,19 @@ TMXLayer* TMXTiledMap::getLayer(const std::string& name) const {
         if (layer && layer->getLayerName() == name) return layer;
     }
     return nullptr;
+}
+
+TMXImageLayer* TMXTiledMap::getImageLayer(const std::string& name) const {
+    for (Node* child : getChildren()) {
+        auto* layer = dynamic_cast<TMXImageLayer*>(child);
+        if (layer && layer->getLayerName() == name) return layer;
+    }
+    return nullptr;
+}
+
+void TMXTiledMap::advanceAnimations(float seconds) {
+    for (Node* child : getChildren())
+        if (auto* layer = dynamic_cast<TMXLayer*>(child)) layer->advanceAnimation(seconds);
 }
 
 bool TMXTiledMap::removeLayer(const std::string& name) {

@@ -1,6 +1,8 @@
 #pragma once
-// TMXTiledMap: a node holding a TMX map's tile layers (as TMXLayer children,
-// in file order, z = index) and its object groups.
+// TMXTiledMap: a node holding a TMX map's tile layers (TMXLayer children) and
+// image layers (TMXImageLayer children), in drawing order (z = index; layers
+// of <group>s flattened in place), and its object groups (data only: objects
+// are not drawn).
 //
 // Content size = map size in pixels; anchor (0,0). Object coordinates are
 // in the map's own space: bottom-left corner, y up (see TMXMapInfo.h).
@@ -12,6 +14,7 @@
 #include <vector>
 
 #include "engine/scene/Node.h"
+#include "engine/tilemap/TMXImageLayer.h"
 #include "engine/tilemap/TMXLayer.h"
 #include "engine/tilemap/TMXMapInfo.h"
 
@@ -34,7 +37,14 @@ public:
 
     /// The tile layer child with that name, or null (also after it was removed).
     TMXLayer* getLayer(const std::string& name) const;
-    /// Removes the named layer; false when there is none.
+    /// The image layer child with that name, or null.
+    TMXImageLayer* getImageLayer(const std::string& name) const;
+    /// Moves every tile layer's animations on by `seconds` (they also advance
+    /// by themselves every frame while the map is on stage).
+    void advanceAnimations(float seconds);
+    /// Map-wide values as read ("backgroundcolor", render order, infinite-map origin).
+    const TMXMapInfo& getMapInfo() const { return info_; }
+    /// Removes the named tile layer; false when there is none.
     bool removeLayer(const std::string& name);
     /// The object group with that name, or null.
     const TMXObjectGroup* getObjectGroup(const std::string& name) const;

@@ -281,7 +281,7 @@ TEST_F(TMXTiledMapTest, BadInputIsLoggedAndGivesNull) {
          withData(R"(encoding="base64" compression="zlib")", base64({1, 2, 3, 4, 5}))},
         {"zlib truncated",
          withData(R"(encoding="base64" compression="zlib")", base64(truncatedZlib))},
-        {"unknown compression", withData(R"(encoding="base64" compression="zstd")", base64(raw))},
+        {"unknown compression", withData(R"(encoding="base64" compression="lzma")", base64(raw))},
         {"xml tiles", withData("", "<tile gid=\"1\"/>")},
         {"no image",
          R"(<map width="1" height="1" tilewidth="1" tileheight="1"><tileset firstgid="1"/></map>)"},
