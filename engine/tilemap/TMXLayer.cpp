@@ -87,15 +87,18 @@ size_t TMXLayer::tilesetIndex(uint32_t gid) const {
     return t == 0 ? kNoTileset : t - 1;  // below every tileset's first gid: none
 }
 
-Texture2D* TMXLayer::textureFor(size_t tileset, uint32_t localId) {
+Texture2D* TMXLayer::textureFor(size_t tileset, uint32_t localId, bool transposed) {
     const TMXTilesetInfo& ts = tilesets_[tileset];
     const TMXTileInfo* tile = ts.isImageCollection() ? ts.tile(localId) : nullptr;
     if (ts.isImageCollection() && (!tile || tile->imageSource.empty())) return nullptr;
-    const auto key = std::make_pair(tileset, ts.isImageCollection() ? localId : 0u);
+    // Local ids stay below bit 28, so the top bit can tell the transposed copy.
+    const uint32_t id = (ts.isImageCollection() ? localId : 0u) | (transposed ? 0x80000000u : 0u);
+    const auto key = std::make_pair(tileset, id);
     auto it = textures_.find(key);
     if (it != textures_.end()) return it->second.get();
-    Texture2D* tex = tile ? loadTMXPicture(tile->imageSource, tile->hasTrans, tile->trans)
-                          : loadTMXPicture(ts.imageSource, ts.hasTrans, ts.trans);
+    Texture2D* tex =
+        tile ? loadTMXPicture(tile->imageSource, tile->hasTrans, tile->trans, transposed)
+             : loadTMXPicture(ts.imageSource, ts.hasTrans, ts.trans, transposed);
     if (!tex)
         logWarning("TMX: layer \"%s\": tileset picture %s not loaded; its tiles are not drawn",
                    info_.name.c_str(), tile ? tile->imageSource.c_str() : ts.imageSource.c_str());
@@ -108,9 +111,12 @@ uint32_t TMXLayer::currentFrame(size_t tileset, uint32_t localId) const {
     if (!tile || tile->animation.empty()) return localId;
     long long total = 0;
     for (const TMXAnimationFrame& f : tile->animation) total += f.durationMs;
-    auto t = static_cast<long long>(std::floor(animationMs_)) % total;
+    // A frame stays until its time is over, so at the very moment a frame's
+    // time ends it is still shown (as in the editor).
+    auto t = static_cast<long long>(std::floor(animationMs_));
+    if (t > 0) t = (t - 1) % total + 1;
     for (const TMXAnimationFrame& f : tile->animation) {
-        if (t < f.durationMs) return f.tileId;
+        if (t <= f.durationMs) return f.tileId;
         t -= f.durationMs;
     }
     return tile->animation.back().tileId;
@@ -159,8 +165,9 @@ void TMXLayer::rebuild() {
         const TMXTilesetInfo& ts = tilesets_[t];
         const TMXTileInfo* tile = ts.tile((raw & kTMXGidMask) - ts.firstGid);
         if (tile && !tile->animation.empty()) animated_ = true;
+        // Transposed tiles are drawn from a transposed copy of their picture.
         if (ts.isImageCollection() || ts.tileSize != tileSize_ || ts.tileOffset != Vec2() ||
-            animated_)
+            animated_ || (raw & kTMXFlipDiagonal))
             ordered_ = true;
     }
     for (Batch& b : batches_)
@@ -230,25 +237,32 @@ void TMXLayer::rebuildColumns() {
 bool TMXLayer::placeTile(OrderedTile& tile, uint32_t localId) {
     const TMXTilesetInfo& ts = tilesets_[tile.tileset];
     const uint32_t shown = currentFrame(tile.tileset, localId);
-    Texture2D* tex = textureFor(tile.tileset, shown);
+    uint32_t flags = tile.gid & ~kTMXGidMask;
+    // A transposed tile is drawn from the transposed picture, upright: what is
+    // left of its flags are the two mirrors.
+    const bool transposed = (flags & kTMXFlipDiagonal) != 0;
+    flags &= ~kTMXFlipDiagonal;
+    Texture2D* tex = textureFor(tile.tileset, shown, transposed);
     tile.texture = tex;
     if (!tex) return false;
-    const Size picture = tex->getContentSizeInPixels();
+    Size picture = tex->getContentSizeInPixels();
+    if (transposed) std::swap(picture.width, picture.height);  // the original's size
     Rect r;
-    Size drawn;
     if (ts.isImageCollection()) {
         r = Rect(0, 0, picture.width, picture.height);
-        drawn = picture;
     } else {
         r = ts.rectForGid(ts.firstGid + shown, picture);
         if (r.getMaxX() > picture.width || r.getMaxY() > picture.height) {
             tile.texture = nullptr;  // past the picture
             return false;
         }
-        drawn = ts.tileSize;
     }
-    const uint32_t flags = tile.gid & ~kTMXGidMask;
-    if (flags & kTMXFlipDiagonal) std::swap(drawn.width, drawn.height);
+    if (transposed) {
+        r = Rect(r.getMinY(), r.getMinX(), r.size.height, r.size.width);
+        std::swap(picture.width, picture.height);
+    }
+    // Drawn at its own size (transposed: with width and height swapped).
+    const Size drawn = r.size;
     const float x0 = static_cast<float>(tile.col) * tileSize_.width + ts.tileOffset.x;
     const float y0 =
         static_cast<float>(info_.height - 1 - tile.row) * tileSize_.height - ts.tileOffset.y;

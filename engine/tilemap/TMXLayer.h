@@ -15,7 +15,9 @@
 // node's colour and its opacity (the layer's effective opacity at load).
 //
 // Drawing order: when no tile can overlap another (every tile the size of the
-// grid, no tile offset, no animation, no image-collection tiles), the quads
+// grid, no tile offset, no animation, no image-collection tiles) and none is
+// transposed (anti-diagonal flip: drawn from a transposed copy of the picture,
+// see TMXPicture.h), the quads
 // are built once sorted by column, one batch per tileset texture, and each
 // frame only the columns that can be on screen are transformed and submitted
 // (one Renderer::drawTriangles call per texture and 16383 tiles). Otherwise
@@ -27,7 +29,8 @@
 // Animation: tiles with an <animation> show the frame for the time since the
 // layer was created, advanced by update(dt) (scheduled while the layer is on
 // stage, or call advanceAnimation). Every tile of one kind shows the same
-// frame, starting with frame 0.
+// frame, starting with frame 0; a frame of d ms is shown for times in
+// (start, start + d], so at the moment it ends it is still shown.
 //
 // Parallax: see TMXParallax.h. A tileset picture that is missing draws none
 // of its tiles (the load logs it).
@@ -118,7 +121,7 @@ private:
     bool setUp(const TMXLayerInfo& info, const std::vector<TMXTilesetInfo>& tilesets,
                const Size& mapTileSize, TMXRenderOrder order, Vec2 parallaxOrigin, float mapHeight);
     size_t tilesetIndex(uint32_t gid) const;
-    Texture2D* textureFor(size_t tileset, uint32_t localId);
+    Texture2D* textureFor(size_t tileset, uint32_t localId, bool transposed = false);
     /// Fills `tile.quad` and `tile.texture` for the tile's current frame; false when nothing to
     /// draw.
     bool placeTile(OrderedTile& tile, uint32_t localId);

@@ -443,10 +443,11 @@ private:
         return true;
     }
 
-    /// Reads tile data (any encoding) into `gids`, exactly `count` of them.
-    bool tileData(const tinyxml2::XMLElement* data, size_t count, const std::string& what,
-                  std::vector<uint32_t>& gids) {
-        const std::string encoding = strAttr(data, "encoding");
+    /// Reads the tiles held by `data` (a <data> or one of its <chunk>s) into
+    /// `gids`, exactly `count` of them, in the encoding `attrs` (the <data>) names.
+    bool tileData(const tinyxml2::XMLElement* attrs, const tinyxml2::XMLElement* data, size_t count,
+                  const std::string& what, std::vector<uint32_t>& gids) {
+        const std::string encoding = strAttr(attrs, "encoding");
         if (encoding.empty()) {
             // <tile gid=> elements, one per tile; a <tile/> without gid is empty.
             gids.clear();
@@ -472,7 +473,7 @@ private:
         }
         const char* text = data->GetText();
         std::string error;
-        if (!decodeTileData(text ? text : "", encoding, strAttr(data, "compression"), count, gids,
+        if (!decodeTileData(text ? text : "", encoding, strAttr(attrs, "compression"), count, gids,
                             error))
             return fail(what + ": " + error);
         return true;
@@ -498,9 +499,8 @@ private:
                     !intAttr(ch, "width", 1, 1024, -1, k.width) || k.width < 0 ||
                     !intAttr(ch, "height", 1, 1024, -1, k.height) || k.height < 0)
                     return fail(what + ": chunk position or size out of range");
-                if (!tileData(ch, static_cast<size_t>(k.width * k.height), what, k.gids))
+                if (!tileData(data, ch, static_cast<size_t>(k.width * k.height), what, k.gids))
                     return false;
-                // The chunk's attributes come from <data>, not from the chunk.
                 chunks.push_back(std::move(k));
             }
             chunks_.push_back(std::move(chunks));
@@ -514,7 +514,7 @@ private:
         if (w * h > kMaxTiles) return fail(what + " has too many tiles");
         l.width = static_cast<int>(w);
         l.height = static_cast<int>(h);
-        if (!tileData(data, static_cast<size_t>(w * h), what, l.gids)) return false;
+        if (!tileData(data, data, static_cast<size_t>(w * h), what, l.gids)) return false;
         noteFlags(l.gids);
         chunks_.emplace_back();
         out_.layers.push_back(std::move(l));

@@ -19,6 +19,7 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -233,13 +234,26 @@ protected:
             ASSERT_TRUE(eng::decodeImageFile(c.theirs.string(), theirs, error)) << error;
             eng::TMXTiledMap& map = *maps[i];
             if (c.advanceMs > 0) map.advanceAnimations(static_cast<float>(c.advanceMs) / 1000.f);
+            // The editor's picture spans every layer where its offset puts it
+            // (an image layer counting as the whole map); its top-left corner
+            // is the top-left of that span.
+            const eng::Size size = map.getContentSize();
+            float minX = 0.f, minY = 0.f, maxX = size.width, maxY = size.height;
+            for (eng::Node* layer : map.getChildren()) {
+                const eng::Vec2 offset{layer->getPositionX(), -layer->getPositionY()};
+                const eng::Size extent =
+                    dynamic_cast<eng::TMXImageLayer*>(layer) ? size : layer->getContentSize();
+                minX = std::min(minX, offset.x), minY = std::min(minY, offset.y);
+                maxX = std::max(maxX, offset.x + extent.width);
+                maxY = std::max(maxY, offset.y + extent.height);
+            }
+            EXPECT_EQ(theirs.width, static_cast<int>(std::ceil(maxX - minX)));
+            EXPECT_EQ(theirs.height, static_cast<int>(std::ceil(maxY - minY)));
+            map.setPosition(-minX, static_cast<float>(theirs.height) + minY - size.height);
             // The editor's renderer leaves the background colour out, and so do we.
             eng::ImageData ours;
             ASSERT_TRUE(eng::snapshotNode(map, theirs.width, theirs.height, kUnder, ours, error))
                 << error;
-            const eng::Size size = map.getContentSize();
-            EXPECT_EQ(theirs.width, static_cast<int>(size.width));
-            EXPECT_EQ(theirs.height, static_cast<int>(size.height));
             if (keep) {
                 const fs::path out = fs::path(keep) / fs::path(rel).replace_extension("");
                 fs::create_directories(out.parent_path());
@@ -297,4 +311,12 @@ TEST_F(EditorRenderComparisonTest, EditorsOrthogonalExampleMaps) {
     }
     ASSERT_FALSE(orthogonal.empty());
     compareAll(orthogonal);
+}
+
+TEST_F(EditorRenderComparisonTest, OwnMapsOneFeatureEach) {
+    const fs::path maps = fs::path(LUMBA_TEST_SOURCE_DIR) / "tests/engine/tilemap/maps";
+    fs::copy(maps, work_ / "own", fs::copy_options::recursive);
+    std::vector<MapCase> cases = casesUnder("own");
+    ASSERT_FALSE(cases.empty());
+    compareAll(cases);
 }
