@@ -320,3 +320,21 @@ TEST_F(EditorRenderComparisonTest, OwnMapsOneFeatureEach) {
     ASSERT_FALSE(cases.empty());
     compareAll(cases);
 }
+
+TEST_F(EditorRenderComparisonTest, GeneratedSegmentsOneOfEachKind) {
+    const char* assets = std::getenv("LUMBA_ASSET_DIR");
+    if (!assets || !fs::is_directory(fs::path(assets) / "map"))
+        GTEST_SKIP() << "no generated content in this build";
+    fs::copy(fs::path(assets) / "map", work_ / "generated", fs::copy_options::recursive);
+    // The first segment of each kind (stages, endless, bonus, tutorial).
+    std::vector<MapCase> firsts;
+    std::vector<fs::path> kinds;
+    for (const MapCase& c : casesUnder("generated")) {
+        const fs::path kind = *fs::relative(c.file, work_ / "generated").begin();
+        if (std::find(kinds.begin(), kinds.end(), kind) != kinds.end()) continue;
+        kinds.push_back(kind);
+        firsts.push_back(c);
+    }
+    ASSERT_GE(firsts.size(), 3u);
+    compareAll(firsts);
+}
