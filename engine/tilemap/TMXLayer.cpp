@@ -15,9 +15,9 @@ namespace {
 constexpr size_t kTilesPerCall = 16383;  // 4 vertices each must fit 16-bit indices
 constexpr size_t kNoTileset = static_cast<size_t>(-1);
 
-/// Texture coordinates of the quad's corners (bottom-left, bottom-right,
-/// top-left, top-right) for a picture rectangle and the tile's flag bits.
-void cornerUVs(float u0, float v0, float u1, float v1, uint32_t flags, Vertex quad[4]) {
+}  // namespace
+
+void tmxCornerUVs(float u0, float v0, float u1, float v1, uint32_t flags, Vertex quad[4]) {
     // Corner positions in the drawn tile, s right and t down.
     static const float kCorners[4][2] = {{0, 1}, {1, 1}, {0, 0}, {1, 0}};
     for (int k = 0; k < 4; ++k) {
@@ -31,7 +31,6 @@ void cornerUVs(float u0, float v0, float u1, float v1, uint32_t flags, Vertex qu
         quad[k].v = v0 + t * (v1 - v0);
     }
 }
-}  // namespace
 
 TMXLayer* TMXLayer::create(const TMXLayerInfo& info, const std::vector<TMXTilesetInfo>& tilesets,
                            const Size& mapTileSize) {
@@ -223,9 +222,9 @@ void TMXLayer::rebuildColumns() {
                            {x1, y0, 0, 0, white},
                            {x0, y1, 0, 0, white},
                            {x1, y1, 0, 0, white}};
-            cornerUVs(r.getMinX() / picture.width, r.getMinY() / picture.height,
-                      r.getMaxX() / picture.width, r.getMaxY() / picture.height, raw & ~kTMXGidMask,
-                      q);
+            tmxCornerUVs(r.getMinX() / picture.width, r.getMinY() / picture.height,
+                         r.getMaxX() / picture.width, r.getMaxY() / picture.height,
+                         raw & ~kTMXGidMask, q);
             b.vertices.insert(b.vertices.end(), q, q + 4);
         }
     }
@@ -272,8 +271,8 @@ bool TMXLayer::placeTile(OrderedTile& tile, uint32_t localId) {
     tile.quad[1] = {x1, y0, 0, 0, white};
     tile.quad[2] = {x0, y1, 0, 0, white};
     tile.quad[3] = {x1, y1, 0, 0, white};
-    cornerUVs(r.getMinX() / picture.width, r.getMinY() / picture.height,
-              r.getMaxX() / picture.width, r.getMaxY() / picture.height, flags, tile.quad);
+    tmxCornerUVs(r.getMinX() / picture.width, r.getMinY() / picture.height,
+                 r.getMaxX() / picture.width, r.getMaxY() / picture.height, flags, tile.quad);
     return true;
 }
 

@@ -50,6 +50,12 @@ namespace eng {
 
 class Texture2D;
 
+/// Texture coordinates of a tile quad's corners (bottom-left, bottom-right,
+/// top-left, top-right) for the picture rectangle (u0, v0)-(u1, v1), v down,
+/// mirrored as the flag bits say (anti-diagonal first, then horizontal, then
+/// vertical).
+void tmxCornerUVs(float u0, float v0, float u1, float v1, uint32_t flags, Vertex quad[4]);
+
 class TMXLayer : public Node {
 public:
     /// Builds the layer from `info` with the map's tilesets; `mapTileSize` is the grid.

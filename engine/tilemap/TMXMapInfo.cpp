@@ -7,6 +7,9 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <memory>
 
 #include "engine/base/Log.h"
 #include "engine/resources/FileUtils.h"
@@ -140,6 +143,12 @@ const TMXObject* TMXObjectGroup::getObject(const std::string& name) const {
     for (const TMXObject& o : objects_)
         if (o.name == name) return &o;
     return nullptr;
+}
+
+bool TMXObjectGroup::hasTileObjects() const {
+    for (const TMXObject& o : objects_)
+        if ((o.gid & kTMXGidMask) != 0) return true;
+    return false;
 }
 
 const TMXTilesetInfo* TMXMapInfo::tilesetForGid(uint32_t gid) const {
@@ -608,29 +617,118 @@ private:
         return true;
     }
 
+    /// A template (.tx) as read once: its <object> and the gid that tile
+    /// number 0 of its tileset has in this map (0 when the map lacks it).
+    struct Template {
+        std::unique_ptr<tinyxml2::XMLDocument> doc;
+        const tinyxml2::XMLElement* object = nullptr;
+        long gidShift = 0;
+        bool tileset = false;
+        bool mapped = false;
+    };
+
+    const Template* objectTemplate(const std::string& path) {
+        auto it = templates_.find(path);
+        if (it != templates_.end()) return it->second.object ? &it->second : nullptr;
+        Template& t = templates_[path];
+        FileUtils* fu = FileUtils::getInstance();
+        const std::string text =
+            fu->fullPathForFilename(path).empty() ? std::string() : fu->getStringFromFile(path);
+        t.doc = std::make_unique<tinyxml2::XMLDocument>();
+        if (text.empty() || t.doc->Parse(text.data(), text.size()) != tinyxml2::XML_SUCCESS ||
+            !t.doc->RootElement() || std::string(t.doc->RootElement()->Name()) != "template") {
+            unsupported("object template " + path +
+                        " cannot be read: its objects keep only "
+                        "their own attributes");
+            return nullptr;
+        }
+        t.object = t.doc->RootElement()->FirstChildElement("object");
+        if (const auto* ts = t.doc->RootElement()->FirstChildElement("tileset")) {
+            t.tileset = true;
+            long first;
+            const char* src = ts->Attribute("source");
+            if (src && intAttr(ts, "firstgid", 1, 0x0fffffff, 1, first)) {
+                const std::string tsx = joinPath(path, src);
+                for (const TMXTilesetInfo& m : out_.tilesets)
+                    if (!m.tsxSource.empty() &&
+                        std::filesystem::path(m.tsxSource).lexically_normal() ==
+                            std::filesystem::path(tsx).lexically_normal()) {
+                        t.gidShift = static_cast<long>(m.firstGid) - first;
+                        t.mapped = true;
+                    }
+            }
+            if (!t.mapped)
+                unsupported("object template " + path + " names a tileset the map does not use");
+        }
+        return t.object ? &t : nullptr;
+    }
+
+    /// Reads a gid attribute (flag bits kept); false when malformed.
+    static bool gidAttr(const tinyxml2::XMLElement* o, uint32_t& gid) {
+        const char* g = o->Attribute("gid");
+        if (!g) return true;
+        char* end = nullptr;
+        errno = 0;
+        const long long v = std::strtoll(g, &end, 10);
+        if (end == g || *end != '\0' || errno != 0 || v < 0 || v > 0xffffffffLL) return false;
+        gid = static_cast<uint32_t>(v);
+        return true;
+    }
+
     bool objectGroup(const tinyxml2::XMLElement* e, const Inherited& in) {
         TMXObjectGroup g;
         g.name_ = strAttr(e, "name");
+        const std::string what = "object group \"" + g.name_ + "\"";
+        g.indexOrder_ = strAttr(e, "draworder") == "index";
         readProperties(e, g.properties_);
-        (void)in;  // objects keep the file's coordinates; the game places them itself
+        Inherited c;
+        if (!common(e, in, "objectgroup", c)) return false;
         // Infinite maps learn their height from the chunks: place against 0 now
         // and move later (placeChunks).
         const float mapHeight = out_.infinite ? 0.f : out_.mapSizeInPixels().height;
         for (const auto* o = e->FirstChildElement("object"); o;
              o = o->NextSiblingElement("object")) {
             TMXObject obj;
+            // A template gives what the object does not say itself.
+            const tinyxml2::XMLElement* base = nullptr;
+            const Template* tmpl = nullptr;
+            if (const char* tx = o->Attribute("template")) {
+                obj.templateFile = joinPath(source_, tx);
+                tmpl = objectTemplate(obj.templateFile);
+                if (tmpl) base = tmpl->object;
+            }
+            auto attr = [&](const char* name) -> const tinyxml2::XMLElement* {
+                if (o->Attribute(name) || !base || !base->Attribute(name)) return o;
+                return base;
+            };
             float fx, fy;
             if (!floatAttr(o, "x", 0.f, fx) || !floatAttr(o, "y", 0.f, fy) ||
-                !floatAttr(o, "width", 0.f, obj.width) || !floatAttr(o, "height", 0.f, obj.height))
-                return fail("object group \"" + g.name_ + "\": object coordinates are not numbers");
-            if (o->Attribute("template"))
-                unsupported("object templates (.tx): only the object's own attributes are read");
-            obj.name = strAttr(o, "name");
-            obj.type = o->Attribute("type") ? strAttr(o, "type") : strAttr(o, "class");
+                !floatAttr(attr("width"), "width", 0.f, obj.width) ||
+                !floatAttr(attr("height"), "height", 0.f, obj.height) ||
+                !floatAttr(attr("rotation"), "rotation", 0.f, obj.rotation))
+                return fail(what + ": object coordinates are not numbers");
+            long visible;
+            if (!intAttr(attr("visible"), "visible", 0, 1, 1, visible))
+                return fail(what + ": object visible must be 0 or 1");
+            obj.visible = visible != 0;
+            if (!gidAttr(attr("gid"), obj.gid)) return fail(what + ": object gid out of range");
+            if (attr("gid") == base && obj.gid != 0) {
+                // The template's gid counts in the template's tileset.
+                if (tmpl && tmpl->mapped)
+                    obj.gid = static_cast<uint32_t>(static_cast<long>(obj.gid & kTMXGidMask) +
+                                                    tmpl->gidShift) |
+                              (obj.gid & ~kTMXGidMask);
+                else
+                    obj.gid = 0;
+            }
+            obj.name = strAttr(attr("name"), "name");
+            const auto* typed = o->Attribute("type") || o->Attribute("class") ? o : base ? base : o;
+            obj.type = typed->Attribute("type") ? strAttr(typed, "type") : strAttr(typed, "class");
             obj.x = fx;
             // File y is the top edge, downwards from the map's top (tile objects:
             // the bottom edge); ours is the bottom edge, upwards from the bottom.
-            obj.y = o->Attribute("gid") ? mapHeight - fy : mapHeight - fy - obj.height;
+            obj.y = obj.gid != 0 ? mapHeight - fy : mapHeight - fy - obj.height;
+            if (base) readProperties(base, obj.properties);
             readProperties(o, obj.properties);
             obj.properties.set("name", obj.name);
             obj.properties.set("type", obj.type);
@@ -640,7 +738,14 @@ private:
             obj.properties.set("height", fmtFloat(obj.height));
             g.objects_.push_back(std::move(obj));
         }
+        TMXLayerInfo l;
+        l.kind = TMXLayerInfo::Kind::Objects;
+        l.name = g.name_;
+        applyCommon(c, in, l);
+        l.objectGroup = out_.objectGroups.size();
         out_.objectGroups.push_back(std::move(g));
+        chunks_.emplace_back();
+        out_.layers.push_back(std::move(l));
         return true;
     }
 
@@ -649,6 +754,7 @@ private:
     std::vector<std::string> unsupported_;
     /// Per entry of out_.layers: the chunks of an infinite map's tile layer.
     std::vector<std::vector<Chunk>> chunks_;
+    std::map<std::string, Template> templates_;
 };
 
 }  // namespace

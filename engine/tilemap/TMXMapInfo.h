@@ -9,10 +9,12 @@
 // from the top edge). Layer offsets, tile offsets and parallax origins stay in
 // file terms (x right, y down).
 //
-// Group layers are flattened: every tile or image layer inside a <group> is
-// listed in `TMXMapInfo::layers` in drawing order with the group's opacity,
-// visibility, offset, tint and parallax already folded in; object groups inside
-// groups are listed in `objectGroups` like top-level ones.
+// Group layers are flattened: every tile, image or object layer inside a
+// <group> is listed in `TMXMapInfo::layers` in drawing order with the group's
+// opacity, visibility, offset, tint and parallax already folded in; object
+// groups inside groups are listed in `objectGroups` like top-level ones.
+// Objects made from a template (.tx) take the template's attributes and
+// properties where the object has none of its own.
 //
 // Infinite maps: the chunks of every layer are placed on one grid covering all
 // chunks; `TMXMapInfo::chunkOrigin` is that grid's top-left tile in the
@@ -112,7 +114,10 @@ struct TMXTilesetInfo {
 enum class TMXRenderOrder { RightDown, RightUp, LeftDown, LeftUp };
 
 struct TMXLayerInfo {
-    enum class Kind { Tiles, Image };
+    /// Objects: the place of object group `objectGroup` (index into
+    /// TMXMapInfo::objectGroups) in the drawing order, with its effective
+    /// visibility, opacity, offset, tint and parallax.
+    enum class Kind { Tiles, Image, Objects };
     Kind kind = Kind::Tiles;
     std::string name;
     /// Names of the enclosing groups, outermost first, joined with '/' ("" at top level).
@@ -137,6 +142,7 @@ struct TMXLayerInfo {
     bool hasTrans = false;
     Color3B trans;
     bool repeatX = false, repeatY = false;
+    size_t objectGroup = 0;
 
     uint32_t gidAt(int col, int rowFromTop) const {
         return rawGidAt(col, rowFromTop) & kTMXGidMask;
@@ -154,6 +160,13 @@ struct TMXObject {
     std::string type;
     float x = 0.f, y = 0.f;  // bottom-left corner, y up from the map's bottom edge
     float width = 0.f, height = 0.f;
+    /// Tile objects: the gid with its flag bits (0 for shapes and points).
+    uint32_t gid = 0;
+    /// Degrees clockwise around (x, y).
+    float rotation = 0.f;
+    bool visible = true;
+    /// The template (.tx) it was made from, joined to the map's folder; empty if none.
+    std::string templateFile;
     TMXProperties properties;
 
     Rect rect() const { return {x, y, width, height}; }
@@ -176,10 +189,16 @@ public:
     /// First object with that name, or null.
     const TMXObject* getObject(const std::string& name) const;
     const TMXProperties& getProperties() const { return properties_; }
+    /// True when some object shows a tile.
+    bool hasTileObjects() const;
+    /// "draworder": true for "index" (file order), false for "topdown"
+    /// (the default: drawn by their y, top first).
+    bool drawsInFileOrder() const { return indexOrder_; }
 
     std::string name_;
     std::vector<TMXObject> objects_;
     TMXProperties properties_;
+    bool indexOrder_ = false;
 };
 
 struct TMXMapInfo {
@@ -198,7 +217,7 @@ struct TMXMapInfo {
     Vec2 parallaxOrigin;
     TMXProperties properties;
     std::vector<TMXTilesetInfo> tilesets;  // sorted by firstGid
-    std::vector<TMXLayerInfo> layers;      // tile and image layers, drawing order
+    std::vector<TMXLayerInfo> layers;      // tile, image and object layers, drawing order
     std::vector<TMXObjectGroup> objectGroups;
 
     Size mapSizeInPixels() const {

@@ -41,10 +41,18 @@ bool TMXTiledMap::initWithInfo(TMXMapInfo info) {
     int z = 0;
     for (const TMXLayerInfo& l : info_.layers) {
         Node* layer = nullptr;
-        if (l.kind == TMXLayerInfo::Kind::Image)
+        if (l.kind == TMXLayerInfo::Kind::Image) {
             layer = TMXImageLayer::create(l, info_);
-        else
+        } else if (l.kind == TMXLayerInfo::Kind::Objects) {
+            // Only groups that show tiles get a (hidden) node.
+            if (l.objectGroup >= info_.objectGroups.size() ||
+                !info_.objectGroups[l.objectGroup].hasTileObjects())
+                continue;
+            layer = TMXObjectLayer::create(l, info_);
+            if (layer) layer->setVisible(false);
+        } else {
             layer = TMXLayer::create(l, info_);
+        }
         if (!layer) return false;
         addChild(layer, z++);
     }
@@ -67,6 +75,13 @@ TMXImageLayer* TMXTiledMap::getImageLayer(const std::string& name) const {
         if (layer && layer->getLayerName() == name) return layer;
     }
     return nullptr;
+}
+
+void TMXTiledMap::setDrawsTileObjects(bool draw) {
+    drawsTileObjects_ = draw;
+    for (Node* child : getChildren())
+        if (auto* layer = dynamic_cast<TMXObjectLayer*>(child))
+            layer->setVisible(draw && layer->isGroupVisible());
 }
 
 void TMXTiledMap::advanceAnimations(float seconds) {

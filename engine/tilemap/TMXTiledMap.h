@@ -1,8 +1,9 @@
 #pragma once
 // TMXTiledMap: a node holding a TMX map's tile layers (TMXLayer children) and
 // image layers (TMXImageLayer children), in drawing order (z = index; layers
-// of <group>s flattened in place), and its object groups (data only: objects
-// are not drawn).
+// of <group>s flattened in place), and its object groups (data; an object
+// group with tile objects also gets a TMXObjectLayer child, hidden unless
+// setDrawsTileObjects(true)).
 //
 // Content size = map size in pixels; anchor (0,0). Object coordinates are
 // in the map's own space: bottom-left corner, y up (see TMXMapInfo.h).
@@ -17,6 +18,7 @@
 #include "engine/tilemap/TMXImageLayer.h"
 #include "engine/tilemap/TMXLayer.h"
 #include "engine/tilemap/TMXMapInfo.h"
+#include "engine/tilemap/TMXObjectLayer.h"
 
 namespace eng {
 
@@ -39,6 +41,10 @@ public:
     TMXLayer* getLayer(const std::string& name) const;
     /// The image layer child with that name, or null.
     TMXImageLayer* getImageLayer(const std::string& name) const;
+    /// Shows or hides the tile objects of the object groups (TMXObjectLayer
+    /// children, hidden by default: the game draws its own objects).
+    void setDrawsTileObjects(bool draw);
+    bool drawsTileObjects() const { return drawsTileObjects_; }
     /// Moves every tile layer's animations on by `seconds` (they also advance
     /// by themselves every frame while the map is on stage).
     void advanceAnimations(float seconds);
@@ -57,6 +63,7 @@ public:
 
 private:
     TMXMapInfo info_;
+    bool drawsTileObjects_ = false;
 };
 
 }  // namespace eng

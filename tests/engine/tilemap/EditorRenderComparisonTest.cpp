@@ -1,13 +1,14 @@
 // Our tile-map renderer against the map editor's own command-line renderer
 // (tmxrasterizer, from Debian's "tiled" package): the orthogonal example maps
-// the package ships and our own small maps in tests/engine/tilemap/maps, one
-// feature each, must come out the same picture: at most 0.5 % of the pixels
-// may differ by more than 8 in a channel.
+// the package ships, our own small maps in tests/engine/tilemap/maps (one
+// feature each) and one generated segment of each kind must come out the same
+// picture: at most 0.5 % of the pixels may differ by more than 8 in a channel.
 //
 // Both pictures are laid over one opaque colour before they are compared, so
-// transparency counts the same whichever way a renderer stores it. Object
-// groups are data to us (never drawn), so the editor's renderer is told to
-// hide them. A map property "compare-advance-ms" advances tile animations by
+// transparency counts the same whichever way a renderer stores it. Tile
+// objects are drawn by both (our maps draw them when asked); object groups
+// without any are hidden from the editor's renderer, which would outline their
+// shapes. A map property "compare-advance-ms" advances tile animations by
 // that many milliseconds in both renderers.
 //
 // Set LUMBA_TMX_COMPARE_OUT to a folder to keep both pictures of every map.
@@ -23,7 +24,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <iostream>
 #include <string>
 #include <vector>
 
@@ -201,12 +201,23 @@ protected:
             logged_.clear();
             eng::RefPtr<eng::TMXTiledMap> map(eng::TMXTiledMap::create(rel));
             ASSERT_TRUE(map) << rel << " did not load:\n" << logged_;
-            for (const eng::TMXObjectGroup& g : map->getObjectGroups())
+            // Object groups of plain tile objects are drawn by both. Others are
+            // hidden from both: shapes and points are drawn by the editor only,
+            // this version of its renderer draws objects made from templates as
+            // outlines, and a picture turned by a free angle is sampled
+            // smoothly there and texel by texel here.
+            map->setDrawsTileObjects(true);
+            for (const eng::TMXObjectGroup& g : map->getObjectGroups()) {
+                const auto& objects = g.getObjects();
+                if (std::all_of(objects.begin(), objects.end(), [](const eng::TMXObject& o) {
+                        return o.gid != 0 && o.templateFile.empty() &&
+                               std::fmod(o.rotation, 90.f) == 0.f;
+                    }))
+                    continue;
                 c.hidden.push_back(g.getGroupName());
-            if (map->getChildrenCount() == 0) {
-                // Objects only: nothing of ours to compare.
-                std::cout << "note: " << rel << " has no tile or image layer; not compared\n";
-                continue;
+                for (eng::Node* child : map->getChildren())
+                    if (auto* l = dynamic_cast<eng::TMXObjectLayer*>(child))
+                        if (l->getLayerName() == g.getGroupName()) l->setVisible(false);
             }
             c.advanceMs = map->getProperties().getInt("compare-advance-ms", 0);
             c.theirs = c.file;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <zlib.h>
 
+#include <cmath>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -538,6 +539,55 @@ TEST_F(TMXTiledMapTest, ParallaxLayersMoveRelativeToTheCamera) {
     // Camera 20 px back: the near layer moves 20, the far one a quarter of that.
     EXPECT_FLOAT_EQ(leftEdge("near", -20.f), 28.f);
     EXPECT_FLOAT_EQ(leftEdge("far", -20.f), 13.f);
+}
+
+TEST_F(TMXTiledMapTest, TileObjectsAreDrawnOnlyWhenAsked) {
+    std::filesystem::create_directories(root_ / "map/sets");
+    write("map/sets/set.tsx",
+          R"(<tileset name="set" tilewidth="16" tileheight="16" tilecount="4" columns="2">
+ <image source="../tiles.png" width="32" height="32"/></tileset>)");
+    // The template's gid 2 counts in the template's own numbering (first gid 1).
+    write("map/door.tx", R"(<template><tileset firstgid="1" source="sets/set.tsx"/>
+ <object name="door" gid="2" width="32" height="16"><properties><property name="locked" value="1"/></properties></object>
+</template>)");
+    write("map/objects.tmx",
+          R"(<map orientation="orthogonal" width="4" height="3" tilewidth="16" tileheight="16">
+ <tileset firstgid="11" source="sets/set.tsx"/>
+ <objectgroup name="things">
+  <object id="1" template="door.tx" x="8" y="40"/>
+  <object id="2" gid="13" x="0" y="20" width="16" height="16" rotation="-30"/>
+  <object id="3" name="marker" x="1" y="2" width="3" height="4"/>
+ </objectgroup>
+</map>)");
+    RefPtr<TMXTiledMap> map(TMXTiledMap::create("map/objects.tmx"));
+    ASSERT_TRUE(map) << logged;
+    const auto& objects = map->getObjectGroup("things")->getObjects();
+    ASSERT_EQ(objects.size(), 3u);
+    EXPECT_EQ(objects[0].name, "door");
+    EXPECT_EQ(objects[0].gid, 12u);
+    EXPECT_EQ(objects[0].templateFile, "map/door.tx");
+    EXPECT_EQ(objects[0].width, 32.f);
+    EXPECT_EQ(objects[0].getInt("locked"), 1);
+    EXPECT_FLOAT_EQ(objects[0].y, 8.f);  // a tile object's file y is its bottom edge
+    EXPECT_FLOAT_EQ(objects[2].y, 42.f);
+    // Hidden by default: the game draws its own objects.
+    fixture::RecordingRenderer r;
+    map->visit(r, AffineTransform::identity(), 255, Color3B::WHITE);
+    EXPECT_TRUE(r.draws.empty());
+    map->setDrawsTileObjects(true);
+    map->visit(r, AffineTransform::identity(), 255, Color3B::WHITE);
+    // Top down: the turned tile (file y 20) before the door (file y 40); the marker is not drawn.
+    ASSERT_EQ(r.draws.size(), 2u);
+    // Turned 30 degrees anticlockwise about its bottom-left corner (0, 28).
+    const Vertex& br = r.draws[0].vertices[1];
+    EXPECT_NEAR(br.x, 16.f * std::cos(0.5235988f), 1e-3f);
+    EXPECT_NEAR(br.y, 28.f + 16.f * std::sin(0.5235988f), 1e-3f);
+    // The door: stretched to 32 x 16 with its bottom-left at (8, 8).
+    const Vertex& doorBL = r.draws[1].vertices[0];
+    const Vertex& doorTR = r.draws[1].vertices[5];
+    EXPECT_EQ(Vec2(doorBL.x, doorBL.y), Vec2(8, 8));
+    EXPECT_EQ(Vec2(doorTR.x, doorTR.y), Vec2(40, 24));
+    EXPECT_FLOAT_EQ(doorBL.u, 0.5f);  // local tile 1: the picture's top-right
 }
 
 TEST_F(TMXTiledMapTest, WhatIsNotSupportedIsLoggedWithTheFile) {

@@ -255,6 +255,22 @@ def maps():
         chunk(16, -16, 16, 16, 7) + '  </data>\n </layer>\n',
         infinite=True)
 
+    # Tile objects: stretched, mirrored, turned about their bottom-left corner.
+    tmx('tile-objects.tmx', 8, 8,
+        tiles() +
+        ' <objectgroup name="things" opacity="0.9" offsetx="3" offsety="2">\n'
+        '  <object id="1" gid="6" x="8" y="24"/>\n'
+        f'  <object id="2" gid="{7 | H}" x="24" y="40" width="32" height="16"/>\n'
+        '  <object id="3" gid="6" x="32" y="64" width="48" height="16" rotation="90"/>\n'
+        '  <object id="5" gid="12" x="80" y="40" width="16" height="16" visible="0"/>\n'
+        f'  <object id="6" gid="{10 | V}" x="64" y="72" rotation="180"/>\n'
+        f'  <object id="7" gid="{11 | H}" x="88" y="100" width="32" height="16" rotation="-90"/>\n'
+        ' </objectgroup>\n'
+        # Sampled differently by the two renderers: left out of the comparison.
+        ' <objectgroup name="free-angle">\n'
+        f'  <object id="4" gid="{9 | V}" x="64" y="120" width="40" height="24" rotation="-30"/>\n'
+        ' </objectgroup>\n')
+
     # Tiles larger than the grid, from two tilesets, overlapping: the order counts.
     big = (' <tileset firstgid="1" name="big" tilewidth="32" tileheight="48" tilecount="4" columns="2">\n'
            '  <image source="pictures/big.png" width="64" height="96"/>\n </tileset>\n'
