@@ -508,6 +508,9 @@ private:
                     !intAttr(ch, "width", 1, 1024, -1, k.width) || k.width < 0 ||
                     !intAttr(ch, "height", 1, 1024, -1, k.height) || k.height < 0)
                     return fail(what + ": chunk position or size out of range");
+                // Bound what a hostile file can make us hold before the grid is known.
+                chunkTiles_ += k.width * k.height;
+                if (chunkTiles_ > kMaxTiles) return fail(what + ": chunks hold too many tiles");
                 if (!tileData(data, ch, static_cast<size_t>(k.width * k.height), what, k.gids))
                     return false;
                 chunks.push_back(std::move(k));
@@ -755,6 +758,7 @@ private:
     /// Per entry of out_.layers: the chunks of an infinite map's tile layer.
     std::vector<std::vector<Chunk>> chunks_;
     std::map<std::string, Template> templates_;
+    long chunkTiles_ = 0;  // over all layers
 };
 
 }  // namespace
