@@ -119,8 +119,10 @@ ChildResult runChild(const std::vector<std::string>& argv, const fs::path& dir,
         const rlim_t cpu = rlim_t(std::ceil(std::max(1.0, s.cpuSeconds)));
         rlimit lim{cpu, cpu + 1};
         ::setrlimit(RLIMIT_CPU, &lim);
-        rlimit mem{rlim_t(s.memoryBytes), rlim_t(s.memoryBytes)};
-        ::setrlimit(RLIMIT_AS, &mem);
+        if (s.memoryBytes > 0) {
+            rlimit mem{rlim_t(s.memoryBytes), rlim_t(s.memoryBytes)};
+            ::setrlimit(RLIMIT_AS, &mem);
+        }
         rlimit core{0, 0};
         ::setrlimit(RLIMIT_CORE, &core);
         // A network namespace of its own where the system allows one (a user

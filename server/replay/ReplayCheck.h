@@ -34,9 +34,11 @@ struct ReplayCheckSettings {
     std::string scratchRoot;
     /// The checker's content folder (its --assets). Empty: its built-in default.
     std::string assetDir;
-    double wallSeconds = 60.0;                 ///< the child is killed after this long
-    double cpuSeconds = 30.0;                  ///< RLIMIT_CPU of the child
-    uint64_t memoryBytes = uint64_t(2) << 30;  ///< RLIMIT_AS of the child
+    double wallSeconds = 60.0;  ///< the child is killed after this long
+    double cpuSeconds = 30.0;   ///< RLIMIT_CPU of the child
+    /// RLIMIT_AS of the child; 0 sets none (a checker built with a
+    /// sanitizer reserves far more address space than it uses).
+    uint64_t memoryBytes = uint64_t(2) << 30;
     /// Replays larger than this are refused without starting a child.
     uint64_t maxReplayBytes = uint64_t(4) << 20;
 };

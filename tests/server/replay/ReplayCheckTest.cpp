@@ -19,6 +19,18 @@ using nlohmann::json;
 
 namespace {
 
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+constexpr bool kSanitized = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+constexpr bool kSanitized = true;
+#else
+constexpr bool kSanitized = false;
+#endif
+#else
+constexpr bool kSanitized = false;
+#endif
+
 std::string readFile(const fs::path& p) {
     std::ifstream in(p, std::ios::binary);
     std::ostringstream s;
@@ -57,6 +69,8 @@ protected:
         s.assetDir = LUMBA_TEST_ASSET_DIR;
         s.scratchRoot = (dir / "scratch").string();
         s.wallSeconds = 60;
+        // A sanitized checker reserves terabytes of address space it never uses.
+        if (kSanitized) s.memoryBytes = 0;
         return s;
     }
 
