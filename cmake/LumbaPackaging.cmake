@@ -1,0 +1,76 @@
+# The Debian packages: "lumba" (the game: component game) and "lumba-server"
+# (the server: component server), built from the install rules with
+#   cpack -G DEB        (in the build folder; the packages land there)
+# Dependencies on shared libraries come from dpkg-shlibdeps; the game also
+# needs the CJK font its labels are drawn with (engine/text/LabelTTF.h).
+include(GNUInstallDirs)
+
+set(LUMBA_PACKAGE_MAINTAINER "The lumba developers <maintainers@lumba.example>"
+    CACHE STRING "Maintainer field of the Debian packages")
+# No licence has been chosen for the project; the packages say so.
+set(LUMBA_LICENSE "LicenseRef-proprietary" CACHE STRING "SPDX licence of the project")
+
+# Each package carries its copyright file and a changelog (compressed as
+# Debian wants it, gzip -9n, when it is installed).
+foreach(package lumba lumba-server)
+  if(package STREQUAL "lumba")
+    set(component game)
+  else()
+    set(component server)
+  endif()
+  set(doc ${CMAKE_INSTALL_DATADIR}/doc/${package})
+  set(PACKAGE ${package})
+  configure_file(${CMAKE_CURRENT_LIST_DIR}/packaging/copyright.in
+                 ${CMAKE_BINARY_DIR}/packaging/${package}/copyright @ONLY)
+  configure_file(${CMAKE_CURRENT_LIST_DIR}/packaging/changelog.in
+                 ${CMAKE_BINARY_DIR}/packaging/${package}/changelog @ONLY)
+  install(FILES ${CMAKE_BINARY_DIR}/packaging/${package}/copyright DESTINATION ${doc}
+          COMPONENT ${component})
+  install(CODE "
+    set(doc \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${doc}\")
+    file(MAKE_DIRECTORY \"\${doc}\")
+    execute_process(COMMAND gzip -9n -c \"${CMAKE_BINARY_DIR}/packaging/${package}/changelog\"
+                    OUTPUT_FILE \"\${doc}/changelog.gz\" RESULT_VARIABLE rc)
+    if(NOT rc EQUAL 0)
+      message(FATAL_ERROR \"cannot compress the changelog of ${package}\")
+    endif()
+    file(CHMOD \"\${doc}/changelog.gz\" PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)"
+    COMPONENT ${component})
+endforeach()
+
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME lumba)
+set(CPACK_PACKAGE_VENDOR "The lumba developers")
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_PACKAGE_CONTACT ${LUMBA_PACKAGE_MAINTAINER})
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_STRIP_FILES ON)
+set(CPACK_DEB_COMPONENT_INSTALL ON)
+set(CPACK_COMPONENTS_ALL game server)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_MAINTAINER ${LUMBA_PACKAGE_MAINTAINER})
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+set(CPACK_DEBIAN_PACKAGE_RELEASE 1)
+
+set(CPACK_DEBIAN_GAME_PACKAGE_NAME lumba)
+set(CPACK_DEBIAN_GAME_PACKAGE_SECTION games)
+set(CPACK_DEBIAN_GAME_PACKAGE_DEPENDS fonts-wqy-microhei)
+set(CPACK_COMPONENT_GAME_DESCRIPTION
+    "side-scrolling runner game
+ The hero runs by himself; the player jumps, double-jumps and flies, collects
+ coins and power-ups, dodges obstacles and stays ahead of the chaser, in the
+ stages of three chapters or in endless runs. Around the runs sit a profile,
+ shops, upgrades, pets, daily tasks and a ranking, kept by a game server that
+ the game runs on the computer unless it is given another.")
+
+set(CPACK_DEBIAN_SERVER_PACKAGE_NAME lumba-server)
+set(CPACK_DEBIAN_SERVER_PACKAGE_SECTION games)
+set(CPACK_COMPONENT_SERVER_DESCRIPTION
+    "game server for the lumba runner game
+ The server keeps the players' accounts and profiles, prices, rewards, tasks
+ and the ranking of the lumba game, over HTTP, with its data in SQLite or
+ PostgreSQL. This package holds the program, its systemd unit and sample
+ configuration.")
+
+include(CPack)
