@@ -5,18 +5,32 @@
 # needs the CJK font its labels are drawn with (engine/text/LabelTTF.h).
 include(GNUInstallDirs)
 
-set(LUMBA_PACKAGE_MAINTAINER "The lumba developers <maintainers@lumba.example>"
-    CACHE STRING "Maintainer field of the Debian packages")
-# No licence has been chosen for the project; the packages say so.
-set(LUMBA_LICENSE "LicenseRef-proprietary" CACHE STRING "SPDX licence of the project")
+# LUMBA_PACKAGE_MAINTAINER and LUMBA_LICENSE are set in the top CMakeLists.txt.
 
-# Each package carries its copyright file and a changelog (compressed as
-# Debian wants it, gzip -9n, when it is installed).
+# Installs `source` as `destination`/`name`, compressed as Debian wants its
+# changelogs and manual pages (gzip -9n: no name, no time stamp).
+function(lumba_install_gzipped source destination name component)
+  install(CODE "
+    set(dir \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${destination}\")
+    file(MAKE_DIRECTORY \"\${dir}\")
+    execute_process(COMMAND gzip -9n -c \"${source}\" OUTPUT_FILE \"\${dir}/${name}\"
+                    RESULT_VARIABLE rc)
+    if(NOT rc EQUAL 0)
+      message(FATAL_ERROR \"cannot compress ${source}\")
+    endif()
+    file(CHMOD \"\${dir}/${name}\" PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
+    message(STATUS \"Installing: \${dir}/${name}\")"
+    COMPONENT ${component})
+endfunction()
+
+# Each package carries its copyright file, a changelog and a manual page.
 foreach(package lumba lumba-server)
   if(package STREQUAL "lumba")
     set(component game)
+    set(manual ${PROJECT_SOURCE_DIR}/desktop/share/lumba.6)
   else()
     set(component server)
+    set(manual ${PROJECT_SOURCE_DIR}/server/lumba-server.8)
   endif()
   set(doc ${CMAKE_INSTALL_DATADIR}/doc/${package})
   set(PACKAGE ${package})
@@ -26,16 +40,12 @@ foreach(package lumba lumba-server)
                  ${CMAKE_BINARY_DIR}/packaging/${package}/changelog @ONLY)
   install(FILES ${CMAKE_BINARY_DIR}/packaging/${package}/copyright DESTINATION ${doc}
           COMPONENT ${component})
-  install(CODE "
-    set(doc \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${doc}\")
-    file(MAKE_DIRECTORY \"\${doc}\")
-    execute_process(COMMAND gzip -9n -c \"${CMAKE_BINARY_DIR}/packaging/${package}/changelog\"
-                    OUTPUT_FILE \"\${doc}/changelog.gz\" RESULT_VARIABLE rc)
-    if(NOT rc EQUAL 0)
-      message(FATAL_ERROR \"cannot compress the changelog of ${package}\")
-    endif()
-    file(CHMOD \"\${doc}/changelog.gz\" PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)"
-    COMPONENT ${component})
+  lumba_install_gzipped(${CMAKE_BINARY_DIR}/packaging/${package}/changelog ${doc}
+                        changelog.Debian.gz ${component})
+  get_filename_component(manual_name ${manual} NAME)
+  string(REGEX MATCH "[0-9]$" section ${manual_name})
+  lumba_install_gzipped(${manual} ${CMAKE_INSTALL_MANDIR}/man${section} ${manual_name}.gz
+                        ${component})
 endforeach()
 
 set(CPACK_GENERATOR DEB)
@@ -58,19 +68,19 @@ set(CPACK_DEBIAN_GAME_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_GAME_PACKAGE_DEPENDS fonts-wqy-microhei)
 set(CPACK_COMPONENT_GAME_DESCRIPTION
     "side-scrolling runner game
- The hero runs by himself; the player jumps, double-jumps and flies, collects
- coins and power-ups, dodges obstacles and stays ahead of the chaser, in the
- stages of three chapters or in endless runs. Around the runs sit a profile,
- shops, upgrades, pets, daily tasks and a ranking, kept by a game server that
- the game runs on the computer unless it is given another.")
+The hero runs by himself; the player jumps, double-jumps and flies, collects
+coins and power-ups, dodges obstacles and stays ahead of the chaser, in the
+stages of three chapters or in endless runs. Around the runs sit a profile,
+shops, upgrades, pets, daily tasks and a ranking, kept by a game server that
+the game runs on the computer unless it is given another.")
 
 set(CPACK_DEBIAN_SERVER_PACKAGE_NAME lumba-server)
-set(CPACK_DEBIAN_SERVER_PACKAGE_SECTION games)
+set(CPACK_DEBIAN_SERVER_PACKAGE_SECTION net)
 set(CPACK_COMPONENT_SERVER_DESCRIPTION
     "game server for the lumba runner game
- The server keeps the players' accounts and profiles, prices, rewards, tasks
- and the ranking of the lumba game, over HTTP, with its data in SQLite or
- PostgreSQL. This package holds the program, its systemd unit and sample
- configuration.")
+The server keeps the players' accounts and profiles, prices, rewards, tasks
+and the ranking of the lumba game, over HTTP, with its data in SQLite or
+PostgreSQL. This package holds the program, its systemd unit and sample
+configuration.")
 
 include(CPack)
