@@ -76,6 +76,10 @@ file(MAKE_DIRECTORY ${root}/var/lib/dpkg/info ${root}/var/lib/dpkg/updates)
 file(TOUCH ${root}/var/lib/dpkg/status)
 run_ok("dpkg -i" COMMAND dpkg --root=${root} --force-depends --force-not-root --log=/dev/null
        -i ${game_deb} ${server_deb})
+file(STRINGS ${root}/usr/share/applications/${APP_ID}.desktop exec REGEX "^Exec=")
+if(NOT exec STREQUAL "Exec=/usr/games/lumba")
+  fail("the packaged desktop entry says ${exec}")
+endif()
 play_installed(${root}/usr/games/lumba ${WORK}/report.json ${WORK}/home/.local/share/lumba
                --unset=XDG_DATA_HOME HOME=${WORK}/home XDG_DATA_DIRS=${root}/usr/share)
 file(REMOVE_RECURSE ${WORK})

@@ -37,9 +37,16 @@ run_ok("desktop-file-validate" COMMAND ${DESKTOP_FILE_VALIDATE}
 run_ok("appstreamcli validate" COMMAND ${APPSTREAMCLI} validate --no-net --pedantic
        ${prefix}/share/metainfo/${APP_ID}.metainfo.xml)
 
-# No content in the data folders: the program's own prefix; the player's
-# data in ~/.local/share/lumba.
-play_installed(${game} ${WORK}/beside.json ${WORK}/home/.local/share/lumba
+# The menu starts the installed program by its path.
+file(STRINGS ${prefix}/share/applications/${APP_ID}.desktop exec REGEX "^Exec=")
+string(REGEX REPLACE "^Exec=" "" menu_program "${exec}")
+if(NOT menu_program STREQUAL game)
+  fail("the desktop entry starts \"${menu_program}\", not ${game}")
+endif()
+
+# Started from the menu with no content in the data folders: the program's
+# own prefix; the player's data in ~/.local/share/lumba.
+play_installed(${menu_program} ${WORK}/beside.json ${WORK}/home/.local/share/lumba
                --unset=XDG_DATA_HOME HOME=${WORK}/home XDG_DATA_DIRS=${WORK}/nothing)
 
 # A copy of the program elsewhere finds the content through XDG_DATA_DIRS
