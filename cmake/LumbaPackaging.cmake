@@ -92,4 +92,8 @@ and the ranking of the lumba game, over HTTP, with its data in SQLite or
 PostgreSQL. This package holds the program, its systemd unit and sample
 configuration.")
 
+# A source package (cpack --config CPackSourceConfig.cmake) is the tree without
+# build folders or the repository.
+set(CPACK_SOURCE_IGNORE_FILES "/build/" "/\\.git/" "/\\.git$")
+
 include(CPack)
