@@ -66,10 +66,10 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_RELEASE 1)
 
-# Files under /etc become conffiles (cmake/packaging/Conffiles.cmake).
+# Files under /etc become conffiles (cmake/packaging/Conffiles.cmake); only the
+# server's package has any (its sample config, server/dist).
 set(CPACK_LUMBA_PACKAGING_DIR ${CMAKE_BINARY_DIR}/packaging)
 set(CPACK_PRE_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/packaging/Conffiles.cmake)
-set(CPACK_DEBIAN_GAME_PACKAGE_CONTROL_EXTRA ${CPACK_LUMBA_PACKAGING_DIR}/game/conffiles)
 set(CPACK_DEBIAN_SERVER_PACKAGE_CONTROL_EXTRA ${CPACK_LUMBA_PACKAGING_DIR}/server/conffiles)
 
 set(CPACK_DEBIAN_GAME_PACKAGE_NAME lumba)
@@ -94,6 +94,6 @@ configuration.")
 
 # A source package (cpack --config CPackSourceConfig.cmake) is the tree without
 # build folders or the repository.
-set(CPACK_SOURCE_IGNORE_FILES "/build/" "/\\.git/" "/\\.git$")
+set(CPACK_SOURCE_IGNORE_FILES "/build/" "/[.]git/" "/[.]git$")
 
 include(CPack)

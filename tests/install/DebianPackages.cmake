@@ -1,7 +1,7 @@
 # cpack -G DEB builds the game's and the server's packages; their control
 # fields and contents are checked, lintian finds nothing to say, and both
 # install with dpkg into a scratch root where the game plays.
-# Arguments: BUILD (the build folder), SOURCE (the source tree), APP_ID.
+# Arguments: BUILD (the build folder), APP_ID.
 include(${CMAKE_CURRENT_LIST_DIR}/InstallSupport.cmake)
 make_work_dir(WORK)
 run_ok("cpack" COMMAND cpack -G DEB -B ${WORK}/out --config ${BUILD}/CPackConfig.cmake)
@@ -40,12 +40,8 @@ run_ok("dpkg-deb --contents" COMMAND dpkg-deb --contents ${server_deb} OUTPUT se
 set(game_expected ./usr/games/lumba ./usr/share/lumba/assets/sround/config/music.xml
     ./usr/share/applications/${APP_ID}.desktop ./usr/share/metainfo/${APP_ID}.metainfo.xml
     ./usr/share/icons/hicolor/256x256/apps/${APP_ID}.png ./usr/share/doc/lumba/copyright)
-set(server_expected ./usr/bin/lumba-server ./usr/share/doc/lumba-server/copyright)
-file(GLOB_RECURSE units ${SOURCE}/server/*.service)
-foreach(unit ${units})
-  get_filename_component(name ${unit} NAME)
-  list(APPEND server_expected ./usr/lib/systemd/system/${name})
-endforeach()
+set(server_expected ./usr/bin/lumba-server ./usr/share/doc/lumba-server/copyright
+    ./usr/lib/systemd/system/lumba-server.service ./etc/lumba/server.conf)
 foreach(kind game server)
   foreach(path ${${kind}_expected})
     string(FIND "${${kind}_files}" " ${path}\n" at)
@@ -56,6 +52,12 @@ foreach(kind game server)
 endforeach()
 if(game_files MATCHES "lumba-server" OR server_files MATCHES "assets/")
   fail("a file is in the wrong package")
+endif()
+
+# The sample config is a conffile (dpkg keeps the operator's edits).
+run_ok("dpkg-deb --info" COMMAND dpkg-deb --info ${server_deb} conffiles OUTPUT conffiles)
+if(NOT conffiles STREQUAL "/etc/lumba/server.conf\n")
+  fail("the server package's conffiles: \"${conffiles}\"")
 endif()
 
 # lintian: no error and no warning.
@@ -76,6 +78,18 @@ file(MAKE_DIRECTORY ${root}/var/lib/dpkg/info ${root}/var/lib/dpkg/updates)
 file(TOUCH ${root}/var/lib/dpkg/status)
 run_ok("dpkg -i" COMMAND dpkg --root=${root} --force-depends --force-not-root --log=/dev/null
        -i ${game_deb} ${server_deb})
+# The unit starts the packaged program with the packaged config, and points
+# at the packaged operator's page.
+file(STRINGS ${root}/usr/lib/systemd/system/lumba-server.service start REGEX "^ExecStart=")
+file(STRINGS ${root}/usr/lib/systemd/system/lumba-server.service doc REGEX "^Documentation=")
+if(NOT start MATCHES "^ExecStart=([^ ]+) --config ([^ ]+)$")
+  fail("the unit's ${start}")
+endif()
+expect_file(${root}${CMAKE_MATCH_1})
+expect_file(${root}${CMAKE_MATCH_2})
+string(REGEX REPLACE "^Documentation=file://" "" doc "${doc}")
+expect_file(${root}${doc})
+
 file(STRINGS ${root}/usr/share/applications/${APP_ID}.desktop exec REGEX "^Exec=")
 if(NOT exec STREQUAL "Exec=/usr/games/lumba")
   fail("the packaged desktop entry says ${exec}")

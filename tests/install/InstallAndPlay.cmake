@@ -7,7 +7,8 @@ set(prefix ${WORK}/prefix)
 run_ok("cmake --install" COMMAND ${CMAKE_COMMAND} --install ${BUILD} --prefix ${prefix})
 
 set(game ${prefix}/${GAMEDIR}/lumba)
-foreach(f ${game} ${prefix}/bin/lumba-server ${prefix}/share/lumba/assets/sround/config/music.xml
+foreach(f ${game} ${prefix}/bin/lumba-server ${prefix}/lib/systemd/system/lumba-server.service
+        ${prefix}/etc/lumba/server.conf ${prefix}/share/lumba/assets/sround/config/music.xml
         ${prefix}/share/lumba/assets/map/config/wuxian.xml
         ${prefix}/share/applications/${APP_ID}.desktop
         ${prefix}/share/metainfo/${APP_ID}.metainfo.xml
