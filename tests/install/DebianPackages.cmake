@@ -1,10 +1,10 @@
 # cpack -G DEB builds the game's and the server's packages; their control
 # fields and contents are checked, lintian finds nothing to say, and both
 # install with dpkg into a scratch root where the game plays.
-# Arguments: BUILD (the build folder), APP_ID.
+# Arguments: BUILD (the build folder), APP_ID, CPACK (the program).
 include(${CMAKE_CURRENT_LIST_DIR}/InstallSupport.cmake)
 make_work_dir(WORK)
-run_ok("cpack" COMMAND cpack -G DEB -B ${WORK}/out --config ${BUILD}/CPackConfig.cmake)
+run_ok("cpack" COMMAND ${CPACK} -G DEB -B ${WORK}/out --config ${BUILD}/CPackConfig.cmake)
 file(GLOB game_deb ${WORK}/out/lumba_*.deb)
 file(GLOB server_deb ${WORK}/out/lumba-server_*.deb)
 if(NOT game_deb OR NOT server_deb)
