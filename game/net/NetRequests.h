@@ -78,5 +78,15 @@ int checkLevel(bool won, int stars);
 /// "GameOver?uid=..&skey=..&run_id=..&param={...}".
 std::string gameOver(int uid, const std::string& skey, const RunReport& report);
 std::string checkpointOver(int uid, const std::string& skey, const RunReport& report);
+/// The `param` JSON of the two reports.
+std::string gameOverParam(const RunReport& report);
+std::string checkpointOverParam(const RunReport& report);
+/// A queued report (ReportQueue.h): `endpoint` GameOver or CheckpointOver,
+/// "&run_id=" only when the run had one (> 0), then "&report_id=" and the
+/// param as it was saved.
+std::string queuedReport(const std::string& endpoint, int uid, const std::string& skey, int runId,
+                         const std::string& reportId, const std::string& param);
+/// The report_id value of a request path, "" when it has none.
+std::string reportIdOf(const std::string& path);
 
 }  // namespace NetRequests

@@ -1,6 +1,5 @@
 #include "game/net/RunTicket.h"
 
-
 #include "engine/base/Log.h"
 #include "game/core/GameGlobal.h"
 #include "game/data/User.h"
@@ -22,9 +21,7 @@ void RunTicket::request(int chapter, int stage) {
     const std::string path =
         NetRequests::startRun(g->user->getUid(), g->user->getSkey(), chapter, stage);
     HttpNet* net = g->net;
-    RequestWorker::start([net, path] {
-        net->request(path, Endpoint::kStartRun);
-    });
+    RequestWorker::start([net, path] { net->request(path, Endpoint::kStartRun); });
 }
 
 void RunTicket::begin(int chapter, int stage) {
@@ -76,6 +73,16 @@ void RunTicket::failed() {
         eng::logWarning("RunTicket: the run has no id (StartRun failed); its report is not sent");
         spend();
     }
+}
+
+void RunTicket::lost() {
+    if (state != State::Pending) return;
+    eng::logWarning("RunTicket: StartRun was lost; the run is played offline");
+    std::vector<std::function<void(int)>> ready;
+    ready.swap(waiting);
+    state = State::None;
+    if (!ready.empty()) spend();
+    for (auto& send : ready) send(0);
 }
 
 void RunTicket::spend() {

@@ -7,7 +7,9 @@
 // The ready screen asks for the ticket before it leaves (and waits for
 // "runstart"); a run started any other way asks for one when its scene is
 // built. A report sent before the id has arrived waits for it. Without a
-// session (not logged in) there is no ticket and reports go out with id 0.
+// session (not logged in, or playing offline) there is no ticket and reports
+// go out with id 0; so do the reports of a run whose StartRun was lost (the
+// run is played offline, the server opens it when its report arrives).
 //
 // Main thread only; the request itself leaves from a worker thread.
 
@@ -33,13 +35,16 @@ public:
     void setRevives(int n) { revives = n; }
 
     /// Calls `send(id)` once the id is known: at once when it is (or with 0
-    /// when there is no session), later when StartRun answers. Dropped, with
-    /// a log line, when StartRun was refused or lost. The ticket is spent.
+    /// when there is no session or StartRun was lost), later when StartRun
+    /// answers. Dropped, with a log line, when StartRun was refused. The
+    /// ticket is spent.
     void whenIssued(std::function<void(int runId)> send);
 
     // From the reply handler.
     void issued(int id);
     void failed();
+    /// StartRun got no answer: the run is played without an id.
+    void lost();
     /// Forgets everything (tests, logout).
     void reset();
 
