@@ -131,7 +131,9 @@ void ReportQueue::send(const Entry& e, bool later) {
     GameGlobal* g = GameGlobal::getInstance();
     if (!g->net || !g->user) return;
     const std::string skey = g->user->getSkey();
-    if (skey.empty() || g->user->getUid() != e.uid) return;  // no session for it (yet)
+    // Kept reports wait for a session of their account; a report of the local
+    // profile (nothing kept) goes as it is.
+    if (enabled && (skey.empty() || g->user->getUid() != e.uid)) return;
     if (!onItsWay.insert(e.reportId).second) return;
     if (later) sentLater.insert(e.reportId);
     const std::string path =

@@ -44,7 +44,7 @@ public:
     void setFolder(std::string dir);
     std::string folder() const;
     /// Off for runs without any server account (the command line's local
-    /// profile): `add` then sends at once and keeps nothing.
+    /// profile): `add` then sends at once, session or not, and keeps nothing.
     void setEnabled(bool on) { enabled = on; }
     bool isEnabled() const { return enabled; }
 

@@ -11,9 +11,9 @@
 
 #include <csignal>
 #include <cstdlib>
-#include <functional>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
@@ -131,10 +131,9 @@ protected:
             for (const std::string& s : scripts)
                 out << readFile(fs::path(LUMBA_JOURNEY_SCRIPTS) / s) << '\n';
         }
-        std::vector<std::string> args = {LUMBA_PROGRAM, "--headless", "--assets",
-                                         assetDir(),    "--data-dir", dataDir().string(),
-                                         "--script",    script.string(),
-                                         "--frames",    std::to_string(frames)};
+        std::vector<std::string> args = {
+            LUMBA_PROGRAM,      "--headless", "--assets",      assetDir(), "--data-dir",
+            dataDir().string(), "--script",   script.string(), "--frames", std::to_string(frames)};
         args.insert(args.end(), extra.begin(), extra.end());
         return run(args, dir / ("log-" + std::to_string(n) + ".txt"), until);
     }
