@@ -446,6 +446,7 @@ void ReadyLayer::menuGouMai(eng::Ref* sender) {
     if (!item || !u || inputClosed) return;
     const int index = item->getTag();
     if (index < 0 || index >= kGoodsCount) return;
+    if (ScreenDialogs::refusedOffline()) return;
     const ShopInfo entry = shopEntry(index);
     if (entry.getGood_id() == kBucketGood && entry.getCurrency() == kRealMoney) {
         G()->buy(kBucketGood, 1, kBucketPrice);
