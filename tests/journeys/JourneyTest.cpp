@@ -396,6 +396,15 @@ TEST_F(JourneyTest, ARunPlayedOfflineIsCreditedOnceWhenTheServerIsBack) {
     };
     EXPECT_EQ(credits(), 0);
 
+    // A purchase while offline is refused at once and spends nothing.
+    std::vector<std::string> verbose = kUnreachable;
+    verbose.insert(verbose.end(), {"--log-level", "info"});
+    const Played shop = play({"relaunch.txt", "ready-buy.txt"}, 900, verbose);
+    EXPECT_EQ(shop.report["scene"], "dialog") << "the message is still open";
+    EXPECT_NE(shop.log.find("message box [温馨提示] 网络不稳定"), std::string::npos) << shop.log;
+    EXPECT_EQ(profile(shop, "gold"), profile(offline, "gold"));
+    EXPECT_EQ(shop.log.find("ExchangeGoods"), std::string::npos) << "nothing was sent";
+
     // Back online: the start sends it; the profile shows the server's figures.
     const Played back = play({"relaunch.txt"}, 600);
     {
