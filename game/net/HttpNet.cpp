@@ -49,9 +49,9 @@ namespace {
 
 // Requests whose repeat after a loss cannot pay twice (see HttpNet.h).
 bool safeToRepeat(const std::string& tag) {
-    for (const char* t :
-         {Endpoint::kHeartBeat, Endpoint::kCountdown, Endpoint::kRank, Endpoint::kBuyCoin,
-          Endpoint::kGiftPacks, Endpoint::kGameOver, Endpoint::kCheckpointOver, Endpoint::kRevive})
+    for (const char* t : {Endpoint::kHeartBeat, Endpoint::kCountdown, Endpoint::kRank,
+                          Endpoint::kBuyCoin, Endpoint::kGiftPacks, Endpoint::kGameOver,
+                          Endpoint::kCheckpointOver, Endpoint::kRevive, Endpoint::kStartRun})
         if (tag == t) return true;
     return false;
 }

@@ -25,8 +25,9 @@
 // when repeating them cannot pay twice: the reads (HeartBeat, Countdown,
 // Rank), the deliveries of confirmed payments (BuyCoin, GiftPacks: each
 // payment is delivered once, a repeat finds the next one or none), the run
-// reports (one credit per run id, a repeat gets the first answer) and Revive
-// (numbered per run). Purchases and claims are not repeated: their screens
+// reports (one credit per run id, a repeat gets the first answer), Revive
+// (numbered per run) and StartRun (it carries the id of the run's report, so
+// a repeat is answered with the same run). Purchases and claims are not repeated: their screens
 // report the failure instead.
 //
 // Offline. A request lost for good (no reply even when sent once more) puts

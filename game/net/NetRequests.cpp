@@ -116,10 +116,12 @@ std::string buyCoinUnpaid(int uid, const std::string& skey) {
     return buyCoin(uid, skey, 0) + "&pay=unpay";
 }
 
-std::string startRun(int uid, const std::string& skey, int chapter, int stage) {
+std::string startRun(int uid, const std::string& skey, int chapter, int stage,
+                     const std::string& reportId) {
     std::string path = withSession(Endpoint::kStartRun, uid, skey);
     if (chapter >= 0)
         path += "&bigCheck=" + chapterName(chapter) + "&smallCheck=" + std::to_string(stage);
+    if (!reportId.empty()) path += "&report_id=" + encode(reportId);
     return path;
 }
 

@@ -48,8 +48,11 @@ std::string unlockCheckpoint(int uid, const std::string& skey, int chapter);
 std::string countdown(int uid, const std::string& skey);
 std::string heartBeat(int uid, const std::string& skey, int role, int pet, int meat);
 
-/// A run id for the next run: endless for a negative chapter, else the stage.
-std::string startRun(int uid, const std::string& skey, int chapter, int stage);
+/// A run id for the next run: endless for a negative chapter, else the stage;
+/// `reportId` (when given) is the id the run's report will carry, which makes
+/// a repeated StartRun answer with the same run.
+std::string startRun(int uid, const std::string& skey, int chapter, int stage,
+                     const std::string& reportId = "");
 /// Pays revive number `count` (1 for the first) of run `runId`.
 std::string revive(int uid, const std::string& skey, int runId, int count);
 

@@ -113,8 +113,8 @@ std::string ReportQueue::newId() {
 }
 
 std::string ReportQueue::add(const std::string& endpoint, int uid, int runId,
-                             const std::string& param) {
-    Entry e{endpoint, uid, runId, newId(), param};
+                             const std::string& param, const std::string& reportId) {
+    Entry e{endpoint, uid, runId, validId(reportId) ? reportId : newId(), param};
     if (enabled) {
         std::error_code ec;
         fs::create_directories(folder(), ec);

@@ -48,8 +48,10 @@ public:
     void setEnabled(bool on) { enabled = on; }
     bool isEnabled() const { return enabled; }
 
-    /// Saves a new report and sends it when there is a session. Returns its id.
-    std::string add(const std::string& endpoint, int uid, int runId, const std::string& param);
+    /// Saves a new report under `reportId` (a new one when "") and sends it
+    /// when there is a session. Returns its id.
+    std::string add(const std::string& endpoint, int uid, int runId, const std::string& param,
+                    const std::string& reportId = "");
     /// Sends every kept report of the logged-in player not already on its way.
     void sendAll();
     /// The server's answer to the report request `path` (from HttpNet):

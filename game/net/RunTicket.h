@@ -14,6 +14,7 @@
 // Main thread only; the request itself leaves from a worker thread.
 
 #include <functional>
+#include <string>
 #include <vector>
 
 class RunTicket {
@@ -29,6 +30,10 @@ public:
 
     /// The run id, 0 while none was issued.
     int id() const { return runId; }
+    /// The id of the run's report, drawn when the run starts (StartRun
+    /// carries it, so a StartRun whose answer was lost costs nothing twice:
+    /// the server finds the run by it). "" before any run.
+    const std::string& getReportId() const { return reportId; }
     bool pending() const { return state == State::Pending; }
     /// Revives paid in this run so far.
     int getRevives() const { return revives; }
@@ -38,7 +43,7 @@ public:
     /// when there is no session or StartRun was lost), later when StartRun
     /// answers. Dropped, with a log line, when StartRun was refused. The
     /// ticket is spent.
-    void whenIssued(std::function<void(int runId)> send);
+    void whenIssued(std::function<void(int runId, const std::string& reportId)> send);
 
     // From the reply handler.
     void issued(int id);
@@ -49,12 +54,13 @@ public:
     void reset();
 
 private:
-    enum class State { None, Pending, Issued, Failed };
+    enum class State { None, Pending, Issued, Failed, Offline };
     void spend();
 
     State state = State::None;
     int runId = 0;
     int revives = 0;
     bool begun = false;  ///< a run scene holds the ticket
-    std::vector<std::function<void(int)>> waiting;
+    std::string reportId;
+    std::vector<std::function<void(int, const std::string&)>> waiting;
 };

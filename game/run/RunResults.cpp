@@ -143,10 +143,10 @@ void sendGameOver(const NetRequests::RunReport& report) {
     }
     // Kept on disk and sent once the run's id is known (at once, normally;
     // 0 for a run played offline), until the server has answered it.
-    RunTicket::current().whenIssued([report](int runId) {
+    RunTicket::current().whenIssued([report](int runId, const std::string& reportId) {
         const Session now = session();
         ReportQueue::current().add(Endpoint::kGameOver, now.uid, runId,
-                                   NetRequests::gameOverParam(report));
+                                   NetRequests::gameOverParam(report), reportId);
     });
 }
 
@@ -155,10 +155,10 @@ void sendCheckpointOver(const NetRequests::RunReport& report) {
         eng::logWarning("JieSuanGk: no server client; the stage report is not sent");
         return;
     }
-    RunTicket::current().whenIssued([report](int runId) {
+    RunTicket::current().whenIssued([report](int runId, const std::string& reportId) {
         const Session now = session();
         ReportQueue::current().add(Endpoint::kCheckpointOver, now.uid, runId,
-                                   NetRequests::checkpointOverParam(report));
+                                   NetRequests::checkpointOverParam(report), reportId);
     });
 }
 

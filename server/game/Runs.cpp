@@ -15,6 +15,7 @@ namespace lumba::server {
 
 using storage::Database;
 using storage::Tx;
+using storage::Value;
 
 namespace {
 
@@ -262,11 +263,27 @@ Reply GameService::startRun(const Request& req) {
             return Reply::error(ret::kBadRequest, desc::kBadRequest);
         stage = *small;
     }
+    // The id the run's report will carry: a StartRun whose answer was lost is
+    // answered again with the same run, and its report finds it.
+    const std::string* reportId = req.find("report_id");
+    if (reportId && !validReportId(*reportId))
+        return Reply::error(ret::kBadRequest, desc::kBadRequest);
     nlohmann::json data;
     db_.transact(Database::Mode::Write, [&](Tx& tx) {
         const int64_t now = clock_.now();
         int64_t uid = player::authenticate(tx, req, settings_, now, true);
-        if (chapter >= 0) {
+        std::optional<int64_t> known;
+        if (reportId) {
+            auto r = tx.queryOne(
+                "SELECT run_id, chapter, stage, reply FROM runs WHERE uid = ? AND report_id = ?",
+                {uid, *reportId});
+            if (r && (r->i(1) != chapter + 1 || r->i(2) != stage || !r->isNull(3)))
+                throw GameError(ret::kBadRequest, "本局不存在");
+            if (r) known = r->i(0);
+        }
+        if (known) {
+            // Started before: nothing charged again.
+        } else if (chapter >= 0) {
             auto open = tx.queryOne(
                 "SELECT s.is_on, c.state FROM stages s JOIN chapters c ON c.uid = s.uid AND"
                 " c.chapter = s.chapter WHERE s.uid = ? AND s.chapter = ? AND s.stage = ?",
@@ -276,13 +293,18 @@ Reply GameService::startRun(const Request& req) {
         } else {
             payEndlessMeat(tx, economy_, uid, now, "StartRun");
         }
-        auto r = tx.queryOne(
-            "INSERT INTO runs (uid, chapter, stage, started_at) VALUES (?, ?, ?, ?)"
-            " RETURNING run_id",
-            {uid, int64_t{chapter + 1}, stage, now});
+        if (!known) {
+            auto r = tx.queryOne(
+                "INSERT INTO runs (uid, chapter, stage, started_at, report_id) VALUES (?, ?, ?, ?, "
+                "?)"
+                " RETURNING run_id",
+                {uid, int64_t{chapter + 1}, stage, now,
+                 reportId ? Value{*reportId} : Value{nullptr}});
+            known = r->i(0);
+        }
         player::UserRow u = player::loadUser(tx, uid);
         const player::Meat m = player::meatNow(economy_, u.meat, u.meatTime, now);
-        data = {{"run_id", r->i(0)},
+        data = {{"run_id", *known},
                 {"coin", u.coin},
                 {"meat", m.meat},
                 {"countdown", player::meatCountdown(economy_, m, now)},

@@ -14,6 +14,7 @@
 #include "game/data/StorageKeys.h"
 #include "game/data/UserUtils.h"
 #include "game/net/NetRequests.h"
+#include "game/net/RunTicket.h"
 #include "tests/game/net/NetTestSupport.h"
 
 namespace fs = std::filesystem;
@@ -27,6 +28,11 @@ protected:
         u->setUid(7);
         u->setSkey("key7");
         queue().setFolder((dataDir / "reports").string());
+        RunTicket::current().reset();
+    }
+    void TearDown() override {
+        RunTicket::current().reset();
+        NetTest::TearDown();
     }
     static ReportQueue& queue() { return ReportQueue::current(); }
     void runMainThread() { eng::Director::getInstance()->getScheduler()->runMainThreadFunctions(); }
@@ -78,6 +84,44 @@ TEST_F(OfflineTest, ALostRequestFailsWhatNeedsTheServerAtOnceUntilAReplyComes) {
     EXPECT_FALSE(g->net->isOffline());
     g->net->request("Rank?uid=7&skey=key7", Endpoint::kRank);
     EXPECT_TRUE(waitForRequests(before + 3));
+}
+
+TEST_F(OfflineTest, ARunsReportCarriesTheIdItsStartRunWasSentWith) {
+    struct Issued {
+        int runId = -1;
+        std::string reportId;
+    };
+    const auto issued = [] {
+        Issued out;
+        RunTicket::current().whenIssued([&out](int run, const std::string& id) {
+            out.runId = run;
+            out.reportId = id;
+        });
+        return out;
+    };
+    // StartRun lost: the run is played without an id, its report keeps the one StartRun had
+    // (had it reached the server, the report finds that run and nothing is charged twice).
+    RunTicket::current().request(-1, -1);
+    const std::string lost = NetRequests::reportIdOf(lastSent(Endpoint::kStartRun));
+    ASSERT_EQ(lost.size(), 32u);
+    g->net->handleReply(Endpoint::kStartRun, -1, "");
+    RunTicket::current().begin(-1, -1);  // the run scene asks for nothing more
+    waitForRequests(0);
+    EXPECT_EQ(sentCount(), 1u);
+    Issued a = issued();
+    EXPECT_EQ(a.runId, 0);
+    EXPECT_EQ(a.reportId, lost);
+
+    // Answered: the run id and a new report id.
+    g->net->setOffline(false);
+    RunTicket::current().request(0, 2);
+    const std::string path = lastSent(Endpoint::kStartRun);
+    EXPECT_NE(path.find("&bigCheck=one&smallCheck=2&report_id="), std::string::npos) << path;
+    g->net->handleReply(Endpoint::kStartRun, 200, R"({"ret":0,"desc":"","data":{"run_id":5}})");
+    Issued b = issued();
+    EXPECT_EQ(b.runId, 5);
+    EXPECT_EQ(b.reportId, NetRequests::reportIdOf(path));
+    EXPECT_NE(b.reportId, lost);
 }
 
 TEST_F(OfflineTest, AReportIsKeptUntilTheServerAnswersItAndRefusalsAreKeptAside) {

@@ -277,12 +277,30 @@ TEST_P(Runs, AReportWithoutARunIsStartedByItAndCreditedOncePerReportId) {
     EXPECT_EQ(money(p), 2152);
     EXPECT_EQ(meat(), 3);
 
+    // A StartRun carrying the report's id, its answer lost and asked again: one run, one meat;
+    // the report finds that run by the id alone (the game never learnt the run id).
+    const std::string started = "&report_id=00000000000000000000000000000abc";
+    HttpResult s1 = get("StartRun?" + p.auth() + started);
+    HttpResult s2 = get("StartRun?" + p.auth() + started);
+    ASSERT_EQ(s1.ret(), 0) << s1.body;
+    EXPECT_EQ(s2.data()["run_id"], s1.data()["run_id"]);
+    EXPECT_EQ(meat(), 2);
+    EXPECT_EQ(get("StartRun?" + p.auth() + started + "&bigCheck=one&smallCheck=1").ret(), 1)
+        << "the id names an endless run";
+    ASSERT_EQ(
+        get("GameOver?" + p.auth() + started + "&param=" + endless(10000, 50, 0, 0, "", "")).ret(),
+        0);
+    EXPECT_EQ(meat(), 2);
+    EXPECT_EQ(money(p), 2202);
+    EXPECT_EQ(get("StartRun?" + p.auth() + started).ret(), 1) << "a reported run starts no more";
+    server->sql("UPDATE users SET meat = 3 WHERE uid = ?", {p.uid});
+
     // A stage played offline: credited like one with a run id, and only for an open stage.
     const std::string third = "&report_id=00000000000000000000000000000003";
     HttpResult won =
         get("CheckpointOver?" + p.auth() + third + "&param=" + stage("one", 1, 1, 100));
     ASSERT_EQ(won.ret(), 0) << won.body;
-    EXPECT_EQ(money(p), 2152 + 100 + 200);
+    EXPECT_EQ(money(p), 2202 + 100 + 200);
     EXPECT_EQ(get("CheckpointOver?" + p.auth() + third + "&param=" + stage("one", 2, 3, 100)).ret(),
               1)
         << "the id names a run of another stage";
@@ -306,8 +324,8 @@ TEST_P(Runs, AReportWithoutARunIsStartedByItAndCreditedOncePerReportId) {
                       .ret(),
                   1)
             << id;
-    EXPECT_EQ(money(p), 2452);
-    EXPECT_EQ(server->scalar("SELECT COUNT(*) FROM runs WHERE uid = ?", {p.uid}), 3);
+    EXPECT_EQ(money(p), 2502);
+    EXPECT_EQ(server->scalar("SELECT COUNT(*) FROM runs WHERE uid = ?", {p.uid}), 4);
     expectLedgerMatches(p);
 }
 
