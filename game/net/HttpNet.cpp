@@ -353,6 +353,8 @@ void HttpNet::onSuccess(const std::string& tag, const eng::Json::Value& data) {
     // Every answer may change the profile: the kept copy follows (written
     // only when it changed).
     LastProfile::save(tag == Endpoint::kLogin ? &data : nullptr);
+    // A server account is logged in: its reports are kept until credited.
+    if (tag == Endpoint::kLogin) ReportQueue::current().setEnabled(true);
     if (tag == Endpoint::kLogin || tag == Endpoint::kHeartBeat) ReportQueue::current().sendAll();
 }
 
