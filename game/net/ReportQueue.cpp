@@ -22,6 +22,7 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr const char* kSuffix = ".report";
+constexpr const char* kRefusedText = "有一局成绩未能记入";
 constexpr const char* kDamagedText = "有一份未上传的成绩文件已损坏,已另存,其余成绩不受影响";
 
 bool validId(const std::string& id) {
@@ -171,6 +172,8 @@ void ReportQueue::answered(const std::string& path, int code, const std::string&
     eng::logWarning("ReportQueue: the server refused report %s (ret %d %s); kept in refused/",
                     id.c_str(), code, message.c_str());
     moveAside(file, "refused/");
+    notices.push_back(std::string(kRefusedText) + (message.empty() ? "" : ":" + message));
+    eng::NotificationCenter::getInstance()->postNotification(NetNotify::kReportNotice);
 }
 
 void ReportQueue::moveAside(const std::string& file, const char* subfolder) {

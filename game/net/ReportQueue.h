@@ -7,6 +7,8 @@
 // server credits it once however often it arrives (server/PROTOCOL.md,
 // "Report ids").
 //
+// A refusal is announced ("reportnotice"; the text from `takeNotices`).
+//
 // Files. One per report in the folder (default "reports/" in the player's
 // data folder): "<id>.report", a JSON object {"endpoint", "uid", "run_id",
 // "report_id", "param"}, written whole (temporary file, fsync, rename, fsync
@@ -61,7 +63,7 @@ public:
     /// The reports kept on disk, oldest file first; damaged files are moved
     /// aside (and noted) on the way.
     std::vector<Entry> kept();
-    /// Messages for the player about damaged files, once each.
+    /// Messages for the player about refused reports and damaged files, once each.
     std::vector<std::string> takeNotices();
 
     /// 32 lower-case hex digits from the operating system's random source.

@@ -156,6 +156,7 @@ TEST_F(OfflineTest, AReportIsKeptUntilTheServerAnswersItAndRefusalsAreKeptAside)
     EXPECT_EQ(stagePath, "CheckpointOver?uid=7&skey=key7&run_id=42&report_id=" + refused +
                              "&param=" + stageParam);
     queue().answered(stagePath, 6, "该关卡尚未开启");
+    EXPECT_EQ(queue().takeNotices(), std::vector<std::string>{"有一局成绩未能记入:该关卡尚未开启"});
     EXPECT_EQ(filesIn(dataDir / "reports"), 0u);
     EXPECT_TRUE(fs::exists(dataDir / "reports" / "refused" / (refused + ".report")));
     queue().sendAll();
