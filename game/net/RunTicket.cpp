@@ -2,6 +2,7 @@
 
 #include "engine/base/Log.h"
 #include "game/core/GameGlobal.h"
+#include "game/data/RunState.h"
 #include "game/data/User.h"
 #include "game/net/HttpNet.h"
 #include "game/net/NetNames.h"
@@ -19,6 +20,7 @@ void RunTicket::request(int chapter, int stage) {
     reportId = ReportQueue::newId();
     GameGlobal* g = GameGlobal::getInstance();
     if (!g->net || !g->user || g->user->getUid() <= 0 || g->user->getSkey().empty()) return;
+    if (RunState::instance.practice()) return;  // a stage of the player's own files
     state = State::Pending;
     const std::string path =
         NetRequests::startRun(g->user->getUid(), g->user->getSkey(), chapter, stage, reportId);
