@@ -293,7 +293,7 @@ TEST_P(Runs, AReportWithoutARunIsStartedByItAndCreditedOncePerReportId) {
     EXPECT_EQ(meat(), 2);
     EXPECT_EQ(money(p), 2202);
     EXPECT_EQ(get("StartRun?" + p.auth() + started).ret(), 1) << "a reported run starts no more";
-    server->sql("UPDATE users SET meat = 3 WHERE uid = ?", {p.uid});
+    setMeat(p, 3);
 
     // A stage played offline: credited like one with a run id, and only for an open stage.
     const std::string third = "&report_id=00000000000000000000000000000003";
@@ -312,7 +312,7 @@ TEST_P(Runs, AReportWithoutARunIsStartedByItAndCreditedOncePerReportId) {
               6);
 
     // Without meat an offline endless run is refused whole; a malformed id names nothing.
-    server->sql("UPDATE users SET meat = 0 WHERE uid = ?", {p.uid});
+    setMeat(p, 0);
     EXPECT_EQ(get("GameOver?" + p.auth() + "&report_id=0000000000000000000000000000000b" +
                   "&param=" + endless(20000, 100, 0, 0, "", ""))
                   .ret(),
