@@ -428,9 +428,13 @@ TEST_F(JourneyTest, ARunPlayedOfflineIsCreditedOnceWhenTheServerIsBack) {
 TEST_F(JourneyTest, AnOfflineReportSurvivesAKillOfTheGameAndADamagedFileLosesNothingElse) {
     play({"first-start.txt"}, 600);
     const fs::path queue = dataDir() / "reports";
-    // Killed as soon as the run's report is on disk (on the results screen).
-    const int how = playKilled({"relaunch.txt", "endless-run.txt"}, 2400, kUnreachable,
-                               [&] { return !filesIn(queue).empty(); });
+    // Killed as soon as the run's report is in place (on the results screen).
+    const auto inPlace = [&] {
+        for (const fs::path& f : filesIn(queue))
+            if (f.extension() == ".report") return true;
+        return false;
+    };
+    const int how = playKilled({"relaunch.txt", "endless-run.txt"}, 2400, kUnreachable, inPlace);
     EXPECT_EQ(how, 128 + SIGKILL);
     ASSERT_EQ(filesIn(queue).size(), 1u);
     // A damaged file beside it, and half a write that never became a report.
