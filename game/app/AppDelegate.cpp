@@ -6,6 +6,7 @@
 #include "engine/services/UserDefault.h"
 #include "engine/ui/FocusNavigator.h"
 #include "game/app/GameReport.h"
+#include "game/app/ReportNotices.h"
 #include "game/app/RunWatch.h"
 #include "game/audio/Music.h"
 #include "game/core/GameGlobal.h"
@@ -62,6 +63,7 @@ bool AppDelegate::applicationDidFinishLaunching() {
     RunKeys::install();
     director->getFocusNavigator()->install();
     GameReport::install();
+    ReportNotices::install();
     if (afterLaunch) afterLaunch();
     return true;
 }
