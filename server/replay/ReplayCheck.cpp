@@ -32,11 +32,18 @@ constexpr const char* kComparedKeys[] = {"mode",  "chapter",  "stage", "won",   
                                          "score", "distance", "laps",  "pickups", "stars", "coins",
                                          "kills", "revives",  "seed",  "results"};
 
+/// `lumba` beside the server binary; else where the installed layout
+/// (PREFIX/bin/lumba-server, PREFIX/games/lumba) or the build tree
+/// (server/lumba-server, desktop/lumba) puts it.
 std::string checkerNextToServer() {
     std::error_code ec;
     const fs::path self = fs::read_symlink("/proc/self/exe", ec);
     if (ec) return "lumba";
-    return (self.parent_path() / "lumba").string();
+    const fs::path dir = self.parent_path();
+    for (const fs::path& p : {dir / "lumba", dir.parent_path() / "games" / "lumba",
+                              dir.parent_path() / "desktop" / "lumba"})
+        if (fs::is_regular_file(p, ec)) return p.string();
+    return (dir / "lumba").string();
 }
 
 bool writeFile(const fs::path& p, const std::string& bytes) {

@@ -28,7 +28,8 @@
 namespace lumba::server {
 
 struct ReplayCheckSettings {
-    /// The checker program. Empty: `lumba` next to the running server binary.
+    /// The checker program. Empty: `lumba` next to the running server binary
+    /// (or, installed, PREFIX/games/lumba beside PREFIX/bin/lumba-server).
     std::string checkerPath;
     /// Folder the scratch folders are made in. Empty: the system's temp folder.
     std::string scratchRoot;
