@@ -9,6 +9,7 @@
 #include "engine/render/TextureCache.h"
 #include "engine/scene/TransitionFade.h"
 #include "engine/services/NotificationCenter.h"
+#include "engine/text/LabelTTF.h"
 #include "game/actors/BaseChase.h"
 #include "game/actors/BaseHero.h"
 #include "game/actors/BasePet.h"
@@ -65,6 +66,20 @@ eng::Size winSize() {
 /// Seconds of an endless bonus stretch for the current role.
 float bonusStretchSeconds() {
     return float(RunProfile::currentRole().getCurrentLevl() / 4) * 0.4f + kBonusBase;
+}
+
+/// The strip over a run watched again (kWatchedText), centred on `centre`.
+void addWatchedMark(eng::Node* parent, eng::Vec2 centre, int z) {
+    const eng::Size size(400, 40);
+    eng::LayerColor* box =
+        eng::LayerColor::create(eng::Color4B{0x1c, 0x3a, 0x8a, 0xe6}, size.width, size.height);
+    if (!box) return;
+    box->setPosition(centre.x - size.width / 2, centre.y - size.height / 2);
+    if (eng::LabelTTF* text = eng::LabelTTF::create(RunAssets::kWatchedText, {}, 24.f)) {
+        text->setPosition(size.width / 2, size.height / 2);
+        box->addChild(text);
+    }
+    parent->addChild(box, z, RunTags::kWatchedMark);
 }
 
 /// Background theme of a chapter value (-1/0, -2/1, -3/2).
@@ -132,6 +147,9 @@ bool GameScene::init() {
     addChild(infiniteLayer, RunTags::kZHud);
     // Under the progress bar, between the score and the pause button.
     OfflineBanner::attach(this, eng::Vec2(640, 670), RunTags::kZHud + 1);
+    // A run watched again says so, in the same place (the offline strip
+    // stays hidden while watching).
+    if (WatchedRun::active()) addWatchedMark(this, eng::Vec2(640, 670), RunTags::kZHud + 1);
 
     bgLayer->initGK(themeFor(GkInfo::currentDGk));
 
