@@ -40,6 +40,13 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer, Size designSize)
     SDL_RendererInfo info{};
     if (SDL_GetRendererInfo(renderer_, &info) == 0)
         software_ = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+    // Blended copies between pictures of one channel order take SDL's fast row blitters; a
+    // mixed pair takes its generic per-pixel path. So a window drawn on the CPU gets textures in
+    // the window's order (the result of each blend is the same).
+    SDL_Window* window = software_ ? SDL_RenderGetWindow(renderer_) : nullptr;
+    const Uint32 windowFormat = window ? SDL_GetWindowPixelFormat(window) : 0;
+    if (windowFormat == SDL_PIXELFORMAT_RGB888 || windowFormat == SDL_PIXELFORMAT_ARGB8888)
+        textureFormat_ = SDL_PIXELFORMAT_ARGB8888;
     vertices_.reserve(4096);
     indices_.reserve(6144);
 }
@@ -84,15 +91,22 @@ void SdlRenderer::endFrame() {
 
 SDL_Texture* SdlRenderer::backendTexture(const Texture2D* texture) {
     if (auto* handle = static_cast<SDL_Texture*>(texture->getBackendHandle(this))) return handle;
-    SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
-                                       texture->getPixelsWide(), texture->getPixelsHigh());
+    const int w = texture->getPixelsWide(), h = texture->getPixelsHigh();
+    SDL_Texture* t = SDL_CreateTexture(renderer_, textureFormat_, SDL_TEXTUREACCESS_STATIC, w, h);
     if (!t) {
         logWarning("SdlRenderer: cannot create a %dx%d texture for \"%s\": %s",
                    texture->getPixelsWide(), texture->getPixelsHigh(), texture->getKey().c_str(),
                    SDL_GetError());
         return nullptr;
     }
-    SDL_UpdateTexture(t, nullptr, texture->getPixels(), texture->getPixelsWide() * 4);
+    if (textureFormat_ == SDL_PIXELFORMAT_RGBA32) {
+        SDL_UpdateTexture(t, nullptr, texture->getPixels(), w * 4);
+    } else {
+        std::vector<uint8_t> converted(static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
+        SDL_ConvertPixels(w, h, SDL_PIXELFORMAT_RGBA32, texture->getPixels(), w * 4, textureFormat_,
+                          converted.data(), w * 4);
+        SDL_UpdateTexture(t, nullptr, converted.data(), w * 4);
+    }
     SDL_SetTextureScaleMode(t, texture->isSmooth() ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
     texture->setBackendHandle(this, t);
     uploaded_.push_back(texture);
@@ -259,6 +273,15 @@ bool SdlRenderer::append(const Texture2D* texture, SDL_BlendMode blend, const Ve
         out.tex_coord.y = v.v;
         vertices_.push_back(out);
     }
+    if (software_ && texture) {
+        // Quads laid out as bottom-left, bottom-right, top-left, top-right (sprites, tiles).
+        for (int i = 0; i + 5 < indexCount; i += 6) {
+            const int a = indices[i];
+            if (a + 3 < vertexCount && indices[i + 1] == a + 1 && indices[i + 2] == a + 2 &&
+                indices[i + 3] == a + 2 && indices[i + 4] == a + 1 && indices[i + 5] == a + 3)
+                snapToPixels(texture, base + a);
+        }
+    }
     if (software_ && texture && vertexCount == 4 && indexCount == 6 &&
         vertices[0].u == vertices[1].u && vertices[0].v != vertices[1].v) {
         // A quarter-turned mapping: see software_.
@@ -278,6 +301,52 @@ bool SdlRenderer::append(const Texture2D* texture, SDL_BlendMode blend, const Ve
         indices_.push_back(base + idx);
     }
     return true;
+}
+
+namespace {
+// A value that truncates to `n` (toward zero, as a C cast does).
+float truncatesTo(int n) {
+    return static_cast<float>(n) + (n < 0 ? -0.25f : 0.25f);
+}
+}  // namespace
+
+void SdlRenderer::snapToPixels(const Texture2D* texture, int base) {
+    SDL_Vertex* q = &vertices_[static_cast<size_t>(base)];  // BL, BR, TL, TR; screen y down
+    if (q[0].position.y != q[1].position.y || q[2].position.y != q[3].position.y ||
+        q[0].position.x != q[2].position.x || q[1].position.x != q[3].position.x ||
+        !(q[0].position.x < q[1].position.x) || !(q[2].position.y < q[0].position.y) ||
+        q[0].tex_coord.x != q[2].tex_coord.x || q[1].tex_coord.x != q[3].tex_coord.x ||
+        q[0].tex_coord.y != q[1].tex_coord.y || q[2].tex_coord.y != q[3].tex_coord.y)
+        return;
+    // Corners to the nearest pixel: quads that share an edge share it after rounding too.
+    const int left = static_cast<int>(std::lround(q[0].position.x));
+    const int right = static_cast<int>(std::lround(q[1].position.x));
+    const int top = static_cast<int>(std::lround(q[2].position.y));
+    const int bottom = static_cast<int>(std::lround(q[0].position.y));
+    const float x0 = truncatesTo(left), y0 = truncatesTo(top);
+    const float x1 = x0 + static_cast<float>(right - left) + 0.25f;
+    const float y1 = y0 + static_cast<float>(bottom - top) + 0.25f;
+    q[0].position = q[2].position = {x0, 0};
+    q[1].position = q[3].position = {x1, 0};
+    q[0].position.y = q[1].position.y = y1;
+    q[2].position.y = q[3].position.y = y0;
+    // Texel edges that lie on whole texels stay on them through the truncation (the texture's
+    // own edges, 0 and 1, are exact already, and the copy wants no coordinate beyond them).
+    auto onTexel = [](float& coord, int size) {
+        const float texels = coord * static_cast<float>(size);
+        const float whole = std::round(texels);
+        if (whole > 0 && whole < static_cast<float>(size) && std::fabs(texels - whole) < 0.01f)
+            coord = truncatesTo(static_cast<int>(whole)) / static_cast<float>(size);
+    };
+    const int w = texture->getPixelsWide(), h = texture->getPixelsHigh();
+    onTexel(q[0].tex_coord.x, w);
+    onTexel(q[1].tex_coord.x, w);
+    onTexel(q[0].tex_coord.y, h);
+    onTexel(q[2].tex_coord.y, h);
+    q[2].tex_coord.x = q[0].tex_coord.x;
+    q[3].tex_coord.x = q[1].tex_coord.x;
+    q[1].tex_coord.y = q[0].tex_coord.y;
+    q[3].tex_coord.y = q[2].tex_coord.y;
 }
 
 void SdlRenderer::flush() {

@@ -78,6 +78,10 @@ private:
     /// An upright quad drawn by its coverage; false when it is not one (draw it whole).
     bool drawByCoverage(const Texture2D* texture, const Vertex quad[4], BlendMode blend);
     void applyClip();
+    /// CPU renderer only: the upright quad at vertices_[base..base+3] gets corners on whole
+    /// pixels and texel edges on whole texels, as the renderer's rectangle copy reads them
+    /// (each number truncated on its own), so neighbouring quads leave no seam.
+    void snapToPixels(const Texture2D* texture, int base);
 
     SDL_Renderer* renderer_;
     Size designSize_;
@@ -97,6 +101,7 @@ private:
     // mapping (rotated atlas frames); such quads get a degenerate triangle
     // between their halves so they are drawn as triangles.
     bool software_ = false;
+    Uint32 textureFormat_ = SDL_PIXELFORMAT_RGBA32;
 
     std::vector<const Texture2D*> uploaded_;
     std::vector<std::pair<const Texture2D*, std::unique_ptr<Coverage>>> coverage_;
