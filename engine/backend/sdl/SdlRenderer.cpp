@@ -238,7 +238,7 @@ bool SdlRenderer::drawByCoverage(const Texture2D* texture, const Vertex q[4], Bl
             strip[1] = {right, bottom, ur, vbm, q[0].color};
             strip[2] = {left, top, ul, vt, q[0].color};
             strip[3] = {right, top, ur, vt, q[0].color};
-            append(texture, SDL_BLENDMODE_BLEND, strip, 4, kQuad, 6);
+            append(texture, SDL_BLENDMODE_BLEND, strip, 4, kQuad, 6, true);
             cx = end;
         }
     }
@@ -257,7 +257,7 @@ void SdlRenderer::drawTriangles(const Texture2D* texture, const Vertex* vertices
 }
 
 bool SdlRenderer::append(const Texture2D* texture, SDL_BlendMode blend, const Vertex* vertices,
-                         int vertexCount, const uint16_t* indices, int indexCount) {
+                         int vertexCount, const uint16_t* indices, int indexCount, bool snap) {
     if (!vertices_.empty() && (texture != batchTexture_ || blend != batchBlend_)) flush();
     batchTexture_ = texture;
     batchBlend_ = blend;
@@ -273,15 +273,7 @@ bool SdlRenderer::append(const Texture2D* texture, SDL_BlendMode blend, const Ve
         out.tex_coord.y = v.v;
         vertices_.push_back(out);
     }
-    if (software_ && texture) {
-        // Quads laid out as bottom-left, bottom-right, top-left, top-right (sprites, tiles).
-        for (int i = 0; i + 5 < indexCount; i += 6) {
-            const int a = indices[i];
-            if (a + 3 < vertexCount && indices[i + 1] == a + 1 && indices[i + 2] == a + 2 &&
-                indices[i + 3] == a + 2 && indices[i + 4] == a + 1 && indices[i + 5] == a + 3)
-                snapToPixels(texture, base + a);
-        }
-    }
+    if (snap && software_ && texture && vertexCount == 4) snapToPixels(texture, base);
     if (software_ && texture && vertexCount == 4 && indexCount == 6 &&
         vertices[0].u == vertices[1].u && vertices[0].v != vertices[1].v) {
         // A quarter-turned mapping: see software_.

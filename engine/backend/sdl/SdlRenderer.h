@@ -72,15 +72,16 @@ private:
     struct Coverage;
     SDL_Texture* backendTexture(const Texture2D* texture);
     const Coverage* coverageOf(const Texture2D* texture);
-    /// Queues triangles into the batch of (texture, blend); false when an index is bad.
+    /// Queues triangles into the batch of (texture, blend); false when an index is bad. `snap`:
+    /// a strip of a split quad (see snapToPixels).
     bool append(const Texture2D* texture, SDL_BlendMode blend, const Vertex* vertices,
-                int vertexCount, const uint16_t* indices, int indexCount);
+                int vertexCount, const uint16_t* indices, int indexCount, bool snap = false);
     /// An upright quad drawn by its coverage; false when it is not one (draw it whole).
     bool drawByCoverage(const Texture2D* texture, const Vertex quad[4], BlendMode blend);
     void applyClip();
-    /// CPU renderer only: the upright quad at vertices_[base..base+3] gets corners on whole
+    /// CPU renderer only: the upright strip at vertices_[base..base+3] gets corners on whole
     /// pixels and texel edges on whole texels, as the renderer's rectangle copy reads them
-    /// (each number truncated on its own), so neighbouring quads leave no seam.
+    /// (each number truncated on its own), so the strips of one quad leave no seam between them.
     void snapToPixels(const Texture2D* texture, int base);
 
     SDL_Renderer* renderer_;
