@@ -5,6 +5,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <string>
 
 #include "server/auth/RateLimiter.h"
@@ -65,7 +66,11 @@ private:
     const Clock& clock_;
     Settings settings_;
     RateLimiter accountLimiter_;
-    std::string dummyHash_;  // verified against when a user name is unknown (same timing)
+    // Verified against when a user name is unknown (same timing). Made by the first login, not
+    // at start: hashing takes tens of ms and MiBs the embedded server's start-up need not pay.
+    const std::string& dummyHash();
+    std::once_flag dummyHashOnce_;
+    std::string dummyHash_;
     std::map<std::string, Handler> handlers_;
 };
 
