@@ -52,6 +52,7 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer, Size designSize)
 }
 
 SdlRenderer::~SdlRenderer() {
+    for (const Stretched& st : stretched_) SDL_DestroyTexture(st.handle);
     for (const Texture2D* t : uploaded_) {
         if (auto* handle = static_cast<SDL_Texture*>(t->getBackendHandle(this)))
             SDL_DestroyTexture(handle);
@@ -113,8 +114,81 @@ SDL_Texture* SdlRenderer::backendTexture(const Texture2D* texture) {
     return t;
 }
 
+SdlRenderer::Stretch SdlRenderer::stretchOf(const Texture2D* texture, SDL_BlendMode blend,
+                                            const Vertex* q, int vertexCount,
+                                            const uint16_t* indices, int indexCount) const {
+    // Blended, upright, unflipped single quads only: the copy scales those as a whole (no
+    // mapping to warp), which a copy made once at the drawn size reproduces.
+    if (!texture || blend == SDL_BLENDMODE_NONE || vertexCount != 4 || indexCount != 6 ||
+        indices[0] != 0 || indices[1] != 1 || indices[2] != 2 || indices[3] != 2 ||
+        indices[4] != 1 || indices[5] != 3 || q[0].y != q[1].y || q[2].y != q[3].y ||
+        q[0].x != q[2].x || q[1].x != q[3].x || q[0].u != q[2].u || q[1].u != q[3].u ||
+        q[0].v != q[1].v || q[2].v != q[3].v || !(q[0].u < q[1].u) || !(q[2].v < q[0].v))
+        return {};
+    const float texels = (q[1].u - q[0].u) * static_cast<float>(texture->getPixelsWide());
+    const float rows = (q[0].v - q[2].v) * static_cast<float>(texture->getPixelsHigh());
+    auto factor = [](float drawn, float read) {
+        if (read < 1.f) return 1;
+        const float f = drawn / read;
+        const float whole = std::round(f);
+        return whole >= 2.f && whole <= 4.f && std::fabs(f - whole) < 0.002f * whole
+                   ? static_cast<int>(whole)
+                   : 1;
+    };
+    return {factor((q[1].x - q[0].x) * scaleX_, texels), factor((q[2].y - q[0].y) * scaleY_, rows)};
+}
+
+SDL_Texture* SdlRenderer::stretchedTexture(const Texture2D* texture, Stretch stretch) {
+    for (const Stretched& st : stretched_)
+        if (st.texture == texture && st.stretch == stretch) return st.handle;
+    // Uploaded first: the backend slot is what tells this renderer when the texture dies.
+    if (!backendTexture(texture)) return nullptr;
+    const int w = texture->getPixelsWide(), h = texture->getPixelsHigh();
+    const int sw = w * stretch.x, sh = h * stretch.y;
+    SDL_Texture* t = SDL_CreateTexture(renderer_, textureFormat_, SDL_TEXTUREACCESS_STATIC, sw, sh);
+    if (!t) {
+        logWarning("SdlRenderer: cannot create a %dx%d copy of \"%s\": %s", sw, sh,
+                   texture->getKey().c_str(), SDL_GetError());
+        return backendTexture(texture);
+    }
+    std::vector<uint32_t> rows(static_cast<size_t>(sw) * static_cast<size_t>(sh));
+    const auto* src = reinterpret_cast<const uint32_t*>(texture->getPixels());
+    // Scaled as the copy scales: linearly for a smooth texture, else by nearest texel.
+    SDL_Surface* from = texture->isSmooth()
+                            ? SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint32_t*>(src), w, h,
+                                                                 32, w * 4, SDL_PIXELFORMAT_RGBA32)
+                            : nullptr;
+    SDL_Surface* to = from ? SDL_CreateRGBSurfaceWithFormatFrom(rows.data(), sw, sh, 32, sw * 4,
+                                                                SDL_PIXELFORMAT_RGBA32)
+                           : nullptr;
+    if (!to || SDL_SoftStretchLinear(from, nullptr, to, nullptr) != 0) {
+        for (int y = 0; y < sh; ++y) {
+            const uint32_t* in = src + static_cast<size_t>(y / stretch.y) * static_cast<size_t>(w);
+            uint32_t* out = &rows[static_cast<size_t>(y) * static_cast<size_t>(sw)];
+            for (int x = 0; x < sw; ++x) out[x] = in[x / stretch.x];
+        }
+    }
+    SDL_FreeSurface(to);
+    SDL_FreeSurface(from);
+    if (textureFormat_ != SDL_PIXELFORMAT_RGBA32)
+        SDL_ConvertPixels(sw, sh, SDL_PIXELFORMAT_RGBA32, rows.data(), sw * 4, textureFormat_,
+                          rows.data(), sw * 4);
+    SDL_UpdateTexture(t, nullptr, rows.data(), sw * 4);
+    stretched_.push_back({texture, stretch, t});
+    return t;
+}
+
 void SdlRenderer::onTextureDestroyed(Texture2D* texture, void* handle) {
     if (handle) SDL_DestroyTexture(static_cast<SDL_Texture*>(handle));
+    for (size_t i = 0; i < stretched_.size();) {
+        if (stretched_[i].texture == texture) {
+            SDL_DestroyTexture(stretched_[i].handle);
+            stretched_[i] = stretched_.back();
+            stretched_.pop_back();
+        } else {
+            ++i;
+        }
+    }
     for (auto& entry : coverage_) {
         if (entry.first == texture) {
             entry = std::move(coverage_.back());
@@ -258,9 +332,15 @@ void SdlRenderer::drawTriangles(const Texture2D* texture, const Vertex* vertices
 
 bool SdlRenderer::append(const Texture2D* texture, SDL_BlendMode blend, const Vertex* vertices,
                          int vertexCount, const uint16_t* indices, int indexCount, bool snap) {
-    if (!vertices_.empty() && (texture != batchTexture_ || blend != batchBlend_)) flush();
+    const Stretch stretch =
+        software_ ? stretchOf(texture, blend, vertices, vertexCount, indices, indexCount)
+                  : Stretch{};
+    if (!vertices_.empty() &&
+        (texture != batchTexture_ || blend != batchBlend_ || !(stretch == batchStretch_)))
+        flush();
     batchTexture_ = texture;
     batchBlend_ = blend;
+    batchStretch_ = stretch;
     const int base = static_cast<int>(vertices_.size());
     const float h = designSize_.height;
     for (int i = 0; i < vertexCount; ++i) {
@@ -345,7 +425,8 @@ void SdlRenderer::flush() {
     if (vertices_.empty()) return;
     SDL_Texture* tex = nullptr;
     if (batchTexture_) {
-        tex = backendTexture(batchTexture_);
+        tex = batchStretch_ == Stretch{} ? backendTexture(batchTexture_)
+                                         : stretchedTexture(batchTexture_, batchStretch_);
         if (tex) SDL_SetTextureBlendMode(tex, batchBlend_);
     } else {
         SDL_SetRenderDrawBlendMode(renderer_, batchBlend_);

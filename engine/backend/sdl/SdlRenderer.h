@@ -79,6 +79,21 @@ private:
     /// An upright quad drawn by its coverage; false when it is not one (draw it whole).
     bool drawByCoverage(const Texture2D* texture, const Vertex quad[4], BlendMode blend);
     void applyClip();
+    // CPU renderer: a blended quad drawn at a whole multiple of its texture's size (the
+    // parallax layers, twice as wide) is copied texel by texel from a copy of the texture made
+    // once at that size, instead of being scaled on every draw.
+    struct Stretch {
+        int x = 1, y = 1;
+        bool operator==(const Stretch& o) const { return x == o.x && y == o.y; }
+    };
+    struct Stretched {
+        const Texture2D* texture;
+        Stretch stretch;
+        SDL_Texture* handle;
+    };
+    Stretch stretchOf(const Texture2D* texture, SDL_BlendMode blend, const Vertex* quad,
+                      int vertexCount, const uint16_t* indices, int indexCount) const;
+    SDL_Texture* stretchedTexture(const Texture2D* texture, Stretch stretch);
     /// CPU renderer only: the upright strip at vertices_[base..base+3] gets corners on whole
     /// pixels and texel edges on whole texels, as the renderer's rectangle copy reads them
     /// (each number truncated on its own), so the strips of one quad leave no seam between them.
@@ -91,6 +106,8 @@ private:
 
     const Texture2D* batchTexture_ = nullptr;
     SDL_BlendMode batchBlend_ = SDL_BLENDMODE_BLEND;
+    Stretch batchStretch_;
+    std::vector<Stretched> stretched_;
     std::vector<SDL_Vertex> vertices_;
     std::vector<int> indices_;
 
