@@ -54,6 +54,7 @@ bool SdlBackend::init() {
     SdlRenderer::logRendererInfo(sdlRenderer_);
     renderer_ = std::make_unique<SdlRenderer>(sdlRenderer_,
                                               Director::getInstance()->getDesignResolutionSize());
+    renderer_->setReleasesTexturePixels(true);  // the window's only renderer
     SDL_StopTextInput();
     updateFrameSize();
     pads_.start();  // without pads the game is still played

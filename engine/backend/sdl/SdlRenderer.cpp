@@ -93,7 +93,17 @@ void SdlRenderer::endFrame() {
 SDL_Texture* SdlRenderer::backendTexture(const Texture2D* texture) {
     if (auto* handle = static_cast<SDL_Texture*>(texture->getBackendHandle(this))) return handle;
     const int w = texture->getPixelsWide(), h = texture->getPixelsHigh();
-    SDL_Texture* t = SDL_CreateTexture(renderer_, textureFormat_, SDL_TEXTUREACCESS_STATIC, w, h);
+    if (!texture->hasPixels()) {
+        logWarning(
+            "SdlRenderer: \"%s\" has no pixels left to upload (released for another renderer)",
+            texture->getKey().c_str());
+        return nullptr;
+    }
+    // The CPU renderer's streaming textures can be read back (for stretched copies) once the
+    // texture's own pixels are gone; they cost nothing more there.
+    const int access =
+        software_ && releasesPixels_ ? SDL_TEXTUREACCESS_STREAMING : SDL_TEXTUREACCESS_STATIC;
+    SDL_Texture* t = SDL_CreateTexture(renderer_, textureFormat_, access, w, h);
     if (!t) {
         logWarning("SdlRenderer: cannot create a %dx%d texture for \"%s\": %s",
                    texture->getPixelsWide(), texture->getPixelsHigh(), texture->getKey().c_str(),
@@ -111,6 +121,10 @@ SDL_Texture* SdlRenderer::backendTexture(const Texture2D* texture) {
     SDL_SetTextureScaleMode(t, texture->isSmooth() ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
     texture->setBackendHandle(this, t);
     uploaded_.push_back(texture);
+    if (releasesPixels_) {
+        makeCoverage(texture);
+        texture->releasePixels();
+    }
     return t;
 }
 
@@ -152,15 +166,32 @@ SDL_Texture* SdlRenderer::stretchedTexture(const Texture2D* texture, Stretch str
         return backendTexture(texture);
     }
     std::vector<uint32_t> rows(static_cast<size_t>(sw) * static_cast<size_t>(sh));
+    // From the texture's pixels, or else from this renderer's own copy (in its format).
     const auto* src = reinterpret_cast<const uint32_t*>(texture->getPixels());
+    Uint32 srcFormat = SDL_PIXELFORMAT_RGBA32;
+    SDL_Texture* base = backendTexture(texture);
+    void* locked = nullptr;
+    int lockedPitch = 0;
+    if (!src && base && SDL_LockTexture(base, nullptr, &locked, &lockedPitch) == 0) {
+        if (lockedPitch == w * 4) {
+            src = static_cast<const uint32_t*>(locked);
+            srcFormat = textureFormat_;
+        }
+    }
+    if (!src) {
+        if (locked) SDL_UnlockTexture(base);
+        SDL_DestroyTexture(t);
+        logWarning("SdlRenderer: no pixels to stretch \"%s\" from", texture->getKey().c_str());
+        return base;
+    }
     // Scaled as the copy scales: linearly for a smooth texture, else by nearest texel.
     SDL_Surface* from = texture->isSmooth()
                             ? SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint32_t*>(src), w, h,
-                                                                 32, w * 4, SDL_PIXELFORMAT_RGBA32)
+                                                                 32, w * 4, srcFormat)
                             : nullptr;
-    SDL_Surface* to = from ? SDL_CreateRGBSurfaceWithFormatFrom(rows.data(), sw, sh, 32, sw * 4,
-                                                                SDL_PIXELFORMAT_RGBA32)
-                           : nullptr;
+    SDL_Surface* to =
+        from ? SDL_CreateRGBSurfaceWithFormatFrom(rows.data(), sw, sh, 32, sw * 4, srcFormat)
+             : nullptr;
     if (!to || SDL_SoftStretchLinear(from, nullptr, to, nullptr) != 0) {
         for (int y = 0; y < sh; ++y) {
             const uint32_t* in = src + static_cast<size_t>(y / stretch.y) * static_cast<size_t>(w);
@@ -170,7 +201,8 @@ SDL_Texture* SdlRenderer::stretchedTexture(const Texture2D* texture, Stretch str
     }
     SDL_FreeSurface(to);
     SDL_FreeSurface(from);
-    if (textureFormat_ != SDL_PIXELFORMAT_RGBA32)
+    if (locked) SDL_UnlockTexture(base);
+    if (textureFormat_ != srcFormat)
         SDL_ConvertPixels(sw, sh, SDL_PIXELFORMAT_RGBA32, rows.data(), sw * 4, textureFormat_,
                           rows.data(), sw * 4);
     SDL_UpdateTexture(t, nullptr, rows.data(), sw * 4);
@@ -224,7 +256,15 @@ const SdlRenderer::Coverage* SdlRenderer::coverageOf(const Texture2D* texture) {
     for (const auto& [t, c] : coverage_)
         if (t == texture) return c.get();
     // Uploaded first: the backend slot is what tells this renderer when the texture dies.
+    // (An upload that releases the pixels makes the coverage first.)
     if (!backendTexture(texture)) return nullptr;
+    for (const auto& [t, c] : coverage_)
+        if (t == texture) return c.get();
+    return makeCoverage(texture);
+}
+
+const SdlRenderer::Coverage* SdlRenderer::makeCoverage(const Texture2D* texture) {
+    if (!texture->hasPixels()) return nullptr;
     auto c = std::make_unique<Coverage>();
     const int w = texture->getPixelsWide(), h = texture->getPixelsHigh();
     const uint8_t* px = texture->getPixels();

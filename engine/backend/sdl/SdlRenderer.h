@@ -44,6 +44,9 @@ public:
     SdlRenderer& operator=(const SdlRenderer&) = delete;
 
     void setDesignSize(Size size) { designSize_ = size; }
+    /// When on, a texture's CPU pixels are freed once this renderer holds its copy (a window's
+    /// only renderer; off by default, as several renderers may draw one texture).
+    void setReleasesTexturePixels(bool on) { releasesPixels_ = on; }
     /// Reads the output size and clears it to `clear`.
     void beginFrame(Color4B clear = {0, 0, 0, 255});
     /// Submits what is batched (the caller presents).
@@ -72,6 +75,8 @@ private:
     struct Coverage;
     SDL_Texture* backendTexture(const Texture2D* texture);
     const Coverage* coverageOf(const Texture2D* texture);
+    /// Computes and keeps the coverage of a texture that still has its pixels.
+    const Coverage* makeCoverage(const Texture2D* texture);
     /// Queues triangles into the batch of (texture, blend); false when an index is bad. `snap`:
     /// a strip of a split quad (see snapToPixels).
     bool append(const Texture2D* texture, SDL_BlendMode blend, const Vertex* vertices,
@@ -120,6 +125,7 @@ private:
     // between their halves so they are drawn as triangles.
     bool software_ = false;
     Uint32 textureFormat_ = SDL_PIXELFORMAT_RGBA32;
+    bool releasesPixels_ = false;
 
     std::vector<const Texture2D*> uploaded_;
     std::vector<std::pair<const Texture2D*, std::unique_ptr<Coverage>>> coverage_;

@@ -199,28 +199,34 @@ TEST_F(SdlRendererTest, AQuadCutIntoStripsLeavesNoSeamOnTheCpuRenderer) {
 TEST_F(SdlRendererTest, ALayerDrawnTwiceAsWideShowsEachTexelTwiceAsWide) {
     FullSizeOutput out;
     ASSERT_NE(out.sdl, nullptr);
-    // Left half red, right half blue, both blended; nearest texels so the halves stay sharp.
-    eng::RefPtr<eng::Texture2D> t(painted(64, 32, [](int x, int) {
-        return x < 32 ? Color4B{255, 0, 0, 200} : Color4B{0, 0, 255, 200};
-    }));
-    t->setAliasTexParameters();
-    SdlRenderer r(out.sdl);
-    for (int frame = 0; frame < 2; ++frame) {  // the second frame draws from the kept copy
-        r.beginFrame(kBlack);
-        quad(r, t.get(), 10, 100, 10 + 128, 132, kWhite);
-        r.endFrame();
-        const int row = 720 - 116;
-        auto red = [&](int x) {
-            const Color4B c = fixture::pixelAt(out.surface, x, row);
-            return c.r > 190 && c.b == 0;
-        };
-        auto blue = [&](int x) {
-            const Color4B c = fixture::pixelAt(out.surface, x, row);
-            return c.b > 190 && c.r == 0;
-        };
-        EXPECT_TRUE(red(10) && red(73));
-        EXPECT_TRUE(blue(74) && blue(137));
-        EXPECT_EQ(fixture::pixelAt(out.surface, 138, row), kBlack);
-        EXPECT_EQ(fixture::pixelAt(out.surface, 9, row), kBlack);
+    // Once with the texture's pixels kept, once with them released after the upload (the
+    // stretched copy is then made from the renderer's own copy).
+    for (bool release : {false, true}) {
+        // Left half red, right half blue, both blended; nearest texels keep the halves sharp.
+        eng::RefPtr<eng::Texture2D> t(painted(64, 32, [](int x, int) {
+            return x < 32 ? Color4B{255, 0, 0, 200} : Color4B{0, 0, 255, 200};
+        }));
+        t->setAliasTexParameters();
+        SdlRenderer r(out.sdl);
+        r.setReleasesTexturePixels(release);
+        for (int frame = 0; frame < 2; ++frame) {  // the second frame draws the kept copy
+            r.beginFrame(kBlack);
+            quad(r, t.get(), 10, 100, 10 + 128, 132, kWhite);
+            r.endFrame();
+            const int row = 720 - 116;
+            auto red = [&](int x) {
+                const Color4B c = fixture::pixelAt(out.surface, x, row);
+                return c.r > 190 && c.b == 0;
+            };
+            auto blue = [&](int x) {
+                const Color4B c = fixture::pixelAt(out.surface, x, row);
+                return c.b > 190 && c.r == 0;
+            };
+            EXPECT_TRUE(red(10) && red(73)) << "released " << release;
+            EXPECT_TRUE(blue(74) && blue(137)) << "released " << release;
+            EXPECT_EQ(fixture::pixelAt(out.surface, 138, row), kBlack);
+            EXPECT_EQ(fixture::pixelAt(out.surface, 9, row), kBlack);
+        }
+        EXPECT_EQ(t->hasPixels(), !release);
     }
 }
