@@ -118,14 +118,14 @@ int rawChild(const std::string& assets, int theme, bool onCpu, double seconds,
     SDL_Texture* sky = IMG_LoadTexture(r, (assets + "/bg/bg" + t + "-1.jpg").c_str());
     if (!sky) return 1;
     // The run background's pairs: picture, scroll factor, overlap, and where it hangs.
-    struct Spec {
+    struct Pair {
         int picture;
         float factor, overlap;
     };
-    const Spec specs[] = {{2, 0.05f, 1}, {3, 0.09f, 1}, {4, 0.5f, 0}, {5, 0.5f, 0}};
+    const Pair pairs[] = {{2, 0.05f, 1}, {3, 0.09f, 1}, {4, 0.5f, 0}, {5, 0.5f, 0}};
     std::vector<Layer> layers;
     int height3 = 0;
-    for (const Spec& s : specs) {
+    for (const Pair& s : pairs) {
         Layer l;
         l.texture = IMG_LoadTexture(
             r, (assets + "/bg/bg" + t + "-" + std::to_string(s.picture) + ".png").c_str());
