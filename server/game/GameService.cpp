@@ -5,6 +5,12 @@
 
 namespace lumba::server {
 
+const std::string& GameService::dummyHash() {
+    std::call_once(dummyHashOnce_,
+                   [this] { dummyHash_ = hashPassword(randomToken(16), settings_.hashCost); });
+    return dummyHash_;
+}
+
 GameService::GameService(storage::Database& db, Economy economy, const Clock& clock,
                          Settings settings)
     : db_(db),
@@ -12,7 +18,6 @@ GameService::GameService(storage::Database& db, Economy economy, const Clock& cl
       clock_(clock),
       settings_(std::move(settings)),
       accountLimiter_(settings_.accountBurst, settings_.accountPerMinute) {
-    dummyHash_ = hashPassword(randomToken(16), settings_.hashCost);
     handlers_ = {
         {"AutoRegister", &GameService::autoRegister},
         {"Register", &GameService::registerAccount},

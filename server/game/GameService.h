@@ -7,6 +7,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -77,7 +78,11 @@ private:
     const Clock& clock_;
     Settings settings_;
     RateLimiter accountLimiter_;
-    std::string dummyHash_;  // verified against when a user name is unknown (same timing)
+    // Verified against when a user name is unknown (same timing). Made by the first login, not
+    // at start: hashing takes tens of ms and MiBs the embedded server's start-up need not pay.
+    const std::string& dummyHash();
+    std::once_flag dummyHashOnce_;
+    std::string dummyHash_;
     std::map<std::string, Handler> handlers_;
     // Errors only, so a shared counter costs nothing on the paths that succeed.
     std::atomic<uint64_t> dbUnavailable_{0}, dbFull_{0};
