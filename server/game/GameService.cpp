@@ -43,23 +43,39 @@ bool GameService::hashesPasswords(const std::string& endpoint) {
     return endpoint == "AutoRegister" || endpoint == "Register" || endpoint == "Login";
 }
 
+bool GameService::readsOnly(const std::string& endpoint) {
+    return endpoint == "HeartBeat" || endpoint == "Countdown" || endpoint == "Rank";
+}
+
 Reply GameService::handle(const Request& req) {
     auto it = handlers_.find(req.endpoint);
     if (it == handlers_.end()) return Reply::error(ret::kBadRequest, desc::kBadRequest);
     try {
         return (this->*(it->second))(req);
+    } catch (const storage::WriterNeeded&) {
+        throw;
+    } catch (...) {
+        return failureReply(req.endpoint, std::current_exception());
+    }
+}
+
+Reply GameService::failureReply(const std::string& endpoint, const std::exception_ptr& failure) {
+    try {
+        std::rethrow_exception(failure);
     } catch (const GameError& e) {
         return Reply::error(e.code, e.what());
     } catch (const storage::DbFull& e) {
-        logError(req.endpoint + ": database disk full: " + e.what());
+        logError(endpoint + ": database disk full: " + e.what());
         return Reply::error(ret::kDiskFull, desc::kDiskFull);
     } catch (const storage::DbUnavailable& e) {
-        logError(req.endpoint + ": database unavailable: " + e.what());
+        logError(endpoint + ": database unavailable: " + e.what());
         return Reply::error(ret::kDatabase, desc::kDatabase);
     } catch (const std::exception& e) {
-        logError(req.endpoint + ": " + e.what());
-        return Reply::error(ret::kBusy, desc::kBusy);
+        logError(endpoint + ": " + e.what());
+    } catch (...) {
+        logError(endpoint + ": unknown failure");
     }
+    return Reply::error(ret::kBusy, desc::kBusy);
 }
 
 }  // namespace lumba::server

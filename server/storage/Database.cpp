@@ -33,7 +33,7 @@ std::optional<Row> Tx::queryOne(const std::string& sql, const std::vector<Value>
 
 std::unique_ptr<Database> openDatabase(const std::string& url, int poolSize) {
     if (url.rfind("sqlite:", 0) == 0)
-        return std::make_unique<SqliteDatabase>(url.substr(7), poolSize);
+        return std::make_unique<SqliteDatabase>(url.substr(7), poolSize > 0 ? poolSize : 8);
     if (url.rfind("postgresql://", 0) == 0 || url.rfind("postgres://", 0) == 0)
         return std::make_unique<PostgresDatabase>(url, poolSize);
     throw std::runtime_error("--db must be sqlite:PATH or postgresql://...: got an unknown scheme");

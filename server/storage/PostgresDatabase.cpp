@@ -112,11 +112,31 @@ private:
 };
 
 PostgresDatabase::PostgresDatabase(const std::string& url, int poolSize)
-    : url_(withConnectTimeout(url)), poolSize_(std::max(1, poolSize)) {
+    : url_(withConnectTimeout(url)),
+      poolSize_(poolSize > 0 ? poolSize : kDefaultPoolSize),
+      jobs_(poolSize_, kMaxQueued) {
     migrate();
 }
 
-PostgresDatabase::~PostgresDatabase() = default;
+PostgresDatabase::~PostgresDatabase() {
+    jobs_.stop();
+}
+
+bool PostgresDatabase::submit(Mode, Job job) {
+    return jobs_.tryPost([job = std::move(job)] {
+        try {
+            job.run();
+        } catch (...) {
+            job.finish(std::current_exception());
+            return;
+        }
+        job.finish(nullptr);
+    });
+}
+
+void PostgresDatabase::drain() {
+    jobs_.waitIdle();
+}
 
 void PostgresDatabase::migrate() {
     try {
