@@ -1,8 +1,8 @@
 #include "game/net/RunTicket.h"
 
-
 #include "engine/base/Log.h"
 #include "game/core/GameGlobal.h"
+#include "game/data/RunState.h"
 #include "game/data/User.h"
 #include "game/net/HttpNet.h"
 #include "game/net/NetNames.h"
@@ -18,13 +18,12 @@ void RunTicket::request(int chapter, int stage) {
     reset();
     GameGlobal* g = GameGlobal::getInstance();
     if (!g->net || !g->user || g->user->getUid() <= 0 || g->user->getSkey().empty()) return;
+    if (RunState::instance.practice()) return;  // a stage of the player's own files
     state = State::Pending;
     const std::string path =
         NetRequests::startRun(g->user->getUid(), g->user->getSkey(), chapter, stage);
     HttpNet* net = g->net;
-    RequestWorker::start([net, path] {
-        net->request(path, Endpoint::kStartRun);
-    });
+    RequestWorker::start([net, path] { net->request(path, Endpoint::kStartRun); });
 }
 
 void RunTicket::begin(int chapter, int stage) {
