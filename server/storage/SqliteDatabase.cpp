@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include <chrono>
+#include <stdexcept>
 #include <thread>
 #include <unordered_map>
 
@@ -14,6 +15,7 @@ namespace {
 // The database whose batch this thread is running (the writer thread, inside a batch), and the
 // one whose read job this thread runs in place (it must not wait for a commit).
 thread_local const SqliteDatabase* tlBatchOf = nullptr;
+thread_local const SqliteDatabase* tlWriterOf = nullptr;  // the writer's thread, all its life
 thread_local const SqliteDatabase* tlInlineReadOf = nullptr;
 
 // "FOR UPDATE" has no meaning in SQLite (its write transactions hold the database lock).
@@ -277,6 +279,9 @@ void SqliteDatabase::drain() {
 // (past the queue's bound: the caller's own pool bounds these), and waited for until the batch
 // holding it is committed. The body's own exception wins over the batch's.
 void SqliteDatabase::writeAndWait(const std::function<void(Tx&)>& body) {
+    // A job's finish that wrote again would wait for the very thread it runs on.
+    if (tlWriterOf == this)
+        throw std::logic_error("sqlite: a write from a job's finish would wait for itself");
     std::mutex m;
     std::condition_variable cv;
     bool done = false;
@@ -307,6 +312,7 @@ void SqliteDatabase::writeAndWait(const std::function<void(Tx&)>& body) {
 }
 
 void SqliteDatabase::runWriter() {
+    tlWriterOf = this;
     for (;;) {
         std::deque<Job> batch;
         {
