@@ -111,10 +111,10 @@ private:
     std::unordered_map<std::string, std::string> names_;  // looked up by text only
 };
 
-PostgresDatabase::PostgresDatabase(const std::string& url, int poolSize)
+PostgresDatabase::PostgresDatabase(const std::string& url, int poolSize, size_t maxQueued)
     : url_(withConnectTimeout(url)),
       poolSize_(poolSize > 0 ? poolSize : kDefaultPoolSize),
-      jobs_(poolSize_, kMaxQueued) {
+      jobs_(poolSize_, maxQueued) {
     migrate();
 }
 

@@ -21,10 +21,10 @@ class PgConnection;
 
 class PostgresDatabase final : public Database {
 public:
-    PostgresDatabase(const std::string& url, int poolSize);
-    ~PostgresDatabase() override;
     static constexpr int kDefaultPoolSize = 48;
-    static constexpr size_t kMaxQueued = 4096;  // jobs waiting for a thread
+    static constexpr size_t kDefaultMaxQueued = 4096;  // jobs waiting for a thread
+    PostgresDatabase(const std::string& url, int poolSize, size_t maxQueued = kDefaultMaxQueued);
+    ~PostgresDatabase() override;
     void transact(Mode mode, const std::function<void(Tx&)>& body) override;
     bool submit(Mode mode, Job job) override;
     void drain() override;
