@@ -13,6 +13,7 @@
 #include "game/core/ScreenNames.h"
 #include "game/data/RankInfo.h"
 #include "game/data/User.h"
+#include "game/net/HttpNet.h"
 #include "game/net/NetNames.h"
 #include "game/screens/PopupAssets.h"
 #include "game/screens/RankPrizeLayer.h"
@@ -31,6 +32,7 @@ constexpr float kRowGap = 20.f;      ///< between the score and the place, the t
 constexpr float kScoreScale = 0.8f;  ///< the score's digits, smaller than the place's medal
 constexpr const char* kTimeCaption = "本轮剩余";
 constexpr const char* kEmptyText = "暂时还没有排名,快去跑一局吧!";
+constexpr const char* kOfflineText = "网络不稳定,联网后才能查看排行榜";
 
 const std::vector<RankInfo>& rows() {
     return GameGlobal::getInstance()->rankInfos;
@@ -137,8 +139,10 @@ bool RankLayer::init() {
 
     observers.add(NetNotify::kChangRankTime, [this](eng::Ref* o) { changeTime(o); });
     observers.add(NetNotify::kChangRank, [this](eng::Ref* o) { changeRank(o); });
+    observers.add(NetNotify::kConnectionChanged, [this](eng::Ref* o) { changeRank(o); });
     if (!initPopup()) return false;
     table->setTouchEnabled(false);
+    reload();
     return true;
 }
 
@@ -183,8 +187,16 @@ void RankLayer::changeRank(eng::Ref* /*sender*/) {
 }
 
 void RankLayer::reload() {
-    if (emptyLabel) emptyLabel->setVisible(rows().empty());
-    if (table) table->reloadData();
+    const GameGlobal* g = GameGlobal::getInstance();
+    const bool offline = g->net && g->net->isOffline();
+    if (emptyLabel) {
+        ScreenWidgets::setText(emptyLabel, offline ? kOfflineText : kEmptyText);
+        emptyLabel->setVisible(offline || rows().empty());
+    }
+    if (table) {
+        table->setVisible(!offline);
+        table->reloadData();
+    }
 }
 
 eng::Size RankLayer::cellSizeForTable(eng::TableView* /*table*/) {

@@ -47,6 +47,25 @@ bool GameService::readsOnly(const std::string& endpoint) {
     return endpoint == "HeartBeat" || endpoint == "Countdown" || endpoint == "Rank";
 }
 
+std::vector<std::string> GameService::endpoints() const {
+    std::vector<std::string> out;
+    for (const auto& [name, handler] : handlers_) out.push_back(name);
+    return out;
+}
+
+bool GameService::databaseAnswers() {
+    try {
+        bool answered = false;
+        db_.transact(storage::Database::Mode::Read,
+                     [&](storage::Tx& tx) { answered = tx.queryOne("SELECT 1").has_value(); });
+        return answered;
+    } catch (const std::exception& e) {
+        dbUnavailable_.fetch_add(1, std::memory_order_relaxed);
+        logError("health check: the database does not answer: " + std::string(e.what()));
+        return false;
+    }
+}
+
 Reply GameService::handle(const Request& req) {
     auto it = handlers_.find(req.endpoint);
     if (it == handlers_.end()) return Reply::error(ret::kBadRequest, desc::kBadRequest);
@@ -65,9 +84,11 @@ Reply GameService::failureReply(const std::string& endpoint, const std::exceptio
     } catch (const GameError& e) {
         return Reply::error(e.code, e.what());
     } catch (const storage::DbFull& e) {
+        dbFull_.fetch_add(1, std::memory_order_relaxed);
         logError(endpoint + ": database disk full: " + e.what());
         return Reply::error(ret::kDiskFull, desc::kDiskFull);
     } catch (const storage::DbUnavailable& e) {
+        dbUnavailable_.fetch_add(1, std::memory_order_relaxed);
         logError(endpoint + ": database unavailable: " + e.what());
         return Reply::error(ret::kDatabase, desc::kDatabase);
     } catch (const std::exception& e) {

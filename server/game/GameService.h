@@ -2,11 +2,14 @@
 // The rules of the game server: one handler per endpoint, each a transaction on the database
 // that charges what the economy says, refuses what cannot be paid and writes every balance
 // change to the ledger. Thread-safe; the HTTP layer calls handle() from many threads.
+#include <atomic>
+#include <cstdint>
 #include <exception>
 #include <functional>
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "server/auth/RateLimiter.h"
 #include "server/core/Clock.h"
@@ -25,7 +28,8 @@ public:
     /// read that has to write). Unknown endpoints get ret 1.
     Reply handle(const Request& req);
     /// The reply to a request whose work was lost with `failure` (its commit failed).
-    static Reply failureReply(const std::string& endpoint, const std::exception_ptr& failure);
+    /// Counted like a failure handle() meets (see databaseUnavailableCount()).
+    Reply failureReply(const std::string& endpoint, const std::exception_ptr& failure);
     /// Endpoints whose usual request only reads (a heartbeat that has to write moves itself
     /// to the writer): the HTTP layer submits them as reads, every other one as a write.
     static bool readsOnly(const std::string& endpoint);
@@ -33,6 +37,15 @@ public:
     bool knows(const std::string& endpoint) const { return handlers_.count(endpoint) != 0; }
     /// Endpoints that hash passwords; the HTTP layer runs them on the bounded hashing pool.
     static bool hashesPasswords(const std::string& endpoint);
+    /// Every endpoint's name.
+    std::vector<std::string> endpoints() const;
+
+    /// Whether the database answers a trivial query now (the health check); never throws.
+    bool databaseAnswers();
+    /// Requests that met an unreachable or failing database, and those refused for a full disk,
+    /// since the start.
+    uint64_t databaseUnavailableCount() const { return dbUnavailable_.load(); }
+    uint64_t databaseFullCount() const { return dbFull_.load(); }
 
     const Economy& economy() const { return economy_; }
 
@@ -75,6 +88,8 @@ private:
     RateLimiter accountLimiter_;
     std::string dummyHash_;  // verified against when a user name is unknown (same timing)
     std::map<std::string, Handler> handlers_;
+    // Errors only, so a shared counter costs nothing on the paths that succeed.
+    std::atomic<uint64_t> dbUnavailable_{0}, dbFull_{0};
 };
 
 }  // namespace lumba::server

@@ -14,6 +14,7 @@
 #include "server/core/BoundedPool.h"
 #include "server/core/Errors.h"
 #include "server/core/Log.h"
+#include "server/http/Metrics.h"
 #include "server/http/Query.h"
 
 namespace lumba::server {
@@ -51,6 +52,7 @@ struct HttpServer::Impl {
     std::vector<std::thread> threads;
     const int ioThreads;
     BoundedPool hashPool;
+    Metrics metrics;
     bool running = false;
 
     Impl(GameService& g, HttpLimits l, int cores)
@@ -58,7 +60,15 @@ struct HttpServer::Impl {
           limits(l),
           ioc(ioThreadCount(l, cores)),
           ioThreads(ioThreadCount(l, cores)),
-          hashPool(l.hashThreads, l.hashQueue) {}
+          hashPool(l.hashThreads, l.hashQueue),
+          metrics(countedEndpoints(g)) {}
+
+    /// The names requests are counted under: the game's endpoints and the server's own paths.
+    static std::vector<std::string> countedEndpoints(const GameService& g) {
+        std::vector<std::string> names = g.endpoints();
+        names.insert(names.end(), {"Ping", "healthz", "metrics"});
+        return names;
+    }
 
     void accept();
     void onAcceptError(const beast::error_code& ec);
@@ -139,11 +149,24 @@ private:
             return sendReply(http::status::bad_request,
                              Reply::error(ret::kBadRequest, desc::kBadRequest));
         }
-        endpoint_ = server_.game.knows(request.endpoint) || request.endpoint == "Ping"
-                        ? request.endpoint
-                        : "?";
+        const bool operatorPath = request.endpoint == "healthz" || request.endpoint == "metrics";
+        endpoint_ =
+            server_.game.knows(request.endpoint) || request.endpoint == "Ping" || operatorPath
+                ? request.endpoint
+                : "?";
         if (request.endpoint == "Ping")
             return sendReply(http::status::ok, Reply::ok(nlohmann::json::object()));
+        // For the operator's monitoring: plain text, not the game's JSON replies.
+        if (request.endpoint == "healthz") {
+            const bool up = server_.game.databaseAnswers();
+            return sendText(up ? http::status::ok : http::status::service_unavailable,
+                            up ? "ok\n" : "database unavailable\n", "text/plain; charset=utf-8");
+        }
+        if (request.endpoint == "metrics")
+            return sendText(http::status::ok,
+                            server_.metrics.text({server_.game.databaseUnavailableCount(),
+                                                  server_.game.databaseFullCount()}),
+                            "text/plain; version=0.0.4; charset=utf-8");
         if (!server_.game.knows(request.endpoint))
             return sendReply(http::status::not_found,
                              Reply::error(ret::kBadRequest, desc::kBadRequest));
@@ -171,14 +194,13 @@ private:
         const auto mode = GameService::readsOnly(request.endpoint) ? storage::Database::Mode::Read
                                                                    : storage::Database::Mode::Write;
         auto shared = std::make_shared<const Request>(std::move(request));
-        storage::Job job{[self, reply, shared] { *reply = self->server_.game.handle(*shared); },
-                         [self, reply, shared](std::exception_ptr failure) {
-                             if (failure)
-                                 *reply = GameService::failureReply(shared->endpoint, failure);
-                             asio::dispatch(self->stream_.get_executor(), [self, reply] {
-                                 self->sendReply(http::status::ok, *reply);
-                             });
-                         }};
+        storage::Job job{
+            [self, reply, shared] { *reply = self->server_.game.handle(*shared); },
+            [self, reply, shared](std::exception_ptr failure) {
+                if (failure) *reply = self->server_.game.failureReply(shared->endpoint, failure);
+                asio::dispatch(self->stream_.get_executor(),
+                               [self, reply] { self->sendReply(http::status::ok, *reply); });
+            }};
         if (!server_.game.database().submit(mode, std::move(job)))
             sendReply(http::status::ok, Reply::error(ret::kBusy, desc::kBusy));
     }
@@ -196,6 +218,17 @@ private:
         write(-1);
     }
 
+    void sendText(http::status status, std::string body, const char* contentType) {
+        res_ = {};
+        res_.version(version_ ? version_ : 11);
+        res_.result(status);
+        res_.set(http::field::content_type, contentType);
+        res_.keep_alive(keepAlive_);
+        res_.body() = std::move(body);
+        res_.prepare_payload();
+        write(-1);
+    }
+
     void sendReply(http::status status, const Reply& reply) {
         res_ = {};
         res_.version(version_ ? version_ : 11);
@@ -208,9 +241,9 @@ private:
     }
 
     void write(int ret) {
-        double ms =
-            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started_)
-                .count();
+        const auto took = std::chrono::steady_clock::now() - started_;
+        const double ms = std::chrono::duration<double, std::milli>(took).count();
+        server_.metrics.record(server_.metrics.endpointIndex(endpoint_), ret, took);
         logAccess(ip_, endpoint_, static_cast<int>(res_.result_int()), ret, ms);
         stream_.expires_after(server_.limits.writeTimeout);
         http::async_write(stream_, res_,

@@ -64,6 +64,13 @@ const std::vector<std::vector<std::string>> kMigrations = {
         " revives INTEGER NOT NULL DEFAULT 0, reported_at BIGINT, reply TEXT)",
         "CREATE INDEX runs_uid ON runs (uid, run_id)",
     },
+    // 3: the id the game gives each report (128 random bits, hex). A report is credited once
+    // per id too, which lets a run played without a connection be started and reported by its
+    // report alone.
+    {
+        "ALTER TABLE runs ADD COLUMN report_id TEXT",
+        "CREATE UNIQUE INDEX runs_report ON runs (uid, report_id)",
+    },
 };
 
 std::string replaceAll(std::string s, const std::string& from, const std::string& to) {
