@@ -50,6 +50,10 @@ public:
 
     /// False while a transaction is open (SQLite rolls one back by itself on some errors).
     bool autocommit() const { return sqlite3_get_autocommit(db_) != 0; }
+    /// Calls `onCommit(pages in the log)` after each commit (the connection's only WAL hook).
+    void onCommit(int (*hook)(void*, sqlite3*, const char*, int), void* arg) {
+        sqlite3_wal_hook(db_, hook, arg);
+    }
 
     void raw(const std::string& sql) {
         char* err = nullptr;
@@ -151,6 +155,17 @@ SqliteDatabase::SqliteDatabase(const std::string& path, int readers, size_t maxQ
     writer_->raw("PRAGMA synchronous=FULL");
     writer_->raw("PRAGMA foreign_keys=ON");
     migrate();
+    // Checkpoints copy the log back into the file and sync it: on a thread of their own, so a
+    // commit never waits for one (the writer would otherwise run it in every 1000th page's
+    // commit, and every waiting request with it).
+    writer_->raw("PRAGMA wal_autocheckpoint=0");
+    writer_->onCommit(
+        [](void* self, sqlite3*, const char*, int pages) {
+            if (pages >= kCheckpointPages) static_cast<SqliteDatabase*>(self)->checkpointDue();
+            return SQLITE_OK;
+        },
+        this);
+    checkpointer_ = std::make_unique<SqliteConnection>(path, false);
     for (int i = 0; i < std::max(1, readers); ++i) {
         readers_.push_back(std::make_unique<SqliteConnection>(path, true));
         // Readers map the file: hot rows are read without a system call per page.
@@ -158,6 +173,32 @@ SqliteDatabase::SqliteDatabase(const std::string& path, int readers, size_t maxQ
         idle_.push_back(readers_.back().get());
     }
     writerThread_ = std::thread([this] { runWriter(); });
+    checkpointThread_ = std::thread([this] { runCheckpoints(); });
+}
+
+void SqliteDatabase::checkpointDue() {
+    {
+        std::lock_guard<std::mutex> lock(checkpointMutex_);
+        checkpointDue_ = true;
+    }
+    checkpointCv_.notify_one();
+}
+
+void SqliteDatabase::runCheckpoints() {
+    std::unique_lock<std::mutex> lock(checkpointMutex_);
+    for (;;) {
+        checkpointCv_.wait(lock, [&] { return checkpointDue_ || checkpointStop_; });
+        if (checkpointStop_) return;
+        checkpointDue_ = false;
+        lock.unlock();
+        try {
+            // PASSIVE: copies what no reader still needs, never waits for the writer or readers.
+            checkpointer_->raw("PRAGMA wal_checkpoint(PASSIVE)");
+        } catch (const std::exception&) {
+            // Tried again after the next commit; the log only grows meanwhile.
+        }
+        lock.lock();
+    }
 }
 
 SqliteDatabase::~SqliteDatabase() {
@@ -167,6 +208,12 @@ SqliteDatabase::~SqliteDatabase() {
     }
     writeCv_.notify_all();
     if (writerThread_.joinable()) writerThread_.join();
+    {
+        std::lock_guard<std::mutex> lock(checkpointMutex_);
+        checkpointStop_ = true;
+    }
+    checkpointCv_.notify_all();
+    if (checkpointThread_.joinable()) checkpointThread_.join();
 }
 
 void SqliteDatabase::migrate() {

@@ -3,8 +3,8 @@
 // connections that WAL lets run beside it. Every write runs on the writer's own thread, which
 // takes all the write jobs waiting (up to a batch), runs each in its own savepoint of one
 // BEGIN IMMEDIATE ... COMMIT, so one fsync covers the batch, and only then lets each job finish.
-// Read jobs run at once on the submitting thread: they never wait behind a commit. Prepared
-// statements are cached per connection.
+// Read jobs run at once on the submitting thread: they never wait behind a commit. Checkpoints
+// run on a thread and connection of their own. Prepared statements are cached per connection.
 #include <condition_variable>
 #include <deque>
 #include <exception>
@@ -34,7 +34,10 @@ public:
 
 private:
     static constexpr size_t kMaxBatch = 128;
+    static constexpr int kCheckpointPages = 1000;  // log pages that call for a checkpoint
     void migrate();
+    void checkpointDue();
+    void runCheckpoints();
     void runWriter();
     void runBatch(std::deque<Job>& batch);
     bool beginBatch(std::deque<Job>& batch);
@@ -59,6 +62,11 @@ private:
     std::mutex poolMutex_;
     std::condition_variable poolCv_;
     std::thread writerThread_;
+    std::unique_ptr<SqliteConnection> checkpointer_;
+    std::mutex checkpointMutex_;
+    std::condition_variable checkpointCv_;
+    bool checkpointDue_ = false, checkpointStop_ = false;
+    std::thread checkpointThread_;
 };
 
 }  // namespace lumba::server::storage
