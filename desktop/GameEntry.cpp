@@ -7,10 +7,14 @@
 #include "game/app/RunLauncher.h"
 #include "game/bot/AutoPlayer.h"
 #include "game/core/Assists.h"
+#include "game/replay/Replay.h"
+#include "game/replay/ReplayPlayer.h"
 
 namespace desktop {
 
 namespace {
+std::shared_ptr<const Replay> replayToPlay;
+
 void setAssists(const LaunchOptions& o) {
     AssistOverrides a;
     a.none = o.noAssists;
@@ -24,8 +28,28 @@ void setAssists(const LaunchOptions& o) {
 }
 }  // namespace
 
+bool prepareReplay(const LaunchOptions& options, const std::string& assetDir, std::string& error) {
+    replayToPlay.reset();
+    if (options.replay.empty()) return true;
+    auto r = std::make_shared<Replay>();
+    if (!loadReplay(options.replay, *r, error)) return false;
+    if (!ReplayPlayer::canPlay(*r, error, assetDir)) {
+        error = options.replay + ": " + error;
+        return false;
+    }
+    replayToPlay = std::move(r);
+    return true;
+}
+
 std::unique_ptr<eng::AppDelegate> createAppDelegate(const LaunchOptions& options) {
     setAssists(options);
+    if (replayToPlay) {
+        RunOptions run;
+        run.headless = options.headless;
+        run.replay = replayToPlay;
+        run.endless = replayToPlay->mode != "stage";
+        return RunLauncher::createDelegate(run);
+    }
     // Without --mode the game starts at the intro; with it a run starts at once.
     if (options.mode.empty()) {
         auto delegate = std::make_unique<AppDelegate>();
@@ -54,7 +78,11 @@ std::unique_ptr<eng::AppDelegate> createAppDelegate(const LaunchOptions& options
 
 bool writeReport(const LaunchOptions& options) {
     if (options.report.empty()) return true;
-    return GameReport::write(options.report, !options.mode.empty());
+    return GameReport::write(options.report, !options.mode.empty() || !options.replay.empty());
+}
+
+void finishGame() {
+    GameReport::finishRecording();
 }
 
 }  // namespace desktop

@@ -141,6 +141,9 @@ void defineOptions(CLI::App& app, LaunchOptions& o, bool& haveAt) {
                  return true;
              });
     app.add_flag("--autoplay", o.autoplay, "the bot plays");
+    addValue(app, "--replay", "FILE",
+             "play a recorded run again (from the data folder's replays/); Escape leaves",
+             "a file name", string(o.replay));
     addValue(app, "--map", "FILE.tmx",
              "play a stage of these segments in order (repeat it; with --mode stage)",
              "a .tmx file", [&o](const std::string& v) {
@@ -220,6 +223,10 @@ ParseResult parseOptions(const std::vector<std::string>& args) {
     }
     if (!app.remaining().empty()) return fail("unknown option \"" + app.remaining().front() + "\"");
     if (haveAt && o.screenshot.empty()) return fail("--at needs --screenshot");
+    if (!o.replay.empty() && (!o.mode.empty() || o.autoplay || !o.script.empty() ||
+                              !o.maps.empty() || !o.checkMaps.empty()))
+        return fail(
+            "--replay plays the recorded run: it takes no --mode, --map, --autoplay or --script");
     if (!o.maps.empty() && o.mode.empty()) o.mode = "stage";
     if (!o.maps.empty() && o.mode != "stage") return fail("--map plays a stage: use --mode stage");
     if (!o.maps.empty() && !o.checkMaps.empty())

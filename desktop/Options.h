@@ -38,6 +38,7 @@ struct LaunchOptions {
     int sequence = 0;
     std::optional<uint64_t> seed;
     bool autoplay = false;
+    std::string replay;                  ///< a replay file to play (game/replay/Replay.h)
     std::vector<std::string> maps;       ///< --map: a stage of these segments, in order
     std::vector<std::string> checkMaps;  ///< --check-map: check these segments and exit
     std::string report;                  ///< JSON summary file, written at exit

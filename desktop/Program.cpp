@@ -40,7 +40,8 @@ bool buildScript(const LaunchOptions& o, eng::ScriptPlayer& player, std::string&
     if (!o.screenshot.empty()) player.addShot(o.screenshotAt, o.screenshot);
     if (o.frames) {
         player.addQuit(*o.frames);
-    } else if (o.headless && !scriptQuits) {
+    } else if (o.headless && !scriptQuits && o.replay.empty()) {
+        // (A replay ends where its recording did.)
         // Headless ends by itself: after the script's last frame, the picture,
         // or the default length.
         if (!o.script.empty())
@@ -61,6 +62,7 @@ int runHeadless(eng::AppDelegate& delegate, const eng::AppConfig& config, const 
         run.script = &script;
         code = app.run(run);
         if (!app.isLaunched()) std::fprintf(stderr, "lumba: the game did not start\n");
+        if (app.isLaunched()) finishGame();
         if (!writeReport(o)) code = 1;
     }
     eng::Application::shutdownEngine();
@@ -81,6 +83,7 @@ int runWindowed(eng::AppDelegate& delegate, const eng::AppConfig& config, const 
             // A scripted window plays frame for frame what the script plays headless.
             run.waitForBackgroundWork = !o.script.empty();
             code = app.run(run);
+            if (app.isLaunched()) finishGame();
             if (app.isLaunched() && !writeReport(o)) code = 1;
             if (!o.frameStats.empty() && !app.writeFrameStats(o.frameStats)) code = 1;
         }
@@ -132,10 +135,15 @@ int runProgram(const LaunchOptions& o) {
                      looked.c_str());
         return 1;
     }
+    if (!prepareReplay(o, config.assetDir, error)) {
+        std::fprintf(stderr, "lumba: %s\n", error.c_str());
+        return 2;
+    }
     // The game server and the desktop platform; they outlive the engine (the
-    // session is destroyed after the run functions shut the engine down).
+    // session is destroyed after the run functions shut the engine down). A
+    // replay is watched offline: no server is started or reached.
     DesktopSession session;
-    if (!session.start(config.dataDir, o.serverUrl, error)) {
+    if (!session.start(config.dataDir, o.serverUrl, error, /*withServer=*/o.replay.empty())) {
         std::fprintf(stderr, "lumba: %s\n", error.c_str());
         if (o.headless) return 1;
         // In the window too: a player who started the game from a menu

@@ -71,7 +71,7 @@ DesktopSession::~DesktopSession() {
 }
 
 bool DesktopSession::start(const std::string& dataDir, const std::string& serverUrl,
-                           std::string& error) {
+                           std::string& error, bool withServer) {
     if (!serverUrl.empty() && !isHttpUrl(serverUrl)) {
         error = "--server needs an http:// or https:// URL, not \"" + serverUrl + "\"";
         return false;
@@ -102,7 +102,9 @@ bool DesktopSession::start(const std::string& dataDir, const std::string& server
     device = *id;
     eng::logNotice("lumba: player data in %s", dataDir.c_str());
 
-    if (serverUrl.empty()) {
+    if (!withServer) {
+        baseUrl.clear();
+    } else if (serverUrl.empty()) {
         lumba::server::ServerOptions options;
         options.host = "127.0.0.1";
         options.port = 0;

@@ -50,7 +50,10 @@ public:
     /// backup restored (else a fresh one is made); the player is told at the
     /// login screen (StartNotices). False, with a message for the player in
     /// `error`, when any of it fails (e.g. the folder is not writable).
-    bool start(const std::string& dataDir, const std::string& serverUrl, std::string& error);
+    /// `withServer` false: no server at all (no embedded one, no URL), for
+    /// a program that must not reach one (a replay being watched).
+    bool start(const std::string& dataDir, const std::string& serverUrl, std::string& error,
+               bool withServer = true);
 
     /// The game server's base URL, ending in "/".
     const std::string& serverBaseUrl() const { return baseUrl; }

@@ -53,8 +53,13 @@ void Application::enterForeground() {
     delegate_.applicationWillEnterForeground();
 }
 
+void Application::setInputHold(InputHold hold) {
+    if (hold && !hold_) pointerCancelled();
+    hold_ = std::move(hold);
+}
+
 void Application::pointerPressed(float x, float y) {
-    if (pointerDown_) return;
+    if (pointerDown_ || hold_) return;
     pointerDown_ = true;
     lastDevice_ = InputDevice::Pointer;
     Director* d = Director::getInstance();
@@ -62,7 +67,7 @@ void Application::pointerPressed(float x, float y) {
 }
 
 void Application::pointerMoved(float x, float y) {
-    if (!pointerDown_) return;
+    if (!pointerDown_ || hold_) return;
     Director* d = Director::getInstance();
     d->getEventDispatcher()->dispatchTouchMoved(0, d->convertToGL({x, y}));
 }
@@ -83,11 +88,18 @@ void Application::pointerCancelled() {
 
 void Application::keyChanged(KeyCode key, bool pressed) {
     if (key == KeyCode::None) return;
+    if (hold_) {
+        // A copy: the hold may lift itself.
+        InputHold hold = hold_;
+        hold(key, pressed);
+        return;
+    }
     if (pressed) lastDevice_ = isPadKey(key) ? InputDevice::Pad : InputDevice::Keyboard;
     Director::getInstance()->getEventDispatcher()->dispatchKey(key, pressed);
 }
 
 void Application::textTyped(const std::string& utf8) {
+    if (hold_) return;
     if (textHandler_) textHandler_(utf8);
     TextInput::instance().dispatchTextInput(utf8);
 }

@@ -98,6 +98,15 @@ public:
     /// Text committed by the keyboard or the input method (UTF-8).
     void textTyped(const std::string& utf8);
 
+    /// While a hold is set, the platform's input reaches nothing: pointer
+    /// events and typed text are dropped (a pointer held when the hold began
+    /// is cancelled), and each key goes to `hold` alone instead of the key
+    /// listeners. For something that must hear no player, such as a recorded
+    /// run being watched; the hold decides which key ends it. Null lifts it.
+    using InputHold = std::function<void(KeyCode key, bool pressed)>;
+    void setInputHold(InputHold hold);
+    bool isInputHeld() const { return bool(hold_); }
+
     /// Typed text (UTF-8, after the input method) goes to `handler` between
     /// startTextInput and stopTextInput; editing keys still arrive as key events.
     using TextInputHandler = std::function<void(const std::string& utf8)>;
@@ -118,6 +127,7 @@ protected:
     AppDelegate& delegate_;
     AppConfig config_;
     TextInputHandler textHandler_;
+    InputHold hold_;
 
 private:
     bool launched_ = false;

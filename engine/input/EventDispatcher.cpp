@@ -213,7 +213,14 @@ std::vector<EventListener*> EventDispatcher::ordered(int type) const {
 
 // --- touches -----------------------------------------------------------------------------
 
+EventDispatcher::TouchScope::TouchScope(EventDispatcher& d, int id, TouchPhase phase,
+                                        const Vec2& point)
+    : d(d) {
+    if (d.touchDepth_++ == 0 && d.touchObserver_) d.touchObserver_(id, phase, point);
+}
+
 void EventDispatcher::dispatchTouchBegan(int id, const Vec2& point) {
+    TouchScope scope(*this, id, TouchPhase::Began, point);
     if (touches_.count(id)) endTouch(id, point, true);  // a lost release: cancel the old one
     Touch* touch = Touch::create(id, point);
     touch->retain();  // the active-touch table's reference
@@ -251,6 +258,7 @@ void EventDispatcher::dispatchTouchBegan(int id, const Vec2& point) {
 }
 
 void EventDispatcher::dispatchTouchMoved(int id, const Vec2& point) {
+    TouchScope scope(*this, id, TouchPhase::Moved, point);
     auto it = touches_.find(id);
     if (it == touches_.end()) return;
     Touch* touch = it->second.touch;
@@ -300,10 +308,12 @@ void EventDispatcher::endTouch(int id, const Vec2& point, bool cancelled) {
 }
 
 void EventDispatcher::dispatchTouchEnded(int id, const Vec2& point) {
+    TouchScope scope(*this, id, TouchPhase::Ended, point);
     endTouch(id, point, false);
 }
 
 void EventDispatcher::dispatchTouchCancelled(int id, const Vec2& point) {
+    TouchScope scope(*this, id, TouchPhase::Cancelled, point);
     endTouch(id, point, true);
 }
 

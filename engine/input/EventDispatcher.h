@@ -21,6 +21,7 @@
 // next event.
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <unordered_map>
 #include <vector>
@@ -59,6 +60,15 @@ public:
     void dispatchTouchEnded(int id, const Vec2& designPoint);
     void dispatchTouchCancelled(int id, const Vec2& designPoint);
     void dispatchKey(KeyCode key, bool pressed);
+
+    /// Hears every touch dispatched from outside the touch listeners (the
+    /// platform's pointer, keys turned into touches, a bot's fingers), before
+    /// it is delivered; touches a touch listener dispatches in turn are its
+    /// consequences and are not heard. For recording input that a later
+    /// dispatch of the same calls reproduces. Null stops it.
+    enum class TouchPhase : uint8_t { Began, Moved, Ended, Cancelled };
+    using TouchObserver = std::function<void(int id, TouchPhase phase, const Vec2& designPoint)>;
+    void setTouchObserver(TouchObserver observer) { touchObserver_ = std::move(observer); }
     /// Whether `listener` would hear an event now (registered, enabled, not
     /// paused; a scene-graph listener's node running, visible and in the running scene).
     bool canHear(const EventListener* listener) const;
@@ -76,6 +86,14 @@ private:
     std::map<int, ActiveTouch> touches_;
     uint64_t arrival_ = 0;
     int dispatching_ = 0;
+    int touchDepth_ = 0;  ///< touch dispatches in progress
+    TouchObserver touchObserver_;
+    /// Tells the observer about an outermost touch; the guard counts the depth.
+    struct TouchScope {
+        EventDispatcher& d;
+        TouchScope(EventDispatcher& d, int id, TouchPhase phase, const Vec2& point);
+        ~TouchScope() { --d.touchDepth_; }
+    };
     bool hasRemoved_ = false;
 
     bool add(EventListener* listener);

@@ -7,6 +7,7 @@
 #include "engine/ui/FocusNavigator.h"
 #include "game/app/GameReport.h"
 #include "game/app/ReportNotices.h"
+#include "game/app/RunWatch.h"
 #include "game/audio/Music.h"
 #include "game/core/GameGlobal.h"
 #include "game/core/RunBindings.h"
@@ -14,6 +15,7 @@
 #include "game/entry/AnimationLayer.h"
 #include "game/net/HttpNet.h"
 #include "game/platform/ShareKit.h"
+#include "game/replay/ReplayRecorder.h"
 #include "game/run/RunKeys.h"
 
 const std::vector<std::string>& AppDelegate::searchPaths() {
@@ -49,6 +51,9 @@ bool AppDelegate::applicationDidFinishLaunching() {
     eng::Scene* scene = firstScene ? nullptr : AnimationLayer::createScene();
     eng::FileUtils::getInstance()->setSearchPaths(searchPaths());
 
+    // Every run is recorded, the first one too (built just below).
+    ReplayRecorder::install();
+    RunWatch::install();
     if (firstScene) scene = firstScene();
     if (!scene) scene = eng::Scene::create();
     director->runWithScene(scene);

@@ -12,6 +12,7 @@
 #include "game/core/ScreenNames.h"
 #include "game/data/GkInfo.h"
 #include "game/data/User.h"
+#include "game/replay/ReplayRecorder.h"
 #include "game/run/GameScene.h"
 #include "game/run/InfiniteLayer.h"
 #include "game/run/JieSuan.h"
@@ -26,12 +27,22 @@ int watchTarget = 0;  ///< scheduler target of the watcher
 
 struct Recorder {
     std::vector<RunReport> done;
-    GameScene* live = nullptr;  ///< the run being watched
-    RunReport last;             ///< its state on the last frame seen
-    bool recorded = false;      ///< its entry is in `done`
+    GameScene* live = nullptr;          ///< the run being watched
+    RunReport last;                     ///< its state on the last frame seen
+    bool recorded = false;              ///< its entry is in `done`
+    const GameScene* closed = nullptr;  ///< the run of done.back() (compared only)
     int launchFrames = 0;
 };
 Recorder recorder;
+
+nlohmann::ordered_json toJson(const RunReport& r);
+
+/// `run`'s entry is final (or final until its results show): its replay
+/// records it as what the run reached.
+void entryClosed(const GameScene* run, const RunReport& r) {
+    recorder.closed = run;
+    ReplayRecorder::noteOutcome(run, toJson(r));
+}
 
 RunReport snapshot(GameScene& run, int frames, bool diedBefore) {
     RunReport r;
@@ -65,7 +76,10 @@ RunReport snapshot(GameScene& run, int frames, bool diedBefore) {
 }
 
 void closeLive() {
-    if (recorder.live && !recorder.recorded) recorder.done.push_back(recorder.last);
+    if (recorder.live && !recorder.recorded) {
+        recorder.done.push_back(recorder.last);
+        entryClosed(recorder.live, recorder.last);
+    }
     recorder.live = nullptr;
     recorder.recorded = false;
 }
@@ -81,6 +95,7 @@ void noteResults() {
         r.resultScore = static_cast<int>(stage->finalScore);
         r.resultGold = static_cast<int>(stage->coinsEarned);
     }
+    if (r.resultScore >= 0) ReplayRecorder::noteOutcome(recorder.closed, toJson(r));
 }
 
 void watch(float /*dt*/) {
@@ -97,6 +112,7 @@ void watch(float /*dt*/) {
     if (run->isEnded()) {
         recorder.done.push_back(recorder.last);
         recorder.recorded = true;
+        entryClosed(run, recorder.last);
     }
 }
 
@@ -143,6 +159,11 @@ std::vector<RunReport> runs() {
     std::vector<RunReport> all = recorder.done;
     if (recorder.live && !recorder.recorded) all.push_back(recorder.last);
     return all;
+}
+
+void finishRecording() {
+    if (recorder.live && !recorder.recorded)
+        ReplayRecorder::noteOutcome(recorder.live, toJson(recorder.last));
 }
 
 int framesSinceLaunch() {

@@ -13,7 +13,8 @@
 //
 // Runs are recorded by a watcher that looks at the live run scene once per
 // frame (install() once the director exists): a run's entry is its state on
-// its last frame (the frame it ended, or the last one it was alive).
+// its last frame (the frame it ended, or the last one it was alive). Each
+// entry is also what the run's replay records it reached.
 // Main thread.
 
 #include <cstdint>
@@ -55,6 +56,9 @@ namespace GameReport {
 void install();
 /// The runs recorded so far, the live one included.
 std::vector<RunReport> runs();
+/// The program ends: a run still being played is recorded as it stands
+/// (its replay, ReplayRecorder.h). Call after the frame loop.
+void finishRecording();
 /// Frames stepped since install().
 int framesSinceLaunch();
 /// Writes the report; `withLastRun` adds the last run's keys at the top level.

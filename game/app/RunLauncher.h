@@ -10,6 +10,8 @@
 // results screen, whose buttons lead on into the menus (RunExits).
 // Headless and not driven by a script, a death is given up at once (nobody
 // is there to revive) and the program ends when the run does.
+//
+//   lumba --replay FILE      a recorded run played again (RunOptions::replay)
 
 #include <cstdint>
 #include <memory>
@@ -17,6 +19,7 @@
 #include <vector>
 
 #include "engine/app/Application.h"
+#include "game/replay/Replay.h"
 
 class AppDelegate;
 class GameScene;
@@ -38,6 +41,13 @@ struct RunOptions {
     int sequence = 0;       ///< from 1
     uint32_t seed = 0;
     bool hasSeed = false;
+    /// --replay: the recorded run to play again (checked by the caller with
+    /// ReplayPlayer::canPlay). It sets everything above but `headless`; it
+    /// runs on the local profile, talks to no server and credits nothing.
+    /// The program ends when the recorded run did: at its end, once its
+    /// results showed if they had, or at its last recorded frame; Escape
+    /// ends it at once.
+    std::shared_ptr<const Replay> replay;
     /// --map: the stage's segments, absolute paths in order (a stage of the
     /// player's own; played offline, nothing reported).
     std::vector<std::string> maps;

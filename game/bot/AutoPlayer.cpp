@@ -8,6 +8,7 @@
 #include "engine/input/EventDispatcher.h"
 #include "game/actors/BaseHero.h"
 #include "game/bot/HeroForecast.h"
+#include "game/core/WatchedRun.h"
 #include "game/run/GameScene.h"
 #include "game/run/InfiniteLayer.h"
 #include "game/tutorial/XSYDLayer.h"
@@ -65,7 +66,8 @@ void AutoPlayer::install() {
         installedOn = scheduler;
     }
     scheduler->scheduleUpdate(&installTarget, kPriority, false, [](float) {
-        if (player) player->step(GameScene::MyThis);
+        // A run watched again plays its recorded touches, not the bot's.
+        if (player && !WatchedRun::active()) player->step(GameScene::MyThis);
     });
 }
 

@@ -12,6 +12,8 @@
 // and taps in the middle of the stretch of ticks from which they do, so a
 // small error of the forecast either way still clears.
 //
+// It sits out runs watched again (WatchedRun.h): they play their replay.
+//
 // In the tutorial it also reads the hints: while a hint waits for a control
 // (the one lifted above the dark overlay, or a tap anywhere for the intro)
 // it uses that control, and it holds the fly button through the flying

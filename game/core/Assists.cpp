@@ -95,8 +95,23 @@ void Assists::save() const {
     store->flush();
 }
 
+namespace {
+std::optional<Assists>& forcedAssists() {
+    static std::optional<Assists> forced;
+    return forced;
+}
+}  // namespace
+
 Assists Assists::current() {
+    if (forcedAssists()) return *forcedAssists();
     return overrides().applyTo(saved());
+}
+
+void Assists::force(const Assists* a) {
+    if (a)
+        forcedAssists() = *a;
+    else
+        forcedAssists().reset();
 }
 
 const Assists& Assists::lastRun() {

@@ -54,8 +54,12 @@ struct Assists {
     static Assists saved();
     /// Stores these as the settings.
     void save() const;
-    /// The settings with this program run's overrides on top: what a run uses.
+    /// The settings with this program run's overrides on top: what a run uses
+    /// (the forced assists instead while some are forced).
     static Assists current();
+    /// Makes current() return `a` (a recorded run played again uses the
+    /// assists it was recorded with); null goes back to the settings.
+    static void force(const Assists* a);
 
     /// The assists of the run played last (set when a run starts; its results read it).
     static const Assists& lastRun();

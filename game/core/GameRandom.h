@@ -17,6 +17,11 @@ public:
     static void seed(uint32_t seed);
     /// The seed of the current sequence.
     static uint32_t getSeed();
+    /// A run starts: it plays a sequence of its own, so that its seed alone
+    /// reproduces it. When numbers were drawn since the last seed() (menus
+    /// before the run), a new seed is drawn from the sequence and taken;
+    /// otherwise (the run was seeded for it) the sequence stays as it is.
+    static void beginRun();
     /// A uniformly drawn integer in [lo, hi], both inclusive (the bounds are
     /// swapped when lo > hi).
     static int next(int lo, int hi);

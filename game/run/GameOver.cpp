@@ -10,6 +10,7 @@
 #include "game/audio/SoundNames.h"
 #include "game/core/GameGlobal.h"
 #include "game/core/ScreenNames.h"
+#include "game/core/WatchedRun.h"
 #include "game/data/User.h"
 #include "game/net/HttpNet.h"
 #include "game/net/NetNames.h"
@@ -155,7 +156,7 @@ void GameOver::GameOver_callback_menu(int tag) {
             setVisible(false);
             break;
         case kRevive: {
-            if (askingServer) break;
+            if (askingServer || WatchedRun::active()) break;
             RunTicket& ticket = RunTicket::current();
             GameGlobal* g = GameGlobal::getInstance();
             if (ticket.pending()) {

@@ -63,14 +63,16 @@ public:
     void setReviveDiamonds(int v) { reviveDiamonds = v; }
     eng::Menu* getMenu() const;
     ShopZSLayer* getDiamondShop() const { return diamondShop; }
+    /// Puts the hero back into the run (the revive was paid). A run watched
+    /// again has its revives played by its replay: the revive button does
+    /// nothing there.
+    void revived();
 
     GameOver() = default;
 
 private:
     /// Opens the diamond shop pop-up (shown over this panel at order 100).
     void openDiamondShop();
-    /// Puts the hero back into the run (the revive was paid).
-    void revived();
     /// "revive": the server's answer to the revive the panel asked it to charge.
     void onReviveAnswer();
 

@@ -9,6 +9,7 @@
 #include "engine/render/TextureCache.h"
 #include "engine/scene/TransitionFade.h"
 #include "engine/services/NotificationCenter.h"
+#include "engine/text/LabelTTF.h"
 #include "game/actors/BaseChase.h"
 #include "game/actors/BaseHero.h"
 #include "game/actors/BasePet.h"
@@ -22,7 +23,9 @@
 #include "game/audio/Music.h"
 #include "game/audio/SoundNames.h"
 #include "game/core/GameGlobal.h"
+#include "game/core/GameRandom.h"
 #include "game/core/ScreenNames.h"
+#include "game/core/WatchedRun.h"
 #include "game/data/GkInfo.h"
 #include "game/data/RunState.h"
 #include "game/data/User.h"
@@ -39,6 +42,7 @@
 #include "game/screens/OfflineBanner.h"
 
 GameScene::NextSceneFactory GameScene::nextSceneFactory;
+GameScene::RunStartListener GameScene::runStartListener;
 
 namespace {
 constexpr const char* kMoveKey = "GameScene::moveContent";
@@ -64,6 +68,20 @@ float bonusStretchSeconds() {
     return float(RunProfile::currentRole().getCurrentLevl() / 4) * 0.4f + kBonusBase;
 }
 
+/// The strip over a run watched again (kWatchedText), centred on `centre`.
+void addWatchedMark(eng::Node* parent, eng::Vec2 centre, int z) {
+    const eng::Size size(400, 40);
+    eng::LayerColor* box =
+        eng::LayerColor::create(eng::Color4B{0x1c, 0x3a, 0x8a, 0xe6}, size.width, size.height);
+    if (!box) return;
+    box->setPosition(centre.x - size.width / 2, centre.y - size.height / 2);
+    if (eng::LabelTTF* text = eng::LabelTTF::create(RunAssets::kWatchedText, {}, 24.f)) {
+        text->setPosition(size.width / 2, size.height / 2);
+        box->addChild(text);
+    }
+    parent->addChild(box, z, RunTags::kWatchedMark);
+}
+
 /// Background theme of a chapter value (-1/0, -2/1, -3/2).
 int themeFor(int dgk) {
     if (dgk == -2 || dgk == 1) return BgLayer::kTheme2;
@@ -71,6 +89,10 @@ int themeFor(int dgk) {
     return BgLayer::kTheme1;
 }
 }  // namespace
+
+void GameScene::setRunStartListener(RunStartListener listener) {
+    runStartListener = std::move(listener);
+}
 
 void GameScene::setNextSceneFactory(NextSceneFactory factory) {
     nextSceneFactory = std::move(factory);
@@ -99,6 +121,9 @@ GameScene::~GameScene() {
 bool GameScene::init() {
     setScreenName(ScreenNames::kRun);
     if (!eng::Layer::init()) return false;
+    // The run plays a sequence of its own: its seed reproduces it.
+    GameRandom::beginRun();
+    if (runStartListener) runStartListener(*this);
     assists = Assists::current();
     Assists::setLastRun(assists);
     GameGlobal* g = G();
@@ -106,8 +131,9 @@ bool GameScene::init() {
         u->setisWin(false);
         u->setFH_Count(0);
     }
-    // The run's id from the server (asked for by the ready screen, or now).
-    RunTicket::current().begin(GkInfo::currentDGk, GkInfo::currentXGK);
+    // The run's id from the server (asked for by the ready screen, or now);
+    // a run watched again is not the server's business.
+    if (!WatchedRun::active()) RunTicket::current().begin(GkInfo::currentDGk, GkInfo::currentXGK);
     RunState::instance.forgetRun();
 
     bgLayer = BgLayer::create();
@@ -121,6 +147,9 @@ bool GameScene::init() {
     addChild(infiniteLayer, RunTags::kZHud);
     // Under the progress bar, between the score and the pause button.
     OfflineBanner::attach(this, eng::Vec2(640, 670), RunTags::kZHud + 1);
+    // A run watched again says so, in the same place (the offline strip
+    // stays hidden while watching).
+    if (WatchedRun::active()) addWatchedMark(this, eng::Vec2(640, 670), RunTags::kZHud + 1);
 
     bgLayer->initGK(themeFor(GkInfo::currentDGk));
 

@@ -55,6 +55,11 @@ public:
     void onExit() override;
     ~GameScene() override;
 
+    /// Called at the start of every run scene's init, before the run reads
+    /// or changes anything (a replay's recorder takes the run's start there).
+    using RunStartListener = std::function<void(GameScene& run)>;
+    static void setRunStartListener(RunStartListener listener);
+
     /// Replaces the default next scene of win() (the results screen of the
     /// run, RunResults::createResultsScene); null restores the default.
     static void setNextSceneFactory(NextSceneFactory factory);
@@ -186,4 +191,5 @@ private:
     void feedProfile();
 
     static NextSceneFactory nextSceneFactory;
+    static RunStartListener runStartListener;
 };

@@ -22,6 +22,7 @@
 #include "game/core/GameGlobal.h"
 #include "game/core/GameRandom.h"
 #include "game/core/ScreenNames.h"
+#include "game/core/WatchedRun.h"
 #include "game/data/User.h"
 #include "game/run/ResultsAssets.h"
 #include "game/run/ResultsWidgets.h"
@@ -98,14 +99,17 @@ bool JieSuan::initWithKinds(int heroKind, int petKind) {
     coinsEarned = a.coinsEarned;
 
     GameGlobal* g = GameGlobal::getInstance();
+    // A run watched again credits nothing: no ranking, best score or report.
+    const bool watched = WatchedRun::active();
     // An assisted run earns its gold but stays off the daily ranking.
-    if (!Assists::lastRun().changesPlay() && RunResults::updateDailyBest(g->rankInfos, finalScore))
+    if (!watched && !Assists::lastRun().changesPlay() &&
+        RunResults::updateDailyBest(g->rankInfos, finalScore))
         g->sortRank();
 
     // The best score takes this run in before the screen shows it (shown
     // first, it read the old best: 0 after a new player's first run).
     User* u = g->user;
-    if (u && u->getLsSroce() < figures.score) u->setLsSroce(figures.score);
+    if (!watched && u && u->getLsSroce() < figures.score) u->setLsSroce(figures.score);
     buildScreen(figures);
     ResultsWidgets::addAssistMark(this);
     refreshRoleRecord();
@@ -128,12 +132,12 @@ bool JieSuan::initWithKinds(int heroKind, int petKind) {
         addChild(gift, kZGift);
         giftLayer = gift;
     }
-    if (GameRandom::next(0, 99) <= kGiftChance) {
+    if (GameRandom::next(0, 99) <= kGiftChance && !watched) {
         giftOffered = true;
         scheduleOnce([this](float dt) { tanlibao(dt); }, kGiftDelay, kGiftKey);
     }
 
-    sendRequest();
+    if (!watched) sendRequest();
     return true;
 }
 
@@ -211,6 +215,18 @@ void JieSuan::buildScreen(const RunResults::RunFigures& figures) {
     if (!menu) return;
     menu->setPosition(0, 0);
     addChild(menu, 10, kMenu);
+    // Watch the run again: beside the back button, under the panel's right half.
+    if (!WatchedRun::active() && RunExits::canWatch()) {
+        eng::MenuItemSprite* watch =
+            ResultsWidgets::button(ResultsAssets::kWatch, ResultsAssets::kWatchPressed, kButtonSize,
+                                   [](eng::Ref*) { RunExits::watchLastRun(); });
+        if (watch) {
+            ResultsWidgets::caption(watch, ResultsAssets::kWatchText);
+            watch->setTag(kWatch);
+            watch->setPosition(back->getPositionX() + kButtonSize.width + 20, back->getPositionY());
+            menu->addChild(watch);
+        }
+    }
 }
 
 void JieSuan::addSparks() {
@@ -332,6 +348,10 @@ void JieSuan::openGiftPack() {
 
 void JieSuan::Js_menu(eng::Ref* /*sender*/) {
     Music::getInstance()->playYxMusic(SoundNames::kBuy);
+    if (WatchedRun::active()) {
+        RunExits::leaveWatched();
+        return;
+    }
     RunExits::openReadyLoading();
 }
 

@@ -26,6 +26,7 @@ class JieSuan : public eng::Layer, public LiveInstance<JieSuan> {
 public:
     static constexpr int kMenu = 1;
     static constexpr int kBack = 10;
+    static constexpr int kWatch = 11;  ///< watch the run again (when there is a replay of it)
     static constexpr int kZBackground = -2;
     static constexpr int kZHero = 20;
     static constexpr int kZGift = 1000;

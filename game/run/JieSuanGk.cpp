@@ -17,6 +17,7 @@
 #include "game/core/GameGlobal.h"
 #include "game/core/GameRandom.h"
 #include "game/core/ScreenNames.h"
+#include "game/core/WatchedRun.h"
 #include "game/data/GkInfo.h"
 #include "game/data/User.h"
 #include "game/net/HttpNet.h"
@@ -99,8 +100,9 @@ bool JieSuanGk::init() {
     const RunResults::Amounts a = RunResults::stageAmounts(RunResults::figuresFromProfile());
     finalScore = a.finalScore;
     coinsEarned = a.coinsEarned;
-    // Started once the amounts are final; the worker reads nothing of the screen.
-    sendRequest();
+    // Started once the amounts are final; the worker reads nothing of the
+    // screen. A run watched again reports nothing.
+    if (!WatchedRun::active()) sendRequest();
 
     buildScreen();
     ResultsWidgets::addAssistMark(this);
@@ -117,7 +119,7 @@ bool JieSuanGk::init() {
     };
 
     const int draw = GameRandom::next(0, 99);
-    if (won ? draw < kGiftBelowWon : draw <= kGiftAtMostLost) {
+    if (!WatchedRun::active() && (won ? draw < kGiftBelowWon : draw <= kGiftAtMostLost)) {
         giftOffered = true;
         scheduleOnce([this](float dt) { tanlibao(dt); }, kGiftDelay, kGiftKey);
     }
@@ -206,6 +208,21 @@ void JieSuanGk::buildScreen() {
     if (!menu) return;
     menu->setPosition(0, 0);
     addChild(menu, 10, kMenu);
+    // Watch the run again: right of the panel, clear of the buttons under
+    // it and of the chapter prize's button over them.
+    if (!WatchedRun::active() && RunExits::canWatch()) {
+        eng::MenuItemSprite* watch =
+            ResultsWidgets::button(ResultsAssets::kWatch, ResultsAssets::kWatchPressed, kButtonSize,
+                                   [](eng::Ref*) { RunExits::watchLastRun(); });
+        if (watch) {
+            ResultsWidgets::caption(watch, ResultsAssets::kWatchText);
+            watch->setTag(kWatch);
+            watch->setPosition(
+                panel->getPositionX() + p.width / 2 + 20 + watch->getContentSize().width / 2,
+                panel->getPositionY());
+            menu->addChild(watch);
+        }
+    }
 }
 
 eng::Menu* JieSuanGk::getMenu() const {
@@ -432,6 +449,10 @@ void JieSuanGk::openStage(int chapter, int stage) {
 
 void JieSuanGk::JsGK_menu(int tag) {
     Music::getInstance()->playYxMusic(SoundNames::kBuy);
+    if (WatchedRun::active()) {
+        RunExits::leaveWatched();
+        return;
+    }
     GameGlobal::getInstance()->init();
     const int chapter = GkInfo::currentDGk;
     const int stage = GkInfo::currentXGK;

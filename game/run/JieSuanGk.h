@@ -37,6 +37,7 @@ public:
     static constexpr int kBack = 10;
     static constexpr int kNext = 11;
     static constexpr int kRetry = 12;
+    static constexpr int kWatch = 13;  ///< watch the run again (when there is a replay of it)
     static constexpr int kZBackground = -3;
     static constexpr int kZFullStar = 11;
     static constexpr int kZGift = 1000;

@@ -74,5 +74,10 @@ inline constexpr const char* kLoseBanner = "lose.png";
 inline constexpr const char* kNeedStarsChapter2 = "需要满星才能解锁第二关卡";
 inline constexpr const char* kNeedStarsChapter3 = "需要满星才能解锁第三关卡";
 inline constexpr const char* kNextLocked = "下一关未开启";
+/// The results screens' button that plays the run just finished again: the
+/// plain button picture with its word written on it.
+inline constexpr const char* kWatchText = "回放";
+inline constexpr const char* kWatch = "img_btn7.png";
+inline constexpr const char* kWatchPressed = "img_btn8.png";
 
 }  // namespace ResultsAssets

@@ -60,4 +60,7 @@ inline constexpr const char* kBgLayer4[3] = {"bg/bg1-4.png", "bg/bg2-4.png", "bg
 inline constexpr const char* kBgLayer5[3] = {"bg/bg1-5.png", nullptr, "bg/bg3-5.png"};
 inline constexpr const char* kBgBonus = "bg/bg4.jpg";
 
+/// The strip over a run watched again: what it is and how to leave it.
+inline constexpr const char* kWatchedText = "回放 · 按 Esc 退出";
+
 }  // namespace RunAssets

@@ -1,4 +1,6 @@
 #pragma once
+#include <functional>
+
 // Where the pause panel and the results screens lead. Each destination is
 // reached through exactly one function here, so wiring a screen in later is
 // one edit.
@@ -15,5 +17,16 @@ void openReadyLoading();
 /// The level select (stage results' back button), showing the stages of the
 /// chapter just played.
 void openLevelSelect();
+
+/// Watching the run just finished again (the results screens' watch button):
+/// `available` says whether there is one to watch, `start` plays it and comes
+/// back to the screen it was started from. Set once by the program.
+void setWatch(std::function<bool()> available, std::function<void()> start);
+bool canWatch();
+void watchLastRun();
+/// Where a watched run's results screen leads (all its buttons): set by the
+/// program that plays the watched run.
+void setLeaveWatched(std::function<void()> leave);
+void leaveWatched();
 
 }  // namespace RunExits

@@ -8,6 +8,7 @@ inline constexpr int kThrownBanana = 12345679;
 inline constexpr int kThrownThorn = 12345678;
 inline constexpr int kBucket = 123456789;
 inline constexpr int kMissile = 1234;
+inline constexpr int kWatchedMark = 7302;  ///< the strip over a run watched again
 
 // Run scene children: drawing orders.
 inline constexpr int kZBackground = -1;

@@ -3,15 +3,18 @@
 #include "engine/scene/Scene.h"
 #include "engine/text/LabelTTF.h"
 #include "game/core/GameGlobal.h"
+#include "game/core/WatchedRun.h"
 #include "game/net/HttpNet.h"
 
 namespace {
 const eng::Color4B kBackdrop{0x8a, 0x1c, 0x1c, 0xe6};  ///< dark red: white text reads on it
 constexpr float kTextSize = 24.f;
 
+/// Offline, and not watching a run again (a watched run is credited never,
+/// not once the server is back).
 bool offline() {
     const GameGlobal* g = GameGlobal::getInstance();
-    return g->net && g->net->isOffline();
+    return g->net && g->net->isOffline() && !WatchedRun::active();
 }
 }  // namespace
 

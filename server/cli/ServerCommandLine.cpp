@@ -109,6 +109,9 @@ void defineOptions(CLI::App& app, ServerCommandLine& c) {
                             ? ""
                             : "cannot read the payment secret file";
              });
+    addValue(app, "--replay-checker", "PATH",
+             "program that re-plays replays to check scores (default: lumba next to the server)",
+             text(o.settings.replayCheck.checkerPath));
     addValue(app, "--session-idle", "SECONDS", "end sessions unused this long (default 1800)",
              wholeNumber(o.settings.sessionIdleSeconds));
     addValue(app, "--session-max", "SECONDS", "end sessions this long after login (default 86400)",

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "server/auth/Passwords.h"
+#include "server/replay/ReplayCheck.h"
 
 namespace lumba::server {
 
@@ -19,6 +20,8 @@ struct Settings {
     std::string paymentSecret;
     double accountBurst = 20;      // per-IP AutoRegister/Register/Login burst
     double accountPerMinute = 30;  // and refill; 0 disables the limit
+    /// How replays sent with scores are re-played (the checker program, its limits).
+    ReplayCheckSettings replayCheck;
 };
 
 }  // namespace lumba::server

@@ -83,6 +83,10 @@ TEST(Options, BadCommandLinesAreRejectedWithAReason) {
         {{"--log-level", "loud"}, "--log-level needs error, warning, info or debug"},
         {{"--script"}, "--script needs a file name"},
         {{"--shot-list"}, "--shot-list needs a file name"},
+        {{"--replay"}, "--replay needs a file name"},
+        {{"--replay", "r.json", "--mode", "endless"}, "--replay plays the recorded run"},
+        {{"--replay", "r.json", "--autoplay"}, "--replay plays the recorded run"},
+        {{"--replay", "r.json", "--script", "s.txt"}, "--replay plays the recorded run"},
         {{"--renderer", "fast"}, "--renderer needs \"auto\", \"gpu\" or \"cpu\""},
     };
     for (const auto& c : cases) {

@@ -3,11 +3,15 @@
 
 #include <fstream>
 #include <functional>
+#include <string>
+#include <vector>
 
 #include "engine/app/Application.h"
 #include "engine/app/Director.h"
 #include "engine/backend/headless/HeadlessBackend.h"
 #include "engine/base/Log.h"
+#include "engine/input/EventDispatcher.h"
+#include "engine/input/EventListener.h"
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
@@ -80,6 +84,52 @@ TEST_F(HeadlessBackendTest, LaunchStepsExactFramesAndRelaysBackground) {
     EXPECT_EQ(delegate.foregrounds, 1);
     app.stepFrames(5);
     EXPECT_EQ(eng::Director::getInstance()->getTotalFrames(), 15u);
+}
+
+TEST_F(HeadlessBackendTest, AnInputHoldKeepsThePlayersInputFromTheGame) {
+    TestDelegate delegate;
+    delegate.onLaunch = [] {
+        eng::Director::getInstance()->runWithScene(eng::Scene::create());
+        return true;
+    };
+    eng::HeadlessBackend app(delegate, config());
+    ASSERT_TRUE(app.launch());
+    eng::EventDispatcher* d = eng::Director::getInstance()->getEventDispatcher();
+    std::vector<std::string> game, held;
+    auto* touches = eng::EventListenerTouchOneByOne::create();
+    touches->onTouchBegan = [&](eng::Touch*, eng::Event*) {
+        game.push_back("down");
+        return true;
+    };
+    touches->onTouchCancelled = [&](eng::Touch*, eng::Event*) { game.push_back("cancel"); };
+    touches->onTouchEnded = [&](eng::Touch*, eng::Event*) { game.push_back("up"); };
+    d->addEventListenerWithFixedPriority(touches, 1);
+    auto* keys = eng::EventListenerKeyboard::create();
+    keys->onKeyPressed = [&](eng::KeyCode, eng::Event*) { game.push_back("key"); };
+    d->addEventListenerWithFixedPriority(keys, 1);
+
+    app.pointerPressed(10, 10);
+    // The pointer held when the hold begins is let go of.
+    app.setInputHold([&](eng::KeyCode k, bool pressed) {
+        held.push_back(std::string(k == eng::KeyCode::Escape ? "esc" : "other") +
+                       (pressed ? "+" : "-"));
+        if (!pressed) app.setInputHold(nullptr);  // a hold may lift itself
+    });
+    EXPECT_TRUE(app.isInputHeld());
+    app.pointerPressed(10, 10);
+    app.pointerMoved(12, 10);
+    app.pointerReleased(12, 10);
+    app.textTyped("abc");
+    app.keyChanged(eng::KeyCode::Space, true);
+    app.keyChanged(eng::KeyCode::Escape, false);
+    EXPECT_FALSE(app.isInputHeld());
+    EXPECT_EQ(game, (std::vector<std::string>{"down", "cancel"}));
+    EXPECT_EQ(held, (std::vector<std::string>{"other+", "esc-"}));
+    // Lifted: the player's input reaches the game again.
+    app.keyChanged(eng::KeyCode::Space, true);
+    app.pointerPressed(10, 10);
+    app.pointerReleased(10, 10);
+    EXPECT_EQ(game, (std::vector<std::string>{"down", "cancel", "key", "down", "up"}));
 }
 
 TEST_F(HeadlessBackendTest, RefusedLaunchIsReported) {

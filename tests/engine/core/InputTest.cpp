@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -228,6 +229,38 @@ TEST_F(InputTest, NothingHearsTouchesOfAScenethatIsNotRunning) {
     dispatcher()->dispatchTouchBegan(0, {1.f, 1.f});
     EXPECT_TRUE(log.empty());
     other->onExit();
+}
+
+TEST_F(InputTest, TheTouchObserverHearsOutsideTouchesButNotTheirConsequences) {
+    using Phase = EventDispatcher::TouchPhase;
+    std::vector<std::string> heard;
+    dispatcher()->setTouchObserver([&](int id, Phase phase, const Vec2& p) {
+        const char* names = "BMEC";
+        heard.push_back(std::to_string(id) + names[int(phase)] + std::to_string(int(p.x)));
+    });
+    // A listener that turns touch 1 into touch 7, as a button layer might.
+    auto* relay = listen(addNode(), "relay");
+    relay->onTouchEnded = [this](Touch* t, Event*) {
+        log.push_back("relayE");
+        if (t->getId() != 1) return;
+        dispatcher()->dispatchTouchBegan(7, {50.f, 0.f});
+        dispatcher()->dispatchTouchEnded(7, {50.f, 0.f});
+    };
+    // A key listener dispatching a touch is outside any touch: it is heard.
+    auto* keys = EventListenerKeyboard::create();
+    keys->onKeyPressed = [this](KeyCode, Event*) {
+        dispatcher()->dispatchTouchBegan(3, {30.f, 0.f});
+    };
+    dispatcher()->addEventListenerWithFixedPriority(keys, 1);
+    tap(1);
+    dispatcher()->dispatchKey(KeyCode::Space, true);
+    dispatcher()->dispatchTouchCancelled(3, {31.f, 0.f});
+    EXPECT_EQ(heard, (std::vector<std::string>{"1B10", "1M12", "1E14", "3B30", "3C31"}));
+    // The relayed touch was still delivered.
+    EXPECT_EQ(std::count(log.begin(), log.end(), "relayB"), 3);
+    dispatcher()->setTouchObserver(nullptr);
+    tap(1);
+    EXPECT_EQ(heard.size(), 5u);
 }
 
 TEST_F(InputTest, KeysReachListenersTopFirstAndEscapeIsBack) {

@@ -57,4 +57,27 @@ TEST(GameRandomTest, FloatsStayInUnitInterval) {
     EXPECT_GT(hi, 0.99f);
 }
 
+TEST(GameRandomTest, ARunKeepsItsSeedOrDrawsOneAfterTheMenusDrew) {
+    // Seeded for the run: the run plays that seed's sequence.
+    GameRandom::seed(42);
+    GameRandom::beginRun();
+    EXPECT_EQ(GameRandom::getSeed(), 42u);
+    const int first = GameRandom::next(0, 1 << 30);
+    GameRandom::seed(42);
+    EXPECT_EQ(GameRandom::next(0, 1 << 30), first);
+
+    // Numbers drawn before the run (menus): the run takes a seed of its own,
+    // and that seed alone gives the run's numbers.
+    GameRandom::seed(42);
+    GameRandom::nextFloat();
+    GameRandom::beginRun();
+    const uint32_t runSeed = GameRandom::getSeed();
+    EXPECT_NE(runSeed, 42u);
+    const int inRun = GameRandom::next(0, 1 << 30);
+    GameRandom::seed(runSeed);
+    GameRandom::beginRun();
+    EXPECT_EQ(GameRandom::getSeed(), runSeed);
+    EXPECT_EQ(GameRandom::next(0, 1 << 30), inRun);
+}
+
 }  // namespace
