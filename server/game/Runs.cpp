@@ -7,6 +7,8 @@
 
 #include "server/core/Clock.h"
 #include "server/core/Errors.h"
+#include "server/core/Log.h"
+#include "server/game/DailyChallenge.h"
 #include "server/game/GameService.h"
 #include "server/game/Player.h"
 #include "server/game/RunReport.h"
@@ -35,17 +37,21 @@ int64_t goldCap(int64_t fraction, int roleLevel) {
 struct RunRow {
     int64_t id = 0, chapter = 0, stage = 0, revives = 0;
     std::optional<std::string> reply;  // the data of the first report, once reported
+    std::optional<int64_t> dailyDay;   // the day of a daily-challenge run
+    bool scored = false;               // the day's scored attempt (else practice)
 };
 
 // The player's run `runId`; refused (ret 1) when it is not theirs or not of this kind
 // (chapter 0 is an endless run).
 RunRow loadRun(Tx& tx, int64_t uid, int64_t runId) {
     auto r = tx.queryOne(
-        "SELECT run_id, chapter, stage, revives, reply FROM runs WHERE run_id = ? AND uid = ?",
+        "SELECT run_id, chapter, stage, revives, reply, daily_day, scored FROM runs"
+        " WHERE run_id = ? AND uid = ?",
         {runId, uid});
     if (!r) throw GameError(ret::kBadRequest, "本局不存在");
-    RunRow run{r->i(0), r->i(1), r->i(2), r->i(3), std::nullopt};
+    RunRow run{r->i(0), r->i(1), r->i(2), r->i(3), std::nullopt, std::nullopt, r->i(6) == 1};
     if (!r->isNull(4)) run.reply = r->s(4);
+    if (!r->isNull(5)) run.dailyDay = r->i(5);
     return run;
 }
 
@@ -89,7 +95,43 @@ Reply GameService::gameOver(const Request& req) {
     const std::string* param = req.find("param");
     auto report = param ? parseRunReport(*param, false) : std::nullopt;
     const auto runId = req.integer("run_id");
-    if (!report || !runId) return Reply::error(ret::kBadRequest, desc::kBadRequest);
+    const std::string* assistsText = req.find("assists");
+    if (!report || !runId || (assistsText && *assistsText != "0" && *assistsText != "1"))
+        return Reply::error(ret::kBadRequest, desc::kBadRequest);
+    const int64_t assists = assistsText && *assistsText == "1" ? 1 : 0;
+
+    // A day's scored daily run counts on the board only when its replay, played again, reaches
+    // the claimed score on that day's challenge. The re-play runs before the transaction.
+    std::optional<RunRow> before;
+    db_.transact(Database::Mode::Read, [&](Tx& tx) {
+        int64_t uid = player::authenticate(tx, req, settings_, clock_.now(), false);
+        before = loadRun(tx, uid, *runId);
+    });
+    ReplayVerdict verdict;
+    std::string replayText;
+    if (before->chapter == 0 && before->dailyDay && before->scored && !before->reply) {
+        const std::string* given = req.find("replay");
+        const auto bytes = given ? base64UrlDecode(*given) : std::nullopt;
+        const Challenge c = challengeOfDay(*before->dailyDay);
+        const ReplayClaim claim{c.theme, c.sequence, c.seed,
+                                std::min<int64_t>(report->fraction, economy_.maxFraction)};
+        if (!bytes || bytes->empty())
+            verdict = {ReplayVerdict::Kind::Unavailable, "no replay was sent"};
+        else if (!settings_.replayVerifier)
+            verdict = {ReplayVerdict::Kind::Unavailable, "no replay checker is installed"};
+        else
+            verdict = settings_.replayVerifier(*bytes, claim);
+        if (verdict.kind == ReplayVerdict::Kind::Mismatch) {
+            logWarning("GameOver: daily run " + std::to_string(before->id) + " refused: claimed " +
+                       std::to_string(claim.score) + ", " + verdict.detail);
+            return Reply::error(ret::kReplayMismatch, desc::kReplayMismatch);
+        }
+        if (verdict.kind == ReplayVerdict::Kind::Unavailable)
+            logWarning("GameOver: daily run " + std::to_string(before->id) +
+                       " not placed on the board: " + verdict.detail);
+        if (bytes) replayText = base64UrlEncode(*bytes);
+    }
+
     nlohmann::json data;
     db_.transact(Database::Mode::Write, [&](Tx& tx) {
         const int64_t now = clock_.now();
@@ -119,6 +161,12 @@ Reply GameService::gameOver(const Request& req) {
         else if (fraction > mine->i(0))
             tx.exec("UPDATE rank_scores SET score = ?, at = ? WHERE period = ? AND uid = ?",
                     {fraction, now, period, uid});
+        bool counted = false;
+        if (run.dailyDay && run.scored && verdict.kind == ReplayVerdict::Kind::Match)
+            counted = tx.exec(
+                          "INSERT INTO daily_scores (day, uid, run_id, score, at, assists,"
+                          " replay) VALUES (?, ?, ?, ?, ?, ?, ?) ON CONFLICT DO NOTHING",
+                          {*run.dailyDay, uid, run.id, fraction, now, assists, replayText}) == 1;
         const player::UserRow after = player::loadUser(tx, uid);
         const player::Meat m = player::meatNow(economy_, after.meat, after.meatTime, now);
         data = {{"fraction_history_high", std::max(u.best, fraction)},
@@ -127,6 +175,8 @@ Reply GameService::gameOver(const Request& req) {
                 {"meat", m.meat},
                 {"countdown", player::meatCountdown(economy_, m, now)},
                 {"user_task", player::userTaskJson(tx, uid, utcDay(now))}};
+        if (run.dailyDay)
+            data["daily"] = {{"scored", run.scored ? 1 : 0}, {"counted", counted ? 1 : 0}};
         closeRun(tx, run.id, data, now);
     });
     return Reply::ok(std::move(data));
@@ -205,6 +255,15 @@ Reply GameService::checkpointOver(const Request& req) {
 Reply GameService::startRun(const Request& req) {
     // No bigCheck: an endless run. Otherwise a stage of a chapter.
     const std::string* big = req.find("bigCheck");
+    const std::string* dailyText = req.find("daily");
+    if (dailyText && *dailyText != "0" && *dailyText != "1")
+        return Reply::error(ret::kBadRequest, desc::kBadRequest);
+    const bool daily = dailyText && *dailyText == "1";
+    if (daily && big && !big->empty()) return Reply::error(ret::kBadRequest, desc::kBadRequest);
+    // The challenge of the day the run starts in is the one it plays, also across midnight.
+    const int64_t startedAt = clock_.now();
+    std::optional<Challenge> challenge;
+    if (daily) challenge = challengeOfDay(utcDay(startedAt));
     int chapter = -1;
     int64_t stage = 0;
     if (big && !big->empty()) {
@@ -231,10 +290,19 @@ Reply GameService::startRun(const Request& req) {
             if (m.meat < economy_.endlessMeatCost) throw GameError(ret::kNoMeat, desc::kNoMeat);
             player::setMeat(tx, economy_, uid, m.meat - economy_.endlessMeatCost, "StartRun", now);
         }
+        // The first daily run of a player's day is the scored attempt; later ones are practice.
+        bool scored = false;
+        storage::Value dailyDay = nullptr;
+        if (challenge) {
+            dailyDay = challenge->day;
+            scored = !tx.queryOne(
+                "SELECT run_id FROM runs WHERE uid = ? AND daily_day = ? AND scored = 1",
+                {uid, challenge->day});
+        }
         auto r = tx.queryOne(
-            "INSERT INTO runs (uid, chapter, stage, started_at) VALUES (?, ?, ?, ?)"
-            " RETURNING run_id",
-            {uid, int64_t{chapter + 1}, stage, now});
+            "INSERT INTO runs (uid, chapter, stage, started_at, daily_day, scored)"
+            " VALUES (?, ?, ?, ?, ?, ?) RETURNING run_id",
+            {uid, int64_t{chapter + 1}, stage, now, dailyDay, int64_t{scored ? 1 : 0}});
         player::UserRow u = player::loadUser(tx, uid);
         const player::Meat m = player::meatNow(economy_, u.meat, u.meatTime, now);
         data = {{"run_id", r->i(0)},
@@ -242,6 +310,12 @@ Reply GameService::startRun(const Request& req) {
                 {"meat", m.meat},
                 {"countdown", player::meatCountdown(economy_, m, now)},
                 {"cooling_time", economy_.meatRefillSeconds}};
+        if (challenge)
+            data["daily"] = {{"day", challenge->day},
+                             {"theme", challenge->theme},
+                             {"sequence", challenge->sequence},
+                             {"seed", static_cast<int64_t>(challenge->seed)},
+                             {"scored", scored ? 1 : 0}};
     });
     return Reply::ok(std::move(data));
 }

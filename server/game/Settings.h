@@ -4,6 +4,7 @@
 #include <string>
 
 #include "server/auth/Passwords.h"
+#include "server/game/ReplayVerifier.h"
 
 namespace lumba::server {
 
@@ -17,6 +18,11 @@ struct Settings {
     std::string platformPassword = "731946";
     /// Shared secret of the payment sandbox/provider; empty disables PayConfirm.
     std::string paymentSecret;
+    /// Key of the day's challenge draw. Empty: one is drawn at random once and kept in the
+    /// database, so every process on that database draws the same challenge.
+    std::string dailySecret;
+    /// Re-plays daily-challenge replays; empty: none is installed and daily scores wait.
+    ReplayVerifier replayVerifier;
     double accountBurst = 20;      // per-IP AutoRegister/Register/Login burst
     double accountPerMinute = 30;  // and refill; 0 disables the limit
 };
