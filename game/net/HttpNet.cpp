@@ -12,6 +12,7 @@
 #include "game/data/StorageKeys.h"
 #include "game/data/User.h"
 #include "game/data/UserUtils.h"
+#include "game/net/DailyChallenge.h"
 #include "game/net/NetNames.h"
 #include "game/net/NetReplies.h"
 #include "game/net/NetRequests.h"
@@ -258,6 +259,10 @@ void HttpNet::onTransportFailure(const std::string& tag) {
         post(NetNotify::kRunStart);
     } else if (tag == Endpoint::kRevive) {
         post(NetNotify::kRevive);
+    } else if (tag == Endpoint::kDailyChallenge) {
+        post(DailyNotify::kChallenge);
+    } else if (tag == Endpoint::kDailyChallengeRank) {
+        post(DailyNotify::kRank);
     }
 }
 
@@ -283,6 +288,8 @@ void HttpNet::onError(const std::string& tag, int ret, const std::string& desc) 
         {Endpoint::kRevive, false, NetNotify::kRevive},
         {Endpoint::kGameOver, false, NetNotify::kRunReported},
         {Endpoint::kCheckpointOver, false, NetNotify::kRunReported},
+        {Endpoint::kDailyChallenge, false, DailyNotify::kChallenge},
+        {Endpoint::kDailyChallengeRank, false, DailyNotify::kRank},
     };
     if (tag == Endpoint::kStartRun) RunTicket::current().failed();
     for (const ErrorRoute& route : kRoutes) {

@@ -123,6 +123,18 @@ std::string startRun(int uid, const std::string& skey, int chapter, int stage) {
     return path;
 }
 
+std::string startDailyRun(int uid, const std::string& skey) {
+    return withSession(Endpoint::kStartRun, uid, skey) + "&daily=1";
+}
+
+std::string dailyChallenge(int uid, const std::string& skey) {
+    return withSession(Endpoint::kDailyChallenge, uid, skey);
+}
+
+std::string dailyChallengeRank(int uid, const std::string& skey) {
+    return withSession(Endpoint::kDailyChallengeRank, uid, skey);
+}
+
 std::string revive(int uid, const std::string& skey, int runId, int count) {
     return withSession(Endpoint::kRevive, uid, skey) + "&run_id=" + std::to_string(runId) +
            "&count=" + std::to_string(count);
@@ -202,6 +214,7 @@ int checkLevel(bool won, int stars) {
 
 std::string gameOver(int uid, const std::string& skey, const RunReport& r) {
     return withSession(Endpoint::kGameOver, uid, skey) + "&run_id=" + std::to_string(r.runId) +
+           "&assists=" + (r.assists ? "1" : "0") + (r.replay.empty() ? "" : "&replay=" + r.replay) +
            "&param={\"user_goods\":[" + goodsJson(r.goods) +
            "],\"fraction\":" + std::to_string(r.fraction) +
            ",\"distance\":" + std::to_string(r.distance) + ",\"money\":" + std::to_string(r.money) +

@@ -50,6 +50,10 @@ std::string heartBeat(int uid, const std::string& skey, int role, int pet, int m
 
 /// A run id for the next run: endless for a negative chapter, else the stage.
 std::string startRun(int uid, const std::string& skey, int chapter, int stage);
+/// StartRun of the day's challenge (an endless run).
+std::string startDailyRun(int uid, const std::string& skey);
+std::string dailyChallenge(int uid, const std::string& skey);
+std::string dailyChallengeRank(int uid, const std::string& skey);
 /// Pays revive number `count` (1 for the first) of run `runId`.
 std::string revive(int uid, const std::string& skey, int runId, int count);
 
@@ -70,12 +74,14 @@ struct RunReport {
     int chapter = -1;  ///< GkInfo::currentDGk
     int stage = -1;    ///< GkInfo::currentXGK
     bool won = false;
-    int stars = 0;  ///< the profile's xingGK
-    int runId = 0;  ///< the id StartRun handed out for this run
+    int stars = 0;         ///< the profile's xingGK
+    int runId = 0;         ///< the id StartRun handed out for this run
+    bool assists = false;  ///< played with assists that change play (GameOver)
+    std::string replay;    ///< the run's replay, base64url; empty: none (GameOver)
 };
 /// 0 when lost; else 1 up to 200 stars, 2 for 201 to 399, 3 from 400.
 int checkLevel(bool won, int stars);
-/// "GameOver?uid=..&skey=..&run_id=..&param={...}".
+/// "GameOver?uid=..&skey=..&run_id=..&assists=0|1[&replay=..]&param={...}".
 std::string gameOver(int uid, const std::string& skey, const RunReport& report);
 std::string checkpointOver(int uid, const std::string& skey, const RunReport& report);
 

@@ -1,6 +1,5 @@
 #include "game/net/RunTicket.h"
 
-
 #include "engine/base/Log.h"
 #include "game/core/GameGlobal.h"
 #include "game/data/User.h"
@@ -15,16 +14,23 @@ RunTicket& RunTicket::current() {
 }
 
 void RunTicket::request(int chapter, int stage) {
+    send([chapter, stage](int uid, const std::string& skey) {
+        return NetRequests::startRun(uid, skey, chapter, stage);
+    });
+}
+
+void RunTicket::requestDaily() {
+    send(NetRequests::startDailyRun);
+}
+
+void RunTicket::send(const std::function<std::string(int, const std::string&)>& makePath) {
     reset();
     GameGlobal* g = GameGlobal::getInstance();
     if (!g->net || !g->user || g->user->getUid() <= 0 || g->user->getSkey().empty()) return;
     state = State::Pending;
-    const std::string path =
-        NetRequests::startRun(g->user->getUid(), g->user->getSkey(), chapter, stage);
+    const std::string path = makePath(g->user->getUid(), g->user->getSkey());
     HttpNet* net = g->net;
-    RequestWorker::start([net, path] {
-        net->request(path, Endpoint::kStartRun);
-    });
+    RequestWorker::start([net, path] { net->request(path, Endpoint::kStartRun); });
 }
 
 void RunTicket::begin(int chapter, int stage) {

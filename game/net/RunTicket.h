@@ -12,6 +12,7 @@
 // Main thread only; the request itself leaves from a worker thread.
 
 #include <functional>
+#include <string>
 #include <vector>
 
 class RunTicket {
@@ -21,6 +22,8 @@ public:
     /// Sends StartRun for a stage (chapter 0 to 2, stage from 1) or, for a
     /// negative chapter, an endless run. The previous ticket is dropped.
     void request(int chapter, int stage);
+    /// Sends StartRun for the day's challenge (an endless run).
+    void requestDaily();
     /// The run scene of a new run was built: the ticket asked for by the
     /// ready screen becomes this run's; without one, one is asked for now.
     void begin(int chapter, int stage);
@@ -46,6 +49,7 @@ public:
 private:
     enum class State { None, Pending, Issued, Failed };
     void spend();
+    void send(const std::function<std::string(int uid, const std::string& skey)>& makePath);
 
     State state = State::None;
     int runId = 0;

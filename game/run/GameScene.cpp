@@ -22,10 +22,12 @@
 #include "game/audio/Music.h"
 #include "game/audio/SoundNames.h"
 #include "game/core/GameGlobal.h"
+#include "game/core/GameRandom.h"
 #include "game/core/ScreenNames.h"
 #include "game/data/GkInfo.h"
 #include "game/data/RunState.h"
 #include "game/data/User.h"
+#include "game/net/DailyChallenge.h"
 #include "game/net/RunTicket.h"
 #include "game/run/BgLayer.h"
 #include "game/run/GameOver.h"
@@ -104,6 +106,13 @@ bool GameScene::init() {
     if (User* u = g->user) {
         u->setisWin(false);
         u->setFH_Count(0);
+    }
+    // A daily run plays the day's challenge: its sequence, from its seed.
+    if (const auto daily = DailyChallenge::current().takeRunSetup()) {
+        GkInfo::currentDGk = -1;
+        GkInfo::currentXGK = -1;
+        ParserMapXML::setForcedSequence(daily->theme, daily->sequence);
+        GameRandom::seed(daily->seed);
     }
     // The run's id from the server (asked for by the ready screen, or now).
     RunTicket::current().begin(GkInfo::currentDGk, GkInfo::currentXGK);

@@ -4,6 +4,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/scene/Scene.h"
+#include "game/core/Assists.h"
 #include "game/core/GameGlobal.h"
 #include "game/data/GkInfo.h"
 #include "game/data/RankInfo.h"
@@ -107,6 +108,7 @@ NetRequests::RunReport makeReport(const User& user, const Amounts& amounts) {
     r.money = int(amounts.coinsEarned);
     r.meat = user.getMeat();
     r.resurrection = user.getFH_Count();
+    r.assists = Assists::lastRun().changesPlay();
     r.chapter = GkInfo::currentDGk;
     r.stage = GkInfo::currentXGK;
     r.won = user.getisWin();
