@@ -11,14 +11,21 @@
 #include "engine/ui/Menu.h"
 #include "game/core/GameGlobal.h"
 #include "game/core/ScreenNames.h"
+#include "game/data/GkInfo.h"
 #include "game/data/RankInfo.h"
 #include "game/data/User.h"
+#include "game/net/DailyChallenge.h"
+#include "game/net/HttpNet.h"
 #include "game/net/NetNames.h"
+#include "game/net/RunTicket.h"
 #include "game/screens/PopupAssets.h"
 #include "game/screens/RankPrizeLayer.h"
 #include "game/screens/ScreenAssets.h"
+#include "game/screens/ScreenDialogs.h"
+#include "game/screens/ScreenExits.h"
 #include "game/screens/ScreenSound.h"
 #include "game/screens/ScreenWidgets.h"
+#include "game/screens/TextButtons.h"
 
 namespace {
 constexpr float kAvatarScale = 0.6f;
@@ -31,6 +38,13 @@ constexpr float kRowGap = 20.f;      ///< between the score and the place, the t
 constexpr float kScoreScale = 0.8f;  ///< the score's digits, smaller than the place's medal
 constexpr const char* kTimeCaption = "本轮剩余";
 constexpr const char* kEmptyText = "暂时还没有排名,快去跑一局吧!";
+
+constexpr float kAssistSize = 18.f;
+constexpr float kLineSize = 22.f;
+const eng::Size kTabSize{100.f, 36.f};
+const eng::Size kStartSize{170.f, 54.f};
+constexpr float kDailyFooterY = 54.f;  ///< the line and the button, under the challenge board
+const eng::Color3B kAssistInk{40, 110, 170};
 
 const std::vector<RankInfo>& rows() {
     return GameGlobal::getInstance()->rankInfos;
@@ -96,6 +110,43 @@ bool RankLayer::init() {
     menu->setPosition(0, 0);
     panel->addChild(menu, PopupLayer::kMenuZ, PopupLayer::kMenuTag);
 
+    // The two tabs, right of the title on its row.
+    const float titleRight = p.width / 2 + title->getContentSize().width / 2;
+    rankingTabButton =
+        TextButtons::button(kRankingTab, kTabSize, [this](eng::Ref*) { showTab(Tab::Ranking); });
+    dailyTabButton =
+        TextButtons::button(kDailyTab, kTabSize, [this](eng::Ref*) { showTab(Tab::Daily); });
+    if (!rankingTabButton || !dailyTabButton) return false;
+    const float tabY = titleY + 4;  // clear of the first row
+    rankingTabButton->setPosition(titleRight + 8 + kTabSize.width / 2, tabY);
+    dailyTabButton->setPosition(rankingTabButton->getPositionX() + kTabSize.width + 4, tabY);
+    menu->addChild(rankingTabButton);
+    menu->addChild(dailyTabButton);
+    TextButtons::setChosen(rankingTabButton, true);
+
+    // The challenge tab: a shorter board with the line and the start button under it.
+    dailyTable = eng::TableView::create(this, {kTableWidth, kDailyTableHeight});
+    if (!dailyTable) return false;
+    dailyTable->setDirection(eng::TableView::Direction::Vertical);
+    dailyTable->setVerticalFillOrder(eng::TableView::VerticalFillOrder::TopDown);
+    dailyTable->setDelegate(this);
+    dailyTable->setPosition(3, 18 + kTableHeight - kDailyTableHeight);
+    dailyTable->setVisible(false);
+    dailyTable->setTouchEnabled(false);
+    panel->addChild(dailyTable, kTableZ);
+    dailyLine = ScreenWidgets::systemLabel(kDailyLoading, kLineSize);
+    dailyLine->setColor(ScreenWidgets::kInkOnLight);
+    dailyLine->setAnchorPoint(eng::Vec2(0.f, 0.5f));
+    dailyLine->setPosition(30, kDailyFooterY);
+    dailyLine->setVisible(false);
+    panel->addChild(dailyLine, kLabelZ);
+    dailyButton = TextButtons::button(kDailyStart, kStartSize, [this](eng::Ref*) { startDaily(); });
+    if (!dailyButton) return false;
+    dailyButton->setPosition(p.width - 30 - kStartSize.width / 2, kDailyFooterY);
+    dailyButton->setVisible(false);
+    dailyButton->setEnabled(false);
+    menu->addChild(dailyButton);
+
     table = eng::TableView::create(this, {kTableWidth, kTableHeight});
     if (!table) return false;
     table->setDirection(eng::TableView::Direction::Vertical);
@@ -137,6 +188,9 @@ bool RankLayer::init() {
 
     observers.add(NetNotify::kChangRankTime, [this](eng::Ref* o) { changeTime(o); });
     observers.add(NetNotify::kChangRank, [this](eng::Ref* o) { changeRank(o); });
+    observers.add(DailyNotify::kChallenge, [this](eng::Ref*) { refreshDaily(); });
+    observers.add(DailyNotify::kRank, [this](eng::Ref*) { refreshDaily(); });
+    observers.add(NetNotify::kRunStart, [this](eng::Ref*) { onDailyRunStart(); });
     if (!initPopup()) return false;
     table->setTouchEnabled(false);
     return true;
@@ -156,8 +210,76 @@ void RankLayer::startTouch() {
 
 void RankLayer::onInputChanged(bool open) {
     if (!table) return;
-    table->setTouchEnabled(open);
+    table->setTouchEnabled(open && tab == Tab::Ranking);
+    if (dailyTable) dailyTable->setTouchEnabled(open && tab == Tab::Daily);
     if (open) reload();
+    if (open && tab == Tab::Daily) showTab(Tab::Daily);  // fresh figures on each opening
+}
+
+void RankLayer::showTab(Tab t) {
+    tab = t;
+    const bool daily = t == Tab::Daily;
+    TextButtons::setChosen(rankingTabButton, !daily);
+    TextButtons::setChosen(dailyTabButton, daily);
+    if (table) {
+        table->setVisible(!daily);
+        table->setTouchEnabled(!daily && isVisible());
+    }
+    if (dailyTable) {
+        dailyTable->setVisible(daily);
+        dailyTable->setTouchEnabled(daily && isVisible());
+    }
+    if (dailyLine) dailyLine->setVisible(daily);
+    if (dailyButton) dailyButton->setVisible(daily);
+    if (daily) {
+        DailyChallenge::current().requestChallenge();
+        DailyChallenge::current().requestBoard();
+    }
+    reload();
+}
+
+void RankLayer::refreshDaily() {
+    const DailyChallenge& d = DailyChallenge::current();
+    const HttpNet* net = GameGlobal::getInstance()->net;
+    const bool failed = net && net->outcome(Endpoint::kDailyChallenge).code != 0 && !d.known();
+    ScreenWidgets::setText(dailyLine,
+                           !d.known() ? (failed ? ScreenDialogs::kNetworkUnstable : kDailyLoading)
+                           : d.scoredLeft() ? kDailyScored
+                                            : kDailyPractice);
+    TextButtons::setText(dailyButton,
+                         d.known() && !d.scoredLeft() ? kDailyPracticeStart : kDailyStart);
+    if (dailyButton) dailyButton->setEnabled(d.known() && !startingDaily);
+    reload();
+}
+
+void RankLayer::startDaily() {
+    if (startingDaily || !DailyChallenge::current().known()) return;
+    ScreenSound::press();
+    startingDaily = true;
+    if (dailyButton) dailyButton->setEnabled(false);
+    DailyChallenge::current().startRun();
+    if (!RunTicket::current().pending()) {  // no session: nothing was sent
+        startingDaily = false;
+        refreshDaily();
+    }
+}
+
+void RankLayer::onDailyRunStart() {
+    if (!startingDaily) return;
+    startingDaily = false;
+    const HttpNet* net = GameGlobal::getInstance()->net;
+    const HttpNet::Outcome o = net ? net->outcome(Endpoint::kStartRun) : HttpNet::Outcome{};
+    if (o.code != 0) {
+        ScreenDialogs::requestFailed(Endpoint::kStartRun);
+        DailyChallenge::current().requestChallenge();
+        refreshDaily();
+        return;
+    }
+    // Everyone starts the challenge alike: no props from an earlier ready screen.
+    GameGlobal::getInstance()->initShopList();
+    GkInfo::currentDGk = -1;
+    GkInfo::currentXGK = -1;
+    ScreenExits::openRunLoading();
 }
 
 bool RankLayer::onTouchOutside(eng::Touch* touch) {
@@ -183,16 +305,35 @@ void RankLayer::changeRank(eng::Ref* /*sender*/) {
 }
 
 void RankLayer::reload() {
-    if (emptyLabel) emptyLabel->setVisible(rows().empty());
+    if (emptyLabel) emptyLabel->setVisible(tab == Tab::Ranking && rows().empty());
     if (table) table->reloadData();
+    if (dailyTable) dailyTable->reloadData();
+}
+
+std::vector<RankLayer::Shown> RankLayer::shownRows(const eng::TableView* t) const {
+    std::vector<Shown> out;
+    if (t == dailyTable) {
+        const DailyChallenge& d = DailyChallenge::current();
+        if (!d.boardKnown()) return out;
+        auto add = [&out](const DailyBoardRow& r) {
+            out.push_back({r.headId, r.name, r.score, r.place, r.assists});
+        };
+        add(d.own());
+        for (const DailyBoardRow& r : d.board()) add(r);
+        return out;
+    }
+    for (const RankInfo& r : rows())
+        out.push_back(
+            {r.getHeadIcon(), r.getName(), r.getDayly_fraction(), r.getDayly_rank(), false});
+    return out;
 }
 
 eng::Size RankLayer::cellSizeForTable(eng::TableView* /*table*/) {
     return {kCellWidth, kCellHeight};
 }
 
-int RankLayer::numberOfCellsInTableView(eng::TableView* /*table*/) {
-    return static_cast<int>(rows().size());
+int RankLayer::numberOfCellsInTableView(eng::TableView* t) {
+    return static_cast<int>(shownRows(t).size());
 }
 
 eng::TableViewCell* RankLayer::tableCellAtIndex(eng::TableView* t, int idx) {
@@ -203,14 +344,14 @@ eng::TableViewCell* RankLayer::tableCellAtIndex(eng::TableView* t, int idx) {
         cell = eng::TableViewCell::create();
         if (!cell) return nullptr;
     }
-    fillCell(cell, idx);
+    fillCell(cell, shownRows(t), idx);
     return cell;
 }
 
-void RankLayer::fillCell(eng::TableViewCell* cell, int r) {
-    if (r < 0 || static_cast<size_t>(r) >= rows().size()) return;
-    const RankInfo& info = rows()[static_cast<size_t>(r)];
-    const int ownPlace = rows().front().getDayly_rank();
+void RankLayer::fillCell(eng::TableViewCell* cell, const std::vector<Shown>& shown, int r) {
+    if (r < 0 || static_cast<size_t>(r) >= shown.size()) return;
+    const Shown& info = shown[static_cast<size_t>(r)];
+    const int ownPlace = shown.front().place;
 
     eng::Sprite* frame = ScreenWidgets::image(PopupAssets::kRankRow);
     frame->setAnchorPoint(eng::Vec2(0.f, 0.f));
@@ -219,21 +360,29 @@ void RankLayer::fillCell(eng::TableViewCell* cell, int r) {
     const float mid = frame->getContentSize().height / 2;
 
     eng::Sprite* avatar =
-        ScreenWidgets::image(ScreenWidgets::format(ScreenAssets::kAvatar, info.getHeadIcon() + 1));
+        ScreenWidgets::image(ScreenWidgets::format(ScreenAssets::kAvatar, info.headIcon + 1));
     avatar->setScale(kAvatarScale);
     const float avatarW = avatar->getContentSize().width * kAvatarScale;
     avatar->setPosition(20 + avatarW / 2, mid);
     frame->addChild(avatar, 1);
 
     User* u = GameGlobal::getInstance()->user;
-    const std::string name =
-        (u && info.getDayly_rank() == ownPlace) ? u->getNick() : info.getName();
+    const std::string name = (u && info.place == ownPlace) ? u->getNick() : info.name;
     eng::Node* label = ScreenWidgets::systemLabel(name, kNameSize);
     label->setColor(ScreenWidgets::kInkOnLight);
     label->setScale(kNameScale);
     label->setAnchorPoint(eng::Vec2(0.f, 0.5f));
     label->setPosition(avatar->getPositionX() + avatarW / 2 + 15, mid);
     frame->addChild(label, kNameZ, kNameTag);
+    if (info.assists) {
+        // A run played with assists that change play says so after the name.
+        eng::Node* mark = ScreenWidgets::systemLabel(kAssistMark, kAssistSize);
+        mark->setColor(kAssistInk);
+        mark->setAnchorPoint(eng::Vec2(0.f, 0.5f));
+        mark->setPosition(label->getPositionX() + label->getContentSize().width * kNameScale + 10,
+                          mid);
+        frame->addChild(mark, kNameZ);
+    }
 
     eng::Sprite* scoreSign = ScreenWidgets::image(PopupAssets::kRankScore);
     scoreSign->setPosition(400, mid);
@@ -247,7 +396,7 @@ void RankLayer::fillCell(eng::TableViewCell* cell, int r) {
         frame->addChild(m, 1, kPlaceTag);
         placeNode = m;
     } else {
-        const int place = info.getDayly_rank();
+        const int place = info.place;
         eng::Node* digits =
             ScreenWidgets::digits(std::to_string(place), PopupAssets::kRankPlaceFont,
                                   PopupAssets::kRankPlaceFontW, PopupAssets::kRankPlaceFontH);
@@ -262,7 +411,7 @@ void RankLayer::fillCell(eng::TableViewCell* cell, int r) {
     const float placeLeft =
         placeNode->getPositionX() - placeNode->getContentSize().width * placeNode->getScaleX() / 2;
 
-    const int score = info.getDayly_fraction();
+    const int score = info.score;
     eng::Node* scoreLabel =
         ScreenWidgets::digits(std::to_string(score), PopupAssets::kRankScoreFont,
                               PopupAssets::kRankScoreFontW, PopupAssets::kRankScoreFontH);
