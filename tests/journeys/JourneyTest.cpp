@@ -17,6 +17,10 @@
 #include <string>
 #include <vector>
 
+#include "server/core/Clock.h"
+#include "server/embedded/EmbeddedServer.h"
+#include "server/game/DailyChallenge.h"
+
 namespace fs = std::filesystem;
 using nlohmann::json;
 
@@ -87,7 +91,10 @@ protected:
         if (!HasFailure() && !std::getenv("KEEP")) fs::remove_all(dir);
     }
 
-    fs::path dataDir() const { return dir / "data"; }
+    fs::path dataDir() const { return dir / dataName; }
+    fs::path folder() const { return dir; }
+    /// Plays from now on with the data folder `name` (another device, another account).
+    void useDataFolder(const std::string& name) { dataName = name; }
     fs::path databaseFile() const { return dataDir() / "lumba.db"; }
 
     /// Plays headless, or in a window (SDL's dummy video driver in the tests) when `windowed`.
@@ -139,6 +146,7 @@ private:
     }
 
     fs::path dir;
+    std::string dataName = "data";
     int plays = 0;
 };
 
@@ -333,4 +341,83 @@ TEST_F(JourneyTest, EachAssistChangesWhatItShouldAndNothingElse) {
         for (auto& [key, value] : run["assists"].items())
             EXPECT_EQ(value != baseline["assists"][key], key == c.option) << what << ": " << key;
     }
+}
+
+TEST_F(JourneyTest, TheDailyChallengeIsOneRunForEveryoneScoredOncePerPlayerAndDay) {
+    // One server for several devices, on a clock the test moves: noon UTC of a day.
+    const int64_t day = 20811;
+    auto clock = std::make_shared<lumba::server::ManualClock>(day * 86400 + 12 * 3600);
+    lumba::server::ServerOptions o;
+    o.database = "sqlite:" + (folder() / "server.db").string();
+    o.clock = clock;
+    lumba::server::EmbeddedServer server(o);
+    server.start();
+    const std::vector<std::string> viaServer = {"--server", server.baseUrl()};
+
+    // Player A plays the challenge from the ranking's tab, then again (practice).
+    useDataFolder("a");
+    const Played a =
+        play({"first-start.txt", "daily-challenge.txt", "daily-again.txt"}, 4300, viaServer);
+    EXPECT_EQ(a.report["scene"], "main menu");
+    const json aRuns = runsAfterTheTutorial(a);
+    ASSERT_EQ(aRuns.size(), 2u) << a.log;
+    // Player B, another device and account, the same day.
+    useDataFolder("b");
+    const Played b = play({"first-start.txt", "daily-challenge.txt"}, 2400, viaServer);
+    const json bRuns = runsAfterTheTutorial(b);
+    ASSERT_EQ(bRuns.size(), 1u) << b.log;
+    // Player C on the next day.
+    clock->advance(86400);
+    useDataFolder("c");
+    const Played c = play({"first-start.txt", "daily-challenge.txt"}, 2400, viaServer);
+    const json cRuns = runsAfterTheTutorial(c);
+    ASSERT_EQ(cRuns.size(), 1u) << c.log;
+    server.stop();
+
+    const Database db(folder() / "server.db");
+    std::string secret;
+    {
+        sqlite3* raw = nullptr;
+        ASSERT_EQ(
+            sqlite3_open_v2((folder() / "server.db").c_str(), &raw, SQLITE_OPEN_READONLY, nullptr),
+            SQLITE_OK);
+        sqlite3_stmt* st = nullptr;
+        sqlite3_prepare_v2(raw, "SELECT value FROM server_values WHERE name = 'daily_secret'", -1,
+                           &st, nullptr);
+        if (sqlite3_step(st) == SQLITE_ROW)
+            secret = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+        sqlite3_finalize(st);
+        sqlite3_close(raw);
+    }
+    ASSERT_FALSE(secret.empty());
+    // Each run played its day's challenge: the theme (-chapter) and the seed the server drew.
+    auto expectChallenge = [&](const json& run, int64_t onDay) {
+        const auto want = lumba::server::challengeOf(secret, onDay, {5, 6, 6});
+        EXPECT_EQ(run["mode"], "endless");
+        EXPECT_EQ(-run["chapter"].get<int>(), want.theme);
+        EXPECT_EQ(run["seed"].get<int64_t>(), int64_t{want.seed});
+        EXPECT_TRUE(run.contains("results")) << "the results screen never showed";
+    };
+    expectChallenge(aRuns[0], day);
+    expectChallenge(aRuns[1], day);
+    expectChallenge(bRuns[0], day);
+    expectChallenge(cRuns[0], day + 1);
+    EXPECT_NE(cRuns[0]["seed"], aRuns[0]["seed"]);
+    // Nobody played them: the same challenge with the same inputs ends the same.
+    EXPECT_EQ(bRuns[0]["results"], aRuns[0]["results"]);
+
+    // On the server: A's first run is the scored attempt, the second practice; B's and C's
+    // first runs are scored; every run was reported once.
+    const std::string ua = std::to_string(profile(a, "uid")),
+                      ub = std::to_string(profile(b, "uid")),
+                      uc = std::to_string(profile(c, "uid"));
+    EXPECT_EQ(db.number("SELECT COUNT(*) FROM runs WHERE uid = " + ua +
+                        " AND daily_day = " + std::to_string(day)),
+              2);
+    EXPECT_EQ(db.number("SELECT scored FROM runs WHERE uid = " + ua + " ORDER BY run_id"), 1);
+    EXPECT_EQ(db.number("SELECT scored FROM runs WHERE uid = " + ua + " ORDER BY run_id DESC"), 0);
+    EXPECT_EQ(db.number("SELECT scored FROM runs WHERE uid = " + ub), 1);
+    EXPECT_EQ(db.number("SELECT daily_day FROM runs WHERE uid = " + uc), day + 1);
+    EXPECT_EQ(db.number("SELECT scored FROM runs WHERE uid = " + uc), 1);
+    EXPECT_EQ(db.number("SELECT COUNT(*) FROM runs WHERE reply IS NULL"), 0);
 }
