@@ -112,6 +112,8 @@ public:
     eng::TableView* getDailyTable() const { return dailyTable; }
     eng::Node* getDailyLine() const { return dailyLine; }
     eng::MenuItemSprite* getDailyButton() const { return dailyButton; }
+    eng::MenuItemSprite* getDailyTabButton() const { return dailyTabButton; }
+    eng::MenuItemSprite* getRankingTabButton() const { return rankingTabButton; }
     RankPrizeLayer* getPrizeLayer() const { return prizeLayer; }
     eng::Node* getTimeLabel() const { return timeLabel; }
     /// The line that says the ranking has no rows (shown only then).
