@@ -136,4 +136,42 @@ Reply GameService::dailyChallengeReplay(const Request& req) {
     return Reply::ok(std::move(data));
 }
 
+Reply GameService::dailyChallengeUpload(const Request& req) {
+    const auto runId = req.integer("run_id");
+    const auto part = req.intValue("part");
+    const auto parts = req.intValue("parts");
+    const std::string* chunk = req.find("data");
+    if (!runId || !part || !parts || !chunk || *parts < 1 || *parts > kMaxReplayParts ||
+        *part < 1 || *part > *parts || chunk->empty() || chunk->size() > kReplayPartChars ||
+        (*part < *parts && chunk->size() % 4 != 0) ||
+        chunk->find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"
+                                 "0123456789-_") != std::string::npos)
+        return Reply::error(ret::kBadRequest, desc::kBadRequest);
+    nlohmann::json data;
+    db_.transact(Database::Mode::Write, [&](Tx& tx) {
+        const int64_t now = clock_.now();
+        int64_t uid = player::authenticate(tx, req, settings_, now, true);
+        auto run = tx.queryOne(
+            "SELECT scored, CASE WHEN reply IS NULL THEN 1 ELSE 0 END FROM runs WHERE run_id = ? "
+            "AND uid = ? AND"
+            " daily_day IS NOT NULL",
+            {int64_t{*runId}, uid});
+        if (!run) throw GameError(ret::kBadRequest, "本局不存在");
+        if (run->i(0) != 1 || run->i(1) != 1) throw GameError(ret::kNotAllowed, "本局无需上传录像");
+        auto other = tx.queryOne("SELECT parts FROM replay_parts WHERE run_id = ? AND parts <> ?",
+                                 {int64_t{*runId}, int64_t{*parts}});
+        if (other) throw GameError(ret::kBadRequest, desc::kBadRequest);
+        // A part sent again (its reply was lost) replaces itself.
+        tx.exec("DELETE FROM replay_parts WHERE run_id = ? AND part = ?",
+                {int64_t{*runId}, int64_t{*part}});
+        tx.exec("INSERT INTO replay_parts (run_id, part, parts, data) VALUES (?, ?, ?, ?)",
+                {int64_t{*runId}, int64_t{*part}, int64_t{*parts}, *chunk});
+        data = {{"run_id", *runId},
+                {"received", tx.queryOne("SELECT COUNT(*) FROM replay_parts WHERE run_id = ?",
+                                         {int64_t{*runId}})
+                                 ->i(0)}};
+    });
+    return Reply::ok(std::move(data));
+}
+
 }  // namespace lumba::server

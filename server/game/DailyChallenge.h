@@ -21,6 +21,11 @@ struct Challenge {
 Challenge challengeOf(const std::string& secret, int64_t day,
                       const std::vector<int>& sequencesPerTheme);
 
+/// A replay is uploaded in parts of at most this many base64url characters (a multiple of 4,
+/// so the parts join into one text), at most kMaxReplayParts of them.
+inline constexpr size_t kReplayPartChars = 6000;
+inline constexpr int kMaxReplayParts = 400;
+
 /// RFC 4648 base64url without padding (padding accepted when decoding). Decoding returns
 /// nullopt for anything that is not such text.
 std::string base64UrlEncode(const std::string& bytes);

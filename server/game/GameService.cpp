@@ -39,6 +39,7 @@ GameService::GameService(storage::Database& db, Economy economy, const Clock& cl
         {"DailyChallenge", &GameService::dailyChallenge},
         {"DailyChallengeRank", &GameService::dailyChallengeRank},
         {"DailyChallengeReplay", &GameService::dailyChallengeReplay},
+        {"DailyChallengeUpload", &GameService::dailyChallengeUpload},
     };
 }
 

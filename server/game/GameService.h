@@ -61,6 +61,7 @@ private:
     Reply dailyChallenge(const Request& req);
     Reply dailyChallengeRank(const Request& req);
     Reply dailyChallengeReplay(const Request& req);
+    Reply dailyChallengeUpload(const Request& req);
     /// The key of the challenge draw: the setting, else the one kept in the database (drawn
     /// by the first process that needs it). Opens its own transaction: call outside one.
     std::string dailySecret();

@@ -100,18 +100,30 @@ Reply GameService::gameOver(const Request& req) {
         return Reply::error(ret::kBadRequest, desc::kBadRequest);
     const int64_t assists = assistsText && *assistsText == "1" ? 1 : 0;
 
-    // A day's scored daily run counts on the board only when its replay, played again, reaches
-    // the claimed score on that day's challenge. The re-play runs before the transaction.
+    // A day's scored daily run counts on the board only when its replay (uploaded in parts
+    // before the report), played again, reaches the claimed score on that day's challenge.
+    // The re-play runs before the transaction.
     std::optional<RunRow> before;
+    std::string uploaded;  // the replay's parts joined, when all of them arrived
     db_.transact(Database::Mode::Read, [&](Tx& tx) {
         int64_t uid = player::authenticate(tx, req, settings_, clock_.now(), false);
         before = loadRun(tx, uid, *runId);
+        uploaded.clear();
+        int64_t expected = 1;
+        for (const auto& r :
+             tx.query("SELECT part, parts, data FROM replay_parts WHERE run_id = ? ORDER BY part",
+                      {before->id})) {
+            if (r.i(0) != expected++) break;
+            uploaded += r.s(2);
+            if (r.i(0) == r.i(1)) return;  // the last part: whole
+        }
+        uploaded.clear();  // some part is missing
     });
     ReplayVerdict verdict;
     std::string replayText;
     if (before->chapter == 0 && before->dailyDay && before->scored && !before->reply) {
-        const std::string* given = req.find("replay");
-        const auto bytes = given ? base64UrlDecode(*given) : std::nullopt;
+        const auto bytes =
+            uploaded.empty() ? std::optional<std::string>() : base64UrlDecode(uploaded);
         const Challenge c = challengeOfDay(*before->dailyDay);
         const ReplayClaim claim{c.theme, c.sequence, c.seed,
                                 std::min<int64_t>(report->fraction, economy_.maxFraction)};
@@ -162,6 +174,7 @@ Reply GameService::gameOver(const Request& req) {
             tx.exec("UPDATE rank_scores SET score = ?, at = ? WHERE period = ? AND uid = ?",
                     {fraction, now, period, uid});
         bool counted = false;
+        tx.exec("DELETE FROM replay_parts WHERE run_id = ?", {run.id});
         if (run.dailyDay && run.scored && verdict.kind == ReplayVerdict::Kind::Match)
             counted = tx.exec(
                           "INSERT INTO daily_scores (day, uid, run_id, score, at, assists,"

@@ -77,6 +77,10 @@ const std::vector<std::vector<std::string>> kMigrations = {
         " assists INTEGER NOT NULL, replay TEXT NOT NULL, PRIMARY KEY (day, uid))",
         "CREATE INDEX daily_scores_order ON daily_scores (day, score DESC, at, uid)",
         "CREATE TABLE server_values (name TEXT PRIMARY KEY, value TEXT NOT NULL)",
+        // A scored run's replay, uploaded in parts before its report (a request line is
+        // short); removed when the report is credited.
+        "CREATE TABLE replay_parts (run_id BIGINT NOT NULL, part INTEGER NOT NULL,"
+        " parts INTEGER NOT NULL, data TEXT NOT NULL, PRIMARY KEY (run_id, part))",
     },
 };
 

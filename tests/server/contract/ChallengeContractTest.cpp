@@ -48,11 +48,28 @@ protected:
             std::to_string(d["theme"].get<int>()) + "," + std::to_string(d["sequence"].get<int>()) +
             "," + std::to_string(d["seed"].get<int64_t>()) + "," + std::to_string(score));
     }
+    /// Uploads `replay` in parts of at most `partChars`; true when every part was taken.
+    bool upload(const Player& p, const nlohmann::json& run, const std::string& replay,
+                size_t partChars = kReplayPartChars) {
+        const size_t parts = (replay.size() + partChars - 1) / partChars;
+        for (size_t i = 0; i < parts; ++i) {
+            HttpResult r =
+                get("DailyChallengeUpload?" + p.auth() + "&run_id=" + runIdOf(run) +
+                    "&part=" + std::to_string(i + 1) + "&parts=" + std::to_string(parts) +
+                    "&data=" + replay.substr(i * partChars, partChars));
+            if (r.ret() != 0) return false;
+        }
+        return true;
+    }
+    static std::string runIdOf(const nlohmann::json& run) {
+        return std::to_string(run["run_id"].get<int64_t>());
+    }
+    /// Uploads the replay (when there is one) and reports the run.
     HttpResult finish(const Player& p, const nlohmann::json& run, int64_t claimed,
                       const std::string& replay, int assists = 0) {
-        return get("GameOver?" + p.auth() +
-                   "&run_id=" + std::to_string(run["run_id"].get<int64_t>()) + "&assists=" +
-                   std::to_string(assists) + "&replay=" + replay + "&param=" + report(claimed));
+        if (!replay.empty()) upload(p, run, replay);
+        return get("GameOver?" + p.auth() + "&run_id=" + runIdOf(run) +
+                   "&assists=" + std::to_string(assists) + "&param=" + report(claimed));
     }
     nlohmann::json board(const Player& p) {
         HttpResult r = get("DailyChallengeRank?" + p.auth());
@@ -102,8 +119,9 @@ TEST_P(Challenges, OnlyTheFirstDailyRunOfTheDayIsScored) {
     EXPECT_EQ(get("DailyChallenge?" + p.auth()).data()["scored"], 0);
     const nlohmann::json practice = startDaily(p);
     EXPECT_EQ(practice["daily"]["scored"], 0);
-    // Practice is credited as an endless run but never reaches the board, replay or not.
-    HttpResult r = finish(p, practice, 7000, replayOf(practice, 7000));
+    // Practice is credited as an endless run but never reaches the board; it takes no replay.
+    EXPECT_EQ(upload(p, practice, replayOf(practice, 7000)), false);
+    HttpResult r = finish(p, practice, 7000, "");
     ASSERT_EQ(r.ret(), 0) << r.body;
     EXPECT_EQ(r.data()["daily"], (nlohmann::json{{"scored", 0}, {"counted", 0}}));
     EXPECT_TRUE(board(p)["ranks"].empty());
@@ -194,12 +212,75 @@ TEST_P(Challenges, TheBoardsReplaysCanBeDownloaded) {
     EXPECT_EQ(r.data()["seed"], run["daily"]["seed"]);
     // A run off the board (practice, unknown) has no replay to hand out.
     const nlohmann::json practice = startDaily(a);
-    ASSERT_EQ(finish(a, practice, 50, replayOf(practice, 50)).ret(), 0);
+    ASSERT_EQ(finish(a, practice, 50, "").ret(), 0);
     EXPECT_EQ(get("DailyChallengeReplay?" + b.auth() +
                   "&run_id=" + std::to_string(practice["run_id"].get<int64_t>()))
                   .ret(),
               1);
     EXPECT_EQ(get("DailyChallengeReplay?" + b.auth() + "&run_id=x").ret(), 1);
+}
+
+TEST_P(Challenges, AReplayArrivesInPartsThatJoinWhateverTheirOrder) {
+    Player p = server->newPlayer(), other = server->newPlayer();
+    const nlohmann::json run = startDaily(p);
+    // A long replay: the stand-in reads its figures and ignores what follows them.
+    const std::string replay =
+        base64UrlEncode(base64UrlDecode(replayOf(run, 777)).value() + std::string(20000, ' '));
+    const std::string id = runIdOf(run);
+    const size_t n = (replay.size() + kReplayPartChars - 1) / kReplayPartChars;
+    ASSERT_GE(n, 3u);
+    auto send = [&](const Player& who, size_t part, const std::string& extra = "") {
+        return get("DailyChallengeUpload?" + who.auth() + "&run_id=" + id +
+                   "&part=" + std::to_string(part + 1) + "&parts=" + std::to_string(n) +
+                   "&data=" + replay.substr(part * kReplayPartChars, kReplayPartChars) + extra);
+    };
+    // Last part first, the first one twice (a lost reply), and one left out for now.
+    EXPECT_EQ(send(p, n - 1).data()["received"], 1);
+    EXPECT_EQ(send(p, 0).ret(), 0);
+    EXPECT_EQ(send(p, 0).data()["received"], 2);
+    // Refused: another player's run, a part outside the count, text that is not base64url,
+    // a part of a shorter length than the split, another count.
+    EXPECT_EQ(send(other, 1).ret(), 1);
+    EXPECT_EQ(get("DailyChallengeUpload?" + p.auth() + "&run_id=" + id +
+                  "&part=" + std::to_string(n + 1) + "&parts=" + std::to_string(n) + "&data=AAAA")
+                  .ret(),
+              1);
+    EXPECT_EQ(get("DailyChallengeUpload?" + p.auth() + "&run_id=" + id +
+                  "&part=2&parts=" + std::to_string(n) + "&data=AA+A")
+                  .ret(),
+              1);
+    EXPECT_EQ(get("DailyChallengeUpload?" + p.auth() + "&run_id=" + id +
+                  "&part=2&parts=" + std::to_string(n) + "&data=AAA")
+                  .ret(),
+              1);
+    EXPECT_EQ(get("DailyChallengeUpload?" + p.auth() + "&run_id=" + id +
+                  "&part=1&parts=" + std::to_string(n + 1) + "&data=AAAA")
+                  .ret(),
+              1);
+    for (size_t i = 1; i + 1 < n; ++i) ASSERT_EQ(send(p, i).ret(), 0);
+    HttpResult r = get("GameOver?" + p.auth() + "&run_id=" + id + "&param=" + report(777));
+    ASSERT_EQ(r.ret(), 0) << r.body;
+    EXPECT_EQ(r.data()["daily"]["counted"], 1);
+    EXPECT_EQ(server->scalar("SELECT COUNT(*) FROM replay_parts"), 0);
+    // The board hands out the whole replay; a reported run takes no more parts.
+    EXPECT_EQ(get("DailyChallengeReplay?" + p.auth() + "&run_id=" + id).data()["replay"], replay);
+    EXPECT_EQ(send(p, 0).ret(), 6);
+}
+
+TEST_P(Challenges, AReplayWithAPartMissingDoesNotCount) {
+    Player p = server->newPlayer();
+    const nlohmann::json run = startDaily(p);
+    const std::string replay = replayOf(run, 300);
+    // Two parts announced, one sent.
+    ASSERT_EQ(get("DailyChallengeUpload?" + p.auth() + "&run_id=" + runIdOf(run) +
+                  "&part=1&parts=2&data=" + replay.substr(0, 8))
+                  .ret(),
+              0);
+    HttpResult r =
+        get("GameOver?" + p.auth() + "&run_id=" + runIdOf(run) + "&param=" + report(300));
+    ASSERT_EQ(r.ret(), 0) << r.body;
+    EXPECT_EQ(r.data()["daily"]["counted"], 0);
+    EXPECT_TRUE(board(p)["ranks"].empty());
 }
 
 LUMBA_CONTRACT_SUITE(Challenges);
