@@ -16,6 +16,7 @@
 #include "game/net/NetNames.h"
 #include "game/net/NetReplies.h"
 #include "game/net/NetRequests.h"
+#include "game/net/ReplayUpload.h"
 #include "game/net/RunTicket.h"
 #include "game/net/SecretMask.h"
 
@@ -259,6 +260,8 @@ void HttpNet::onTransportFailure(const std::string& tag) {
         post(NetNotify::kRunStart);
     } else if (tag == Endpoint::kRevive) {
         post(NetNotify::kRevive);
+    } else if (tag == Endpoint::kDailyChallengeUpload) {
+        ReplayUpload::answered(false);
     } else if (tag == Endpoint::kDailyChallenge) {
         post(DailyNotify::kChallenge);
     } else if (tag == Endpoint::kDailyChallengeRank) {
@@ -292,6 +295,7 @@ void HttpNet::onError(const std::string& tag, int ret, const std::string& desc) 
         {Endpoint::kDailyChallengeRank, false, DailyNotify::kRank},
     };
     if (tag == Endpoint::kStartRun) RunTicket::current().failed();
+    if (tag == Endpoint::kDailyChallengeUpload) ReplayUpload::answered(false);
     for (const ErrorRoute& route : kRoutes) {
         if (tag != route.tag) continue;
         if (route.keepsCode) {

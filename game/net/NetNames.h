@@ -27,6 +27,7 @@ inline constexpr const char* kGameOver = "GameOver";
 inline constexpr const char* kCheckpointOver = "CheckpointOver";
 inline constexpr const char* kDailyChallenge = "DailyChallenge";
 inline constexpr const char* kDailyChallengeRank = "DailyChallengeRank";
+inline constexpr const char* kDailyChallengeUpload = "DailyChallengeUpload";
 }  // namespace Endpoint
 
 namespace NetNotify {

@@ -14,6 +14,7 @@
 #include "game/net/DailyChallenge.h"
 #include "game/net/NetNames.h"
 #include "game/net/PurchaseSenders.h"
+#include "game/net/ReplayUpload.h"
 #include "game/net/ReplyNumbers.h"
 #include "game/net/RequestWorker.h"
 #include "game/net/RunTicket.h"
@@ -526,6 +527,7 @@ void apply(const std::string& tag, const Value& data) {
          [](const Value& d) { DailyChallenge::current().challengeArrived(d); }},
         {Endpoint::kDailyChallengeRank,
          [](const Value& d) { DailyChallenge::current().boardArrived(d); }},
+        {Endpoint::kDailyChallengeUpload, [](const Value&) { ReplayUpload::answered(true); }},
     };
     for (const Route& r : kRoutes) {
         if (tag == r.tag) {

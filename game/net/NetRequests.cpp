@@ -135,6 +135,13 @@ std::string dailyChallengeRank(int uid, const std::string& skey) {
     return withSession(Endpoint::kDailyChallengeRank, uid, skey);
 }
 
+std::string dailyChallengeUpload(int uid, const std::string& skey, int runId, int part, int parts,
+                                 const std::string& data) {
+    return withSession(Endpoint::kDailyChallengeUpload, uid, skey) +
+           "&run_id=" + std::to_string(runId) + "&part=" + std::to_string(part) +
+           "&parts=" + std::to_string(parts) + "&data=" + data;
+}
+
 std::string revive(int uid, const std::string& skey, int runId, int count) {
     return withSession(Endpoint::kRevive, uid, skey) + "&run_id=" + std::to_string(runId) +
            "&count=" + std::to_string(count);
@@ -214,8 +221,7 @@ int checkLevel(bool won, int stars) {
 
 std::string gameOver(int uid, const std::string& skey, const RunReport& r) {
     return withSession(Endpoint::kGameOver, uid, skey) + "&run_id=" + std::to_string(r.runId) +
-           "&assists=" + (r.assists ? "1" : "0") + (r.replay.empty() ? "" : "&replay=" + r.replay) +
-           "&param={\"user_goods\":[" + goodsJson(r.goods) +
+           "&assists=" + (r.assists ? "1" : "0") + "&param={\"user_goods\":[" + goodsJson(r.goods) +
            "],\"fraction\":" + std::to_string(r.fraction) +
            ",\"distance\":" + std::to_string(r.distance) + ",\"money\":" + std::to_string(r.money) +
            ",\"meat\":" + std::to_string(r.meat) +

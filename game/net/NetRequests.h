@@ -54,6 +54,9 @@ std::string startRun(int uid, const std::string& skey, int chapter, int stage);
 std::string startDailyRun(int uid, const std::string& skey);
 std::string dailyChallenge(int uid, const std::string& skey);
 std::string dailyChallengeRank(int uid, const std::string& skey);
+/// Part `part` (from 1) of `parts` of run `runId`'s replay, `data` base64url.
+std::string dailyChallengeUpload(int uid, const std::string& skey, int runId, int part, int parts,
+                                 const std::string& data);
 /// Pays revive number `count` (1 for the first) of run `runId`.
 std::string revive(int uid, const std::string& skey, int runId, int count);
 
@@ -77,11 +80,10 @@ struct RunReport {
     int stars = 0;         ///< the profile's xingGK
     int runId = 0;         ///< the id StartRun handed out for this run
     bool assists = false;  ///< played with assists that change play (GameOver)
-    std::string replay;    ///< the run's replay, base64url; empty: none (GameOver)
 };
 /// 0 when lost; else 1 up to 200 stars, 2 for 201 to 399, 3 from 400.
 int checkLevel(bool won, int stars);
-/// "GameOver?uid=..&skey=..&run_id=..&assists=0|1[&replay=..]&param={...}".
+/// "GameOver?uid=..&skey=..&run_id=..&assists=0|1&param={...}".
 std::string gameOver(int uid, const std::string& skey, const RunReport& report);
 std::string checkpointOver(int uid, const std::string& skey, const RunReport& report);
 

@@ -9,8 +9,10 @@
 #include "game/data/GkInfo.h"
 #include "game/data/RankInfo.h"
 #include "game/data/User.h"
+#include "game/net/DailyChallenge.h"
 #include "game/net/HttpNet.h"
 #include "game/net/NetNames.h"
+#include "game/net/ReplayUpload.h"
 #include "game/net/RequestWorker.h"
 #include "game/net/RunTicket.h"
 #include "game/run/JieSuan.h"
@@ -125,6 +127,11 @@ struct Session {
     std::string skey;
 };
 
+std::function<std::string()>& replaySource() {
+    static std::function<std::string()> source;
+    return source;
+}
+
 Session session() {
     GameGlobal* g = GameGlobal::getInstance();
     Session s;
@@ -137,6 +144,10 @@ Session session() {
 }
 }  // namespace
 
+void setReplaySource(std::function<std::string()> source) {
+    replaySource() = std::move(source);
+}
+
 void sendGameOver(const NetRequests::RunReport& report) {
     const Session s = session();
     if (!s.net) {
@@ -147,13 +158,25 @@ void sendGameOver(const NetRequests::RunReport& report) {
     // logged on the main thread (the log switch lives there); the worker only
     // hands the finished path to the client.
     HttpNet* net = s.net;
-    RunTicket::current().whenIssued([net, report](int runId) {
-        NetRequests::RunReport r = report;
-        r.runId = runId;
-        const Session now = session();
-        const std::string path = NetRequests::gameOver(now.uid, now.skey, r);
-        GameGlobal::getInstance()->MyLog("JieSuan::sendReques=%s", HttpNet::redact(path));
-        RequestWorker::start([net, path] { net->request(path, Endpoint::kGameOver); });
+    // The day's scored challenge run: its replay goes first, in parts.
+    const std::string replay = DailyChallenge::current().runIsScored() && replaySource()
+                                   ? replaySource()()
+                                   : std::string();
+    DailyChallenge::current().runEnded();
+    RunTicket::current().whenIssued([net, report, replay](int runId) {
+        auto sendReport = [net, report, runId] {
+            NetRequests::RunReport r = report;
+            r.runId = runId;
+            const Session now = session();
+            const std::string path = NetRequests::gameOver(now.uid, now.skey, r);
+            GameGlobal::getInstance()->MyLog("JieSuan::sendReques=%s", HttpNet::redact(path));
+            RequestWorker::start([net, path] { net->request(path, Endpoint::kGameOver); });
+        };
+        if (replay.empty()) {
+            sendReport();
+            return;
+        }
+        ReplayUpload::send(runId, replay, sendReport);
     });
 }
 

@@ -10,6 +10,8 @@
 // its partial lap a share), and a lap length of 0 gives the partial lap
 // nothing instead of dividing by zero.
 
+#include <functional>
+#include <string>
 #include <vector>
 
 #include "game/net/NetRequests.h"
@@ -99,7 +101,12 @@ NetRequests::RunReport makeReport(const User& user, const Amounts& amounts);
 
 /// Sends GameOver (endless) or CheckpointOver (stage) for `report` on a
 /// request worker (RequestWorker.h) through GameGlobal's server client.
+/// The report of the day's scored challenge run first uploads the run's
+/// replay (from the replay source), so the server can play it again.
 void sendGameOver(const NetRequests::RunReport& report);
+/// Where the recorded replay of the run just ended comes from (its bytes;
+/// "" when none was recorded). Unset: no replay is sent.
+void setReplaySource(std::function<std::string()> source);
 void sendCheckpointOver(const NetRequests::RunReport& report);
 
 /// The results scene of the run that just ended: JieSuan after an endless
