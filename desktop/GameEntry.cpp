@@ -1,5 +1,7 @@
 #include "desktop/GameEntry.h"
 
+#include <filesystem>
+
 #include "game/app/AppDelegate.h"
 #include "game/app/GameReport.h"
 #include "game/app/RunLauncher.h"
@@ -41,6 +43,8 @@ std::unique_ptr<eng::AppDelegate> createAppDelegate(const LaunchOptions& options
     if (options.stage > 0) run.stage = options.stage;
     run.theme = options.theme;
     run.sequence = options.sequence;
+    for (const std::string& map : options.maps)
+        run.maps.push_back(std::filesystem::absolute(map).lexically_normal().string());
     if (options.seed) {
         run.seed = static_cast<uint32_t>(*options.seed);
         run.hasSeed = true;

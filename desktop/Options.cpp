@@ -125,6 +125,18 @@ void defineOptions(CLI::App& app, LaunchOptions& o, bool& haveAt) {
                  return true;
              });
     app.add_flag("--autoplay", o.autoplay, "the bot plays");
+    addValue(app, "--map", "FILE.tmx",
+             "play a stage of these segments in order (repeat it; with --mode stage)",
+             "a .tmx file", [&o](const std::string& v) {
+                 o.maps.push_back(v);
+                 return true;
+             });
+    addValue(app, "--check-map", "FILE.tmx",
+             "check that a stage of these segments (repeat it) can be won and learned, then exit",
+             "a .tmx file", [&o](const std::string& v) {
+                 o.checkMaps.push_back(v);
+                 return true;
+             });
     addValue(app, "--script", "FILE", "play a file of timed inputs (format in the README)",
              "a file name", string(o.script));
     addValue(app, "--report", "FILE", "write a JSON summary at exit (scene, profile, runs)",
@@ -192,6 +204,10 @@ ParseResult parseOptions(const std::vector<std::string>& args) {
     }
     if (!app.remaining().empty()) return fail("unknown option \"" + app.remaining().front() + "\"");
     if (haveAt && o.screenshot.empty()) return fail("--at needs --screenshot");
+    if (!o.maps.empty() && o.mode.empty()) o.mode = "stage";
+    if (!o.maps.empty() && o.mode != "stage") return fail("--map plays a stage: use --mode stage");
+    if (!o.maps.empty() && !o.checkMaps.empty())
+        return fail("--check-map checks and exits: leave out --map");
     if (!o.screenshot.empty() && o.frames && *o.frames < o.screenshotAt)
         return fail("--at is after the last frame (--frames)");
     return r;

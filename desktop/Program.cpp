@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "desktop/GameEntry.h"
+#include "desktop/MapCheck.h"
 #include "desktop/ShotList.h"
 #include "desktop/StartFailureDelegate.h"
 #include "desktop/platform/DesktopSession.h"
@@ -89,8 +90,16 @@ int runWindowed(eng::AppDelegate& delegate, const eng::AppConfig& config, const 
 }  // namespace
 
 int runProgram(const LaunchOptions& o) {
-    eng::ScriptPlayer script;
     std::string error;
+    if (!o.checkMaps.empty())
+        return checkMaps(o.checkMaps, o.chapter > 0 ? o.chapter : 1, stdout, stderr);
+    for (const std::string& map : o.maps) {
+        if (!readableSegment(map, error)) {
+            std::fprintf(stderr, "lumba: %s\n", error.c_str());
+            return 2;
+        }
+    }
+    eng::ScriptPlayer script;
     if (!buildScript(o, script, error)) {
         std::fprintf(stderr, "lumba: %s\n", error.c_str());
         return 2;

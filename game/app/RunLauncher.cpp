@@ -13,6 +13,7 @@
 #include "game/core/GameGlobal.h"
 #include "game/core/GameRandom.h"
 #include "game/data/GkInfo.h"
+#include "game/data/RunState.h"
 #include "game/entry/RunLoginLayer.h"
 #include "game/run/GameScene.h"
 #include "game/run/ParserMapXML.h"
@@ -52,10 +53,12 @@ void selectRun(const RunOptions& options) {
         GkInfo::currentDGk = -1;
         GkInfo::currentXGK = -1;
         ParserMapXML::setForcedSequence(options.theme, options.sequence);
+        RunState::instance.customMaps.clear();
     } else {
         GkInfo::currentDGk = options.chapter - 1;
         GkInfo::currentXGK = options.stage;
         ParserMapXML::setForcedSequence(0, 0);
+        RunState::instance.customMaps = options.maps;
     }
 }
 
@@ -74,7 +77,8 @@ eng::Scene* startRun(const RunOptions& options, bool loggedIn) {
 
 void configureDelegate(AppDelegate& delegate, const RunOptions& options) {
     delegate.setFirstSceneFactory([options]() -> eng::Scene* {
-        if (options.offline) return startRun(options, false);
+        // A stage of the player's own files is practice: no login, nothing reported.
+        if (options.offline || !options.maps.empty()) return startRun(options, false);
         return RunLoginLayer::createScene(
             [options](bool loggedIn) { return startRun(options, loggedIn); });
     });

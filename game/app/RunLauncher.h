@@ -3,6 +3,7 @@
 //
 //   lumba --mode endless | --mode stage --stage C-S   (chapter and stage from 1)
 //         [--sequence T-N] [--seed N] [--autoplay]
+//   lumba --mode stage --map FILE.tmx [--map FILE.tmx ...] [--stage C-S]
 //
 // The program logs in first (RunLoginLayer: the saved account, or a new one),
 // then the run starts; a death shows the revive panel and a finished run its
@@ -12,6 +13,8 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "engine/app/Application.h"
 
@@ -35,6 +38,9 @@ struct RunOptions {
     int sequence = 0;       ///< from 1
     uint32_t seed = 0;
     bool hasSeed = false;
+    /// --map: the stage's segments, absolute paths in order (a stage of the
+    /// player's own; played offline, nothing reported).
+    std::vector<std::string> maps;
 };
 
 namespace RunLauncher {

@@ -15,6 +15,9 @@
 // forced endless sequence is used up by the one run that reads it.
 // Main thread only.
 
+#include <string>
+#include <vector>
+
 class Cell;
 
 struct RunState {
@@ -29,6 +32,11 @@ struct RunState {
     /// plays instead of drawing them; 0 draws.
     int forcedTheme = 0;
     int forcedSequence = 0;
+    /// Segment files (absolute paths) a stage plays in order instead of the
+    /// chapter's list: a stage made by the player (--map). Such a run is
+    /// practice: it asks the server for nothing and reports nothing.
+    std::vector<std::string> customMaps;
+    bool practice() const { return !customMaps.empty(); }
 
     // --- the run being played ---
     /// Length of one lap in pixels: the sum of the widths of the run's segments.

@@ -2,6 +2,7 @@
 
 #include "engine/base/Log.h"
 #include "game/core/GameGlobal.h"
+#include "game/data/RunState.h"
 #include "game/data/User.h"
 #include "game/net/HttpNet.h"
 #include "game/net/NetNames.h"
@@ -27,6 +28,7 @@ void RunTicket::send(const std::function<std::string(int, const std::string&)>& 
     reset();
     GameGlobal* g = GameGlobal::getInstance();
     if (!g->net || !g->user || g->user->getUid() <= 0 || g->user->getSkey().empty()) return;
+    if (RunState::instance.practice()) return;  // a stage of the player's own files
     state = State::Pending;
     const std::string path = makePath(g->user->getUid(), g->user->getSkey());
     HttpNet* net = g->net;

@@ -81,6 +81,7 @@ void ParserMapXML::linkRing(const MapList& maps) {
 }
 
 ParserMapXML::MapList ParserMapXML::parserXML(const std::string& file) {
+    if (GkInfo::currentDGk >= 0 && RunState::instance.practice()) return customStage();
     eng::XmlDocument doc;
     if (!parse(file, doc)) return {};
     const tinyxml2::XMLElement* root = doc.root();
@@ -112,6 +113,23 @@ ParserMapXML::MapList ParserMapXML::parserXML(const std::string& file) {
 
     float width = 0.f;
     MapList maps = segmentsOf(group, file, &width);
+    MyTiledMap::juli = width;
+    linkRing(maps);
+    return maps;
+}
+
+ParserMapXML::MapList ParserMapXML::customStage() {
+    MapList maps;
+    float width = 0.f;
+    for (const std::string& path : RunState::instance.customMaps) {
+        MyTiledMap* map = MyTiledMap::create(path);
+        if (!map) {
+            eng::logError("ParserMapXML: the stage's segment %s cannot be loaded", path.c_str());
+            return {};
+        }
+        width += map->getWidth();
+        maps.emplace_back(map);
+    }
     MyTiledMap::juli = width;
     linkRing(maps);
     return maps;

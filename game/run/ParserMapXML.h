@@ -24,7 +24,12 @@ public:
     /// stage GkInfo::currentXGK from 1) or of an endless run (currentDGk < 0:
     /// a theme drawn from GameRandom, stored as currentDGk = -1..-3, and a
     /// sequence of it). Sets MyTiledMap::juli to the sum of the widths.
+    /// A stage of the player's own segments (RunState::customMaps) is read
+    /// from those files instead of `file`.
     static MapList parserXML(const std::string& file);
+    /// The ring of RunState::customMaps in order; empty (with an error
+    /// logged) when one of them cannot be loaded.
+    static MapList customStage();
     /// The bonus ring: every child of the root. Leaves juli and currentDGk alone.
     static MapList parserCJXML(const std::string& file);
 

@@ -4,7 +4,8 @@
 // one edit.
 //
 // GkInfo says which run the destination prepares: the callers set it first
-// (an endless run keeps -1/-1 so its theme is drawn anew).
+// (an endless run keeps -1/-1 so its theme is drawn anew). Both end a stage
+// played from the player's own files (RunState::customMaps).
 
 namespace RunExits {
 

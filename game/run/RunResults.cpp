@@ -8,6 +8,7 @@
 #include "game/core/GameGlobal.h"
 #include "game/data/GkInfo.h"
 #include "game/data/RankInfo.h"
+#include "game/data/RunState.h"
 #include "game/data/User.h"
 #include "game/net/DailyChallenge.h"
 #include "game/net/HttpNet.h"
@@ -149,6 +150,7 @@ void setReplaySource(std::function<std::string()> source) {
 }
 
 void sendGameOver(const NetRequests::RunReport& report) {
+    if (RunState::instance.practice()) return;  // the player's own stage earns nothing
     const Session s = session();
     if (!s.net) {
         eng::logWarning("JieSuan: no server client; the run report is not sent");
@@ -181,6 +183,10 @@ void sendGameOver(const NetRequests::RunReport& report) {
 }
 
 void sendCheckpointOver(const NetRequests::RunReport& report) {
+    if (RunState::instance.practice()) {
+        eng::logInfo("JieSuanGk: a stage of the player's own files is not reported");
+        return;
+    }
     const Session s = session();
     if (!s.net) {
         eng::logWarning("JieSuanGk: no server client; the stage report is not sent");

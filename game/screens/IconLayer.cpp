@@ -67,6 +67,18 @@ bool IconLayer::init() {
         menu->addChild(b);
         buttons.push_back(b);
     }
+    // A way out without choosing (a tap, Escape, the pad's B): the avatar stays.
+    eng::MenuItemSprite* close =
+        ScreenWidgets::button(ScreenAssets::kClose, ScreenAssets::kClosePressed,
+                              ScreenAssets::kClosePressed, [this](eng::Ref*) {
+                                  ScreenSound::press();
+                                  setVisible(false);
+                              });
+    const eng::Size c = close->getContentSize();
+    close->setPosition(p.width - c.width / 2, p.height - c.height / 2);
+    close->setTag(kCloseTag);
+    menu->addChild(close);
+    setFocusBackNode(close);
     setVisible(false);
     return true;
 }

@@ -2,7 +2,8 @@
 // The avatar pop-up of the settings: twelve avatar buttons in two rows of six
 // (tag i shows "td%d.png" with i + 1). Choosing one sets the profile's icon
 // to i + 1, hides the pop-up and posts "changetx"; only the settings'
-// confirm button saves it on the server. Built hidden.
+// confirm button saves it on the server. The close button in the corner
+// (also Escape) hides it and keeps the avatar. Built hidden.
 
 #include <vector>
 
@@ -19,6 +20,7 @@ class IconLayer : public eng::Layer, public LiveInstance<IconLayer> {
 public:
     static constexpr int kIconCount = 12;
     static constexpr int kPerRow = 6;
+    static constexpr int kCloseTag = 100;  ///< the close button, in the avatar buttons' menu
 
     static IconLayer* create();
     bool init() override;

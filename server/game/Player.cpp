@@ -382,6 +382,8 @@ int64_t createPlayer(Tx& tx, const Economy& eco, const std::string& userName,
          int64_t{eco.startPet}, now});
     int64_t uid = r->i(0);
     tx.exec("UPDATE users SET name = ? WHERE uid = ?", {"玩家" + std::to_string(uid), uid});
+    const int64_t meat = std::min(eco.startMeat, eco.meatMax);
+    if (meat != 0) ledger(tx, uid, "meat", meat, meat, "start", now);
     adjust(tx, uid, "coin", eco.startCoin, "start", now);
     adjust(tx, uid, "money", eco.startMoney, "start", now);
     for (int g = 1; g <= 11; ++g) {

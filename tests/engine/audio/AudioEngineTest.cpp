@@ -1,6 +1,13 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <chrono>
+#include <cmath>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <thread>
+#include <vector>
 
 #include "engine/audio/AudioEngine.h"
 #include "engine/audio/HeadlessAudioEngine.h"
@@ -63,17 +70,62 @@ TEST_F(AudioEngineTest, EndStopsEverythingAndLaterPlaysDoNothing) {
     EXPECT_EQ(rec->callsOf("end").size(), 1u);
 }
 
-TEST_F(AudioEngineTest, SdlBackendOpensOnTheDummyDriverOrFailsCleanly) {
-    // SDL_AUDIODRIVER=dummy in tests: the device may open; either way no crash,
-    // and a missing file plays nothing.
-    ::setenv("SDL_AUDIODRIVER", "dummy", 0);
-    std::unique_ptr<SdlAudioEngine> sdl = SdlAudioEngine::create();
-    if (!sdl) GTEST_SKIP() << "no audio device";
-    EXPECT_EQ(sdl->playEffect("no/such/effect.ogg", false, 2.f, 0.f, 1.f), 0u);
-    sdl->playBackgroundMusic("no/such/music.ogg", true);
-    EXPECT_FALSE(sdl->isBackgroundMusicPlaying());
-    sdl->end();
-    sdl->end();  // twice is harmless
+/// A mono 16-bit WAV of a 440 Hz tone, `seconds` long, at 44.1 kHz.
+void writeTone(const std::filesystem::path& file, double seconds) {
+    const uint32_t rate = 44100, samples = uint32_t(rate * seconds);
+    std::ofstream out(file, std::ios::binary);
+    auto u32 = [&](uint32_t v) { out.write(reinterpret_cast<const char*>(&v), 4); };
+    auto u16 = [&](uint16_t v) { out.write(reinterpret_cast<const char*>(&v), 2); };
+    out << "RIFF";
+    u32(36 + samples * 2);
+    out << "WAVEfmt ";
+    u32(16);
+    u16(1);  // PCM
+    u16(1);  // mono
+    u32(rate);
+    u32(rate * 2);
+    u16(2);
+    u16(16);
+    out << "data";
+    u32(samples * 2);
+    for (uint32_t i = 0; i < samples; ++i)
+        u16(uint16_t(int16_t(12000 * std::sin(2 * M_PI * 440 * i / rate))));
+}
+
+TEST_F(AudioEngineTest, SdlEnginePlaysWhatItIsGivenIntoTheDevice) {
+    // SDL's disk driver is a device that writes the mixed output to a file.
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("lumba-audio-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    writeTone(dir / "tone.wav", 0.4);
+    const std::string recorded = (dir / "out.raw").string();
+    const std::string savedDriver =
+        std::getenv("SDL_AUDIODRIVER") ? std::getenv("SDL_AUDIODRIVER") : "";
+    ::setenv("SDL_AUDIODRIVER", "disk", 1);
+    ::setenv("SDL_DISKAUDIOFILE", recorded.c_str(), 1);
+    {
+        std::unique_ptr<SdlAudioEngine> sdl = SdlAudioEngine::create();
+        ASSERT_NE(sdl, nullptr) << "the mixer did not open the disk device";
+        // Missing files play nothing.
+        EXPECT_EQ(sdl->playEffect("no/such/effect.ogg", false, 2.f, 0.f, 1.f), 0u);
+        sdl->playBackgroundMusic("no/such/music.ogg", true);
+        EXPECT_FALSE(sdl->isBackgroundMusicPlaying());
+        EXPECT_NE(sdl->playEffect((dir / "tone.wav").string(), false, 1.f, 0.f, 1.f), 0u);
+        std::this_thread::sleep_for(std::chrono::milliseconds(600));
+        sdl->end();
+        sdl->end();  // twice is harmless
+    }
+    ::setenv("SDL_AUDIODRIVER", savedDriver.c_str(), 1);
+    std::ifstream in(recorded, std::ios::binary);
+    std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    size_t loud = 0;
+    for (size_t i = 0; i + 1 < bytes.size(); i += 2) {
+        const int16_t sample = int16_t(uint8_t(bytes[i]) | uint8_t(bytes[i + 1]) << 8);
+        if (sample > 2000 || sample < -2000) ++loud;
+    }
+    // The tone is 0.4 s of 44.1 kHz on two channels; most of its samples are loud.
+    EXPECT_GT(loud, size_t(44100 * 2 * 0.4 / 4)) << bytes.size() << " bytes recorded";
+    std::filesystem::remove_all(dir);
 }
 
 }  // namespace

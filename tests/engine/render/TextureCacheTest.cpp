@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/app/Director.h"
+#include "engine/base/BackgroundWork.h"
 #include "engine/base/Log.h"
 #include "engine/render/TextureCache.h"
 #include "engine/resources/FileUtils.h"
@@ -132,8 +133,16 @@ TEST_F(TextureCacheTest, AsyncLoadCallsBackOnMainThreadOnALaterFrame) {
 TEST_F(TextureCacheTest, DestroyingTheCacheDropsUndeliveredCallbacks) {
     bool called = false;
     TextureCache::getInstance()->addImageAsync("wide.png", [&](Texture2D*) { called = true; });
+    // The picture is decoded and its delivery queued for the main thread (the background work
+    // ends only then); the cache goes before the main thread runs the queue.
+    ASSERT_TRUE(eng::BackgroundWork::waitUntilIdle(std::chrono::seconds(10)));
     TextureCache::destroyInstance();
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
     for (int i = 0; i < 3; ++i) eng::Director::getInstance()->stepFrame();
     EXPECT_FALSE(called);
+    // A new cache delivers as usual.
+    bool delivered = false;
+    TextureCache::getInstance()->addImageAsync("wide.png",
+                                               [&](Texture2D* t) { delivered = t != nullptr; });
+    stepUntil([&] { return delivered; });
+    EXPECT_TRUE(delivered);
 }

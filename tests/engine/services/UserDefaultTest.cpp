@@ -116,31 +116,43 @@ TEST_F(UserDefaultTest, CorruptOrTruncatedFileIsLoggedBackedUpAndEmpty) {
 }
 
 TEST_F(UserDefaultTest, KillDuringWritesNeverCorruptsTheFile) {
-    // A child rewrites the store in a tight loop; it is killed at varying moments.
-    // Every time, the file left behind must load with a complete value.
+    // A child rewrites the store in a tight loop; it is killed at varying moments once its first
+    // pair of values is written. Every time, the file left behind loads with complete values
+    // from one of the last two writes: "blob" carries the number "n" had or has.
     const std::string big(4096, 'x');
     for (int round = 0; round < 8; ++round) {
         UserDefault::destroyInstance();
+        int started[2];
+        ASSERT_EQ(::pipe(started), 0);
         const pid_t child = ::fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
+            ::close(started[0]);
             UserDefault* ud = UserDefault::getInstance();
             ud->setPath(file);
             for (int i = 0;; ++i) {
                 ud->setIntegerForKey("n", i);
                 ud->setStringForKey("blob", big + std::to_string(i));
+                if (i == 0 && ::write(started[1], "s", 1) != 1) ::_exit(1);
             }
         }
-        ::usleep(static_cast<useconds_t>(2000 + round * 3000));
+        ::close(started[1]);
+        char c = 0;
+        ASSERT_EQ(::read(started[0], &c, 1), 1) << "the child never wrote";
+        ::close(started[0]);
+        ::usleep(static_cast<useconds_t>(1000 + round * 3000));
         ::kill(child, SIGKILL);
         int status = 0;
         ::waitpid(child, &status, 0);
         logged.clear();
         UserDefault* ud = reopen();
         EXPECT_EQ(logged.find("starting empty"), std::string::npos) << logged;
-        if (ud->hasKey("blob")) {
-            EXPECT_EQ(ud->getStringForKey("blob").substr(0, big.size()), big);
-        }
+        const std::string blob = ud->getStringForKey("blob");
+        ASSERT_GT(blob.size(), big.size()) << "round " << round;
+        EXPECT_EQ(blob.substr(0, big.size()), big);
+        const int n = ud->getIntegerForKey("n");
+        const int inBlob = std::stoi(blob.substr(big.size()));
+        EXPECT_TRUE(inBlob == n || inBlob == n - 1) << "n " << n << ", blob " << inBlob;
     }
 }
 

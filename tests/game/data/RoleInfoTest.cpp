@@ -64,11 +64,4 @@ TEST(RoleInfoTest, LevelUpAppliesTheStepOfTheLevelBeforeTheChange) {
     }
 }
 
-TEST(RoleInfoTest, CurrentRoleIsClassWide) {
-    const int saved = RoleInfo::getCurrentRole();
-    RoleInfo::setCurrentRole(3);
-    EXPECT_EQ(RoleInfo::getCurrentRole(), 3);
-    RoleInfo::setCurrentRole(saved);
-}
-
 }  // namespace

@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <unordered_set>
 
 #include "engine/app/Director.h"
 #include "engine/armature/ArmatureDataManager.h"
@@ -42,6 +43,26 @@ std::string assetDir() {
 /// Reports handed to the server client (kept off the network).
 std::atomic<int> reports{0};
 
+/// Colours in a picture: a drawn screen has thousands, one that drew nothing a single one.
+size_t distinctColours(SDL_Surface* surface) {
+    if (!surface) return 0;
+    std::unordered_set<uint32_t> seen;
+    for (int y = 0; y < surface->h; ++y) {
+        const auto* row = reinterpret_cast<const uint32_t*>(
+            static_cast<const uint8_t*>(surface->pixels) + y * surface->pitch);
+        for (int x = 0; x < surface->w; ++x) seen.insert(row[x]);
+    }
+    return seen.size();
+}
+
+/// Whether `node` or one of its descendants is a label showing `text`.
+bool showsText(eng::Node* node, const std::string& text) {
+    if (ResultsWidgets::getText(node) == text) return true;
+    for (eng::Node* child : node->getChildren())
+        if (showsText(child, text)) return true;
+    return false;
+}
+
 /// Launches headless with `first` as the first scene, steps `frames`, runs
 /// `check` on the running scene and writes the picture as `name`.png.
 void show(const std::string& name, std::function<eng::Scene*()> first, int frames,
@@ -73,6 +94,8 @@ void show(const std::string& name, std::function<eng::Scene*()> first, int frame
         ASSERT_NE(scene, nullptr);
         check(scene);
         EXPECT_TRUE(backend.renderToPng(name + ".png")) << name;
+        EXPECT_GE(distinctColours(backend.getSurface()), 256u)
+            << name << ": the picture is (nearly) blank";
         // The reports the screen started are counted before the engine's
         // shutdown would cancel any that had not begun.
         eng::WorkerThreads::shared().joinAll();
@@ -119,20 +142,33 @@ protected:
 
 TEST_F(ResultsContentTest, OverlaysFindTheirPanelsButtonsAndFont) {
     show(
-        "pause", [] { return wrap(PauseLayer::create()); }, 2,
+        "pause",
+        [] {
+            GameGlobal::getInstance()->setPause(true);  // the panel shows while the run is paused
+            return wrap(PauseLayer::create());
+        },
+        2,
         [](eng::Scene* s) {
             PauseLayer* p = layerOf<PauseLayer>(s);
             ASSERT_NE(p, nullptr);
             EXPECT_EQ(p->getPanel()->getContentSize(), eng::Size(380, 400));
             EXPECT_EQ(p->getMenu()->getChildByTag(PauseLayer::kContinue)->getContentSize(),
                       eng::Size(250, 84));
+            EXPECT_TRUE(p->isVisible());
         });
+    GameGlobal::getInstance()->setPause(false);
     show(
-        "revive", [] { return wrap(GameOver::create()); }, 2,
+        "revive",
+        [] {
+            GameGlobal::getInstance()->user->setCoin(57);
+            return wrap(GameOver::create());
+        },
+        2,
         [](eng::Scene* s) {
             GameOver* g = layerOf<GameOver>(s);
             ASSERT_NE(g, nullptr);
-            EXPECT_EQ(g->getReviveDiamonds(), GameGlobal::getInstance()->user->getCoin());
+            EXPECT_EQ(g->getReviveDiamonds(), 57) << "the player's diamonds pay the revive";
+            EXPECT_TRUE(showsText(g, "20")) << "a revive costs 20 diamonds";
             EXPECT_EQ(g->getMenu()->getChildByTag(GameOver::kRevive)->getContentSize(),
                       eng::Size(200, 80));
         });
@@ -147,6 +183,8 @@ TEST_F(ResultsContentTest, ResultsScreensFindTheirPicturesAndDigits) {
         u->setJuliCount(2);
         u->setisWin(won);
         u->setXingGK(300);
+        // A role of level 20: +10 % score, +10 % gold.
+        GameGlobal::getInstance()->roleInfo.setServerLevel(20);
     };
     GkInfo::currentDGk = -1;
     GkInfo::currentXGK = -1;
@@ -160,8 +198,12 @@ TEST_F(ResultsContentTest, ResultsScreensFindTheirPicturesAndDigits) {
         [](eng::Scene* s) {
             JieSuan* j = layerOf<JieSuan>(s);
             ASSERT_NE(j, nullptr);
-            EXPECT_EQ(ResultsWidgets::getText(j->finalScoreLabel),
-                      std::to_string(int(j->finalScore)));
+            // 1234 + 10 % = 1357.4; + 800 of a 6000 px lap in 3000 units, x 3 = 1200; + one
+            // whole lap of 3000.
+            EXPECT_EQ(ResultsWidgets::getText(j->finalScoreLabel), "5557");
+            EXPECT_EQ(ResultsWidgets::getText(j->scoreLabel), "1234");
+            // 5557.4 / 200 = 27.79, + 10 % = 30.57.
+            EXPECT_EQ(ResultsWidgets::getText(j->coinLabel), "30");
             EXPECT_EQ(ResultsWidgets::getText(j->distanceLabel), "3400");
         });
     EXPECT_EQ(reports.load(), 1);
@@ -178,7 +220,9 @@ TEST_F(ResultsContentTest, ResultsScreensFindTheirPicturesAndDigits) {
             JieSuanGk* j = layerOf<JieSuanGk>(s);
             ASSERT_NE(j, nullptr);
             EXPECT_EQ(j->getRating(), 2);
-            EXPECT_EQ(ResultsWidgets::getText(j->scoreLabel), std::to_string(int(j->finalScore)));
+            // 1357.4, + 800 of a 6000 px lap in 3000 units x 10 = 4000 (no lottery prize).
+            EXPECT_EQ(ResultsWidgets::getText(j->scoreLabel), "5357");
+            EXPECT_EQ(ResultsWidgets::getText(j->coinLabel), "29");  // 26.79 + 10 %
             auto* star =
                 dynamic_cast<eng::Sprite*>(j->starNode->getChildByTag(JieSuanGk::kFirstFullStar));
             ASSERT_NE(star, nullptr);

@@ -11,6 +11,9 @@
 #include "engine/services/NotificationCenter.h"
 #include "game/actors/BaseChase.h"
 #include "game/actors/BaseHero.h"
+#include "game/actors/HeroChaZiMo.h"
+#include "game/actors/HeroDouBi.h"
+#include "game/actors/HeroNian.h"
 #include "game/actors/RunNotifications.h"
 #include "game/app/LocalProfile.h"
 #include "game/bot/AutoPlayer.h"
@@ -20,6 +23,7 @@
 #include "game/run/GameScene.h"
 #include "game/run/InfiniteLayer.h"
 #include "game/run/ParserMapXML.h"
+#include "game/run/RunProfile.h"
 #include "tests/game/run/RunFixture.h"
 
 namespace {
@@ -175,6 +179,26 @@ TEST_F(RunSceneTest, StartSprintItemIsSpentUnlessTheLotteryBoostRuns) {
     EXPECT_EQ(u->getchoujiangDaoju(), 0);
     EXPECT_EQ(u->goodsList[7].getNumber(), owned7);
     EXPECT_EQ(g->shopList[GameGlobal::kStartSprintSlot], 7);
+}
+
+TEST_F(RunSceneTest, AnEndlessRunPlaysTheChosenRoleWithItsOwnLevel) {
+    User* u = GameGlobal::getInstance()->user;
+    ASSERT_GE(u->roleList.size(), 3u);
+    const int levels[3] = {4, 17, 33};
+    for (int r = 0; r < 3; ++r) u->roleList[size_t(r)].setServerLevel(levels[r]);
+    const int saved = RoleInfo::getCurrentRole();
+    for (int role = 1; role <= 3; ++role) {
+        RoleInfo::setCurrentRole(role);
+        GameScene* s = build(-1, -1);
+        ASSERT_NE(s->hero, nullptr);
+        const bool rightHero = role == 1   ? dynamic_cast<HeroNian*>(s->hero) != nullptr
+                               : role == 2 ? dynamic_cast<HeroChaZiMo*>(s->hero) != nullptr
+                                           : dynamic_cast<HeroDouBi*>(s->hero) != nullptr;
+        EXPECT_TRUE(rightHero) << "role " << role;
+        EXPECT_EQ(RunProfile::currentRole().getCurrentLevl(), levels[role - 1]) << "role " << role;
+        eng::Director::destroyInstance();
+    }
+    RoleInfo::setCurrentRole(saved);
 }
 
 TEST_F(RunSceneTest, DeathDashGivesOneLastSprintThenTheReviveLayer) {

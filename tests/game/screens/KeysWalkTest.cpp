@@ -16,8 +16,10 @@
 #include "engine/ui/FocusNavigator.h"
 #include "engine/ui/Menu.h"
 #include "engine/ui/MenuItem.h"
+#include "game/core/GameGlobal.h"
 #include "game/core/ScreenNames.h"
 #include "game/data/StorageKeys.h"
+#include "game/data/User.h"
 #include "game/screens/MainLayer.h"
 #include "game/screens/ReadyLayer.h"
 #include "game/screens/ScreenExits.h"
@@ -126,7 +128,14 @@ TEST_F(KeysWalkTest, TheSettingsPopupsOpenAndCloseByKeysAndKeepTheFocusInside) {
         key(eng::KeyCode::Escape);
         EXPECT_EQ(screen(), ScreenNames::kSettings) << "Escape left " << name;
     }
-    // The avatar pop-up closes by choosing one.
+    // The avatar pop-up closes with Escape, keeping the avatar, or by choosing one.
+    const int icon = GameGlobal::getInstance()->user->getIcon();
+    ASSERT_TRUE(tabTo(settings->getAvatarButton()));
+    key(eng::KeyCode::Enter);
+    ASSERT_EQ(screen(), ScreenNames::kAvatar);
+    key(eng::KeyCode::Escape);
+    EXPECT_EQ(screen(), ScreenNames::kSettings) << "Escape left the avatars for somewhere else";
+    EXPECT_EQ(GameGlobal::getInstance()->user->getIcon(), icon);
     ASSERT_TRUE(tabTo(settings->getAvatarButton()));
     key(eng::KeyCode::Enter);
     ASSERT_EQ(screen(), ScreenNames::kAvatar);

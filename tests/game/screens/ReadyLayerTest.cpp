@@ -18,6 +18,7 @@
 #include "game/screens/ScreenNotifications.h"
 #include "game/screens/ScreenWidgets.h"
 #include "game/screens/ToastLayer.h"
+#include "tests/game/screens/LotteryTable.h"
 #include "tests/game/screens/ScreenFixture.h"
 
 namespace {
@@ -174,7 +175,7 @@ TEST_F(ReadyLayerTest, AnOwnedTicketPaysForTheDrawThenGoldDoes) {
     GameRandom::seed(4242);
     const int a = GameRandom::next(0, 99);
     const int k = GameRandom::next(0, 2);
-    const ReadyLottery::Prize want = ReadyLottery::prizeFor(a, k);
+    const lottery_table::Expected want = lottery_table::prize(a, k);
     GameRandom::seed(4242);
     // Through the real buy button of cell 0.
     eng::TableViewCell* cell = layer->getTable()->cellAtIndex(0);

@@ -6,6 +6,7 @@
 
 #include "game/core/GameRandom.h"
 #include "game/screens/ReadyLottery.h"
+#include "tests/game/screens/LotteryTable.h"
 
 namespace {
 /// The digits of `text` as a number (-1 when it has none).
@@ -17,35 +18,15 @@ int numberIn(const std::string& text) {
 }
 }  // namespace
 
-TEST(ReadyLotteryTest, PrizeTableAtTierEdges) {
-    using namespace ReadyLottery;
-    struct Case {
-        int a, k, type, amount;
-        const char* text;
-    };
-    const Case cases[] = {
-        {0, 0, kScoreBonus, 5, "得分加成%5"},
-        {49, 1, kGoldBonus, 30, "金币加成%30"},
-        {49, 2, kOpeningSprint, 600, "开场冲刺600米"},
-        {50, 0, kScoreBonus, 10, "得分加成10%"},
-        {64, 1, kGoldBonus, 40, "金币加成40%"},
-        {65, 2, kOpeningSprint, 1000, "开场冲刺1000米"},
-        {79, 0, kScoreBonus, 15, "得分加成15%"},
-        {80, 1, kGoldBonus, 60, "金币加成60%"},
-        {89, 2, kOpeningSprint, 1200, "开场冲刺1200米"},
-        {90, 0, kScoreBonus, 25, "得分加成25%"},
-        {94, 1, kGoldBonus, 70, "金币加成70%"},
-        {94, 2, kOpeningSprint, 1500, "开场冲刺1500米"},
-        {95, 0, kScoreBonus, 30, "得分加成30%"},
-        {99, 1, kScoreBonus, 30, "得分加成30%"},  // the top tier ignores k
-        {97, 2, kScoreBonus, 30, "得分加成30%"},
-    };
-    for (const Case& c : cases) {
-        const Prize p = prizeFor(c.a, c.k);
-        EXPECT_EQ(p.type, c.type) << c.a << "/" << c.k;
-        EXPECT_EQ(p.amount, c.amount) << c.a << "/" << c.k;
-        EXPECT_EQ(p.text, c.text) << c.a << "/" << c.k;
-    }
+TEST(ReadyLotteryTest, EveryCellOfThePrizeTable) {
+    for (int a = 0; a < 100; ++a)
+        for (int k = 0; k < 3; ++k) {
+            const lottery_table::Expected want = lottery_table::prize(a, k);
+            const ReadyLottery::Prize p = ReadyLottery::prizeFor(a, k);
+            EXPECT_EQ(p.type, want.type) << "a " << a << ", k " << k;
+            EXPECT_EQ(p.amount, want.amount) << "a " << a << ", k " << k;
+            EXPECT_EQ(p.text, want.text) << "a " << a << ", k " << k;
+        }
 }
 
 TEST(ReadyLotteryTest, SeededDrawsFollowTheGameRandomSequence) {
@@ -58,7 +39,7 @@ TEST(ReadyLotteryTest, SeededDrawsFollowTheGameRandomSequence) {
     }
     GameRandom::seed(1234);
     for (auto [a, k] : expected) {
-        const ReadyLottery::Prize want = ReadyLottery::prizeFor(a, k);
+        const lottery_table::Expected want = lottery_table::prize(a, k);
         const ReadyLottery::Prize got = ReadyLottery::draw();
         EXPECT_EQ(got.type, want.type);
         EXPECT_EQ(got.amount, want.amount);

@@ -45,18 +45,39 @@ protected:
             "?, ?, 'test')",
             {p.uid, dm, moneyValue});
     }
-    /// The ledger explains the balances: the deltas of each currency add up to its value.
+    /// Sets a good's count directly, recording the change in the ledger as the server would.
+    void setGood(const Player& p, int id, int64_t number) {
+        const int64_t delta = number - good(p, id);
+        server->sql("UPDATE goods SET number = ? WHERE uid = ? AND good_id = ?",
+                    {number, p.uid, int64_t{id}});
+        server->sql(
+            "INSERT INTO ledger (uid, at, currency, delta, balance, reason) VALUES (?, 0, ?, ?, ?, "
+            "'test')",
+            {p.uid, "good:" + std::to_string(id), delta, number});
+    }
+    /// Sets the meat directly, likewise.
+    void setMeat(const Player& p, int64_t meat) {
+        const int64_t delta =
+            meat - server->scalar("SELECT meat FROM users WHERE uid = ?", {p.uid});
+        server->sql("UPDATE users SET meat = ? WHERE uid = ?", {meat, p.uid});
+        server->sql(
+            "INSERT INTO ledger (uid, at, currency, delta, balance, reason) VALUES (?, 0, 'meat', "
+            "?, ?, 'test')",
+            {p.uid, delta, meat});
+    }
+    /// The ledger explains the balances: the deltas of each currency (diamonds, gold, meat and
+    /// every good) add up to what the player holds.
     void expectLedgerMatches(const Player& p) {
-        EXPECT_EQ(
-            server->scalar(
-                "SELECT COALESCE(SUM(delta), 0) FROM ledger WHERE uid = ? AND currency = 'coin'",
-                {p.uid}),
-            coin(p));
-        EXPECT_EQ(
-            server->scalar(
-                "SELECT COALESCE(SUM(delta), 0) FROM ledger WHERE uid = ? AND currency = 'money'",
-                {p.uid}),
-            money(p));
+        const std::string sum =
+            "SELECT COALESCE(SUM(delta), 0) FROM ledger WHERE uid = ? AND currency = ";
+        EXPECT_EQ(server->scalar(sum + "'coin'", {p.uid}), coin(p)) << "diamonds";
+        EXPECT_EQ(server->scalar(sum + "'money'", {p.uid}), money(p)) << "gold";
+        EXPECT_EQ(server->scalar(sum + "'meat'", {p.uid}),
+                  server->scalar("SELECT meat FROM users WHERE uid = ?", {p.uid}))
+            << "meat";
+        for (int id = 1; id <= 11; ++id)
+            EXPECT_EQ(server->scalar(sum + "?", {p.uid, "good:" + std::to_string(id)}), good(p, id))
+                << "good " << id;
     }
 
     std::unique_ptr<ServerHarness> server;

@@ -85,7 +85,7 @@ TEST_P(Payments, GiftPackTicketsPayForLotteryDraws) {
     ASSERT_EQ(r.ret(), 0) << r.body;
     EXPECT_EQ(r.data()["number"], 7) << "the reply tells the tickets left";
     EXPECT_EQ(money(p), gold) << "a ticket pays, not gold";
-    server->sql("UPDATE goods SET number = 0 WHERE uid = ? AND good_id = 1", {p.uid});
+    setGood(p, 1, 0);
     EXPECT_EQ(get("ExchangeGoods?" + p.auth() + "&good_id=1").data()["money"], gold - 200);
     expectLedgerMatches(p);
 }

@@ -51,7 +51,7 @@ TEST_P(Runs, GameOverClampsGoldToWhatTheScoreEarns) {
 
 TEST_P(Runs, GameOverLowersGoodsSettlesRevivesAndRecordsTasks) {
     Player p = server->newPlayer();
-    server->sql("UPDATE goods SET number = 3 WHERE uid = ? AND good_id = 5", {p.uid});
+    setGood(p, 5, 3);
     const auto tasks = server->login(p).data()["daily_tasks"];
     const int64_t taskId = tasks[0]["task_id"], need = tasks[0]["need_n"];
     const std::string progress = "{\"task_id\":" + std::to_string(taskId) +

@@ -92,7 +92,7 @@ TEST_P(Concurrency, ADailyRewardClaimedInParallelCreditsOncePerDayAlsoAcrossMidn
 TEST_P(Concurrency, ParallelPlayersDoNotDisturbEachOther) {
     std::vector<Player> players;
     for (int i = 0; i < 8; ++i) players.push_back(server->newPlayer());
-    server->sql("UPDATE users SET meat = 99");  // an endless run costs one
+    for (const Player& p : players) setMeat(p, 99);  // an endless run costs one
     std::vector<std::string> runs;              // one run per report
     for (int i = 0; i < 64; ++i) runs.push_back(server->startRun(players[i % 8]));
     int ok = burst(64, [&](int i) {

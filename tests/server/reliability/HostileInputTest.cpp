@@ -6,7 +6,9 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <thread>
 
 #include "tests/server/contract/ContractFixture.h"
@@ -142,9 +144,14 @@ TEST_F(HttpLimitsTest, SlowAndIdleClientsAreCutOff) {
     }
     ::close(fd);
     EXPECT_TRUE(closedEarly);
-    // A connection that sends nothing is closed too.
+    // A connection that sends nothing is closed too, by the server's deadline (0.8 s here): an
+    // orderly close, not the client's own 10 s receive timeout.
     fd = connect();
-    EXPECT_EQ(readAll(fd), "");
+    char c = 0;
+    errno = 0;
+    const ssize_t got = ::recv(fd, &c, 1, 0);
+    EXPECT_EQ(got, 0) << "the idle connection was not closed by the server ("
+                      << std::strerror(errno) << ")";
     ::close(fd);
     // The server still serves others.
     EXPECT_EQ(server->get("Ping").ret(), 0);

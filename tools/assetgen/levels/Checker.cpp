@@ -21,6 +21,11 @@ constexpr int kMaxJumpTicks = 90;
 // Pickups whose centre is at most this high above the running line are met by a single jump.
 constexpr double kOrdinaryHeight = kHeroSize + kSingleJumpPeak - 40.0;
 
+void add(std::vector<Finding>& out, const char* rule, std::string text, double x = -1,
+         bool blocking = true) {
+    out.push_back({rule, std::move(text), x, blocking});
+}
+
 std::string at(double x) {
     char buf[48];
     std::snprintf(buf, sizeof buf, " at x %.0f", x);
@@ -270,7 +275,7 @@ bool insideFlight(const World& w, const Obstacle& o) {
     return false;
 }
 
-std::vector<PlannedJump> route(const World& w, std::vector<std::string>* problems,
+std::vector<PlannedJump> route(const World& w, std::vector<Finding>* problems,
                                const std::string& name) {
     std::vector<PlannedJump> jumps;
     const double v = pxPerTick(w.speed);
@@ -314,8 +319,10 @@ std::vector<PlannedJump> route(const World& w, std::vector<std::string>* problem
         }
         if (bestLen < kMinWindowTicks) {
             if (problems) {
-                problems->push_back(name + ": no fair jump over the " + o.what + at(o.start) +
-                                    " (take-off window " + std::to_string(bestLen) + " ticks)");
+                add(*problems, "no-fair-jump",
+                    name + ": no fair jump over the " + o.what + at(o.start) +
+                        " (take-off window " + std::to_string(bestLen) + " ticks)",
+                    o.start);
             }
             frontier = o.end + 200;
             continue;
@@ -326,24 +333,27 @@ std::vector<PlannedJump> route(const World& w, std::vector<std::string>* problem
     return jumps;
 }
 
-void checkLayout(const Ring& ring, std::vector<std::string>& out) {
+void checkLayout(const Ring& ring, std::vector<Finding>& out) {
     if (ring.segments.empty()) {
-        out.push_back(ring.name + ": no segments");
+        add(out, "no-segments", ring.name + ": no segments");
         return;
     }
     const double width = ring.segments.front()->width;
     for (const Segment* s : ring.segments) {
         if (std::abs(s->width - width) > 0.5) {
-            out.push_back(ring.name + ": " + s->path + " is " + std::to_string(int(s->width)) +
-                          " px wide, the ring's first segment " + std::to_string(int(width)));
+            add(out, "segment-width",
+                ring.name + ": " + s->path + " is " + std::to_string(int(s->width)) +
+                    " px wide, the ring's first segment " + std::to_string(int(width)));
         }
         if (std::abs(s->height - kSegmentHeight) > 0.5) {
-            out.push_back(ring.name + ": " + s->path + " is not 720 px high");
+            add(out, "segment-height", ring.name + ": " + s->path + " is not 720 px high");
         }
         for (const BoxObject& c : s->cells) {
             if (c.box.right() > s->width + 0.5 || c.box.x < -0.5) {
-                out.push_back(ring.name + ": " + s->path + ": a cell reaches out of the segment" +
-                              at(c.box.x));
+                add(out, "cell-outside-segment",
+                    ring.name + ": " + s->path + ": a cell reaches out of the segment" +
+                        at(c.box.x),
+                    c.box.x);
                 break;
             }
         }
@@ -351,22 +361,26 @@ void checkLayout(const Ring& ring, std::vector<std::string>& out) {
         for (const BoxObject& c : s->cells) {
             if (!isPlatformName(c.name)) continue;
             if (c.box.top() > lastTop + 0.5) {
-                out.push_back(ring.name + ": " + s->path +
-                              ": platform cells not listed higher first" + at(c.box.x));
+                add(out, "platform-order",
+                    ring.name + ": " + s->path + ": platform cells not listed higher first" +
+                        at(c.box.x),
+                    c.box.x);
                 break;
             }
             lastTop = c.box.top();
         }
         for (const BoxObject& c : s->cells) {
             if (c.name == names::kGround && c.box.y <= 0.5 && c.box.top() < kMinGroundTop) {
-                out.push_back(ring.name + ": " + s->path + ": ground lower than " +
-                              std::to_string(int(kMinGroundTop)) + " px" + at(c.box.x));
+                add(out, "ground-too-low",
+                    ring.name + ": " + s->path + ": ground lower than " +
+                        std::to_string(int(kMinGroundTop)) + " px" + at(c.box.x),
+                    c.box.x);
             }
         }
     }
 }
 
-void checkFinish(const Ring& ring, std::vector<std::string>& out) {
+void checkFinish(const Ring& ring, std::vector<Finding>& out) {
     int count = 0;
     bool inLast = false;
     for (size_t i = 0; i < ring.segments.size(); ++i) {
@@ -378,19 +392,20 @@ void checkFinish(const Ring& ring, std::vector<std::string>& out) {
     }
     const bool wantOne = ring.kind == RingKind::Stage || ring.kind == RingKind::Tutorial;
     if (wantOne && count != 1) {
-        out.push_back(ring.name + ": " + std::to_string(count) + " finish lines, want exactly one");
+        add(out, "finish-line-count",
+            ring.name + ": " + std::to_string(count) + " finish lines, want exactly one");
     } else if (ring.kind == RingKind::Stage && !inLast) {
-        out.push_back(ring.name + ": the finish line is not in the last segment");
+        add(out, "finish-line-place", ring.name + ": the finish line is not in the last segment");
     } else if (!wantOne && count != 0) {
-        out.push_back(ring.name + ": a finish line in a ring that has none");
+        add(out, "finish-line-unwanted", ring.name + ": a finish line in a ring that has none");
     }
 }
 
-void checkTerrain(const Ring& ring, const World& w, std::vector<std::string>& out) {
+void checkTerrain(const Ring& ring, const World& w, std::vector<Finding>& out) {
     // The hero drops in at a fifth of the screen and the chaser with him.
     for (double x = 0; x < 1400; x += kTileSize) {
         if (w.terrainTop(x) == kNone) {
-            out.push_back(ring.name + ": no ground under the start" + at(x));
+            add(out, "no-ground-at-start", ring.name + ": no ground under the start" + at(x), x);
             break;
         }
     }
@@ -400,22 +415,27 @@ void checkTerrain(const Ring& ring, const World& w, std::vector<std::string>& ou
         const Box& b = w.terrain[i + 1].box;
         const double dh = b.top() - a.top();
         if (dh > kDoubleJumpPeak - 40) {
-            out.push_back(ring.name + ": step of " + std::to_string(int(dh)) +
-                          " px is higher than a double jump climbs" + at(b.x));
+            add(out, "step-too-high",
+                ring.name + ": step of " + std::to_string(int(dh)) +
+                    " px is higher than a double jump climbs" + at(b.x),
+                b.x);
         }
         const double gap = b.x - a.right();
         if (gap <= 0.5) continue;
         if (ring.kind == RingKind::Bonus) {
-            out.push_back(ring.name + ": a gap in a bonus segment" + at(a.right()));
+            add(out, "bonus-gap", ring.name + ": a gap in a bonus segment" + at(a.right()),
+                a.right());
             continue;
         }
         bool flown = false;
         for (const auto& [fa, fb] : w.flightStretches)
             flown = flown || (a.right() >= fa && b.x <= fb);
         if (!flown && gap > maxGapWidth(apex, dh, w.speed)) {
-            out.push_back(ring.name + ": gap of " + std::to_string(int(gap)) +
-                          " px is wider than a double jump carries at " +
-                          std::to_string(int(w.speed)) + " px/s" + at(a.right()));
+            add(out, "gap-too-wide",
+                ring.name + ": gap of " + std::to_string(int(gap)) +
+                    " px is wider than a double jump carries at " + std::to_string(int(w.speed)) +
+                    " px/s" + at(a.right()),
+                a.right());
         }
         bool bridged = false;
         for (const BoxObject& c : w.cells) {
@@ -424,7 +444,9 @@ void checkTerrain(const Ring& ring, const World& w, std::vector<std::string>& ou
                 bridged = true;
             }
         }
-        if (!bridged) out.push_back(ring.name + ": gap without a bridge" + at(a.right()));
+        if (!bridged)
+            add(out, "gap-without-bridge", ring.name + ": gap without a bridge" + at(a.right()),
+                a.right());
         if (flown) continue;
         // A chaser marker before the lip that carries the chaser across.
         bool carried = false;
@@ -442,31 +464,34 @@ void checkTerrain(const Ring& ring, const World& w, std::vector<std::string>& ou
             if (reach > 0 && trigger + reach > b.x + 10) carried = true;
         }
         if (!carried)
-            out.push_back(ring.name + ": no chaser marker carries the chaser over the gap" +
-                          at(a.right()));
+            add(out, "gap-without-chaser-marker",
+                ring.name + ": no chaser marker carries the chaser over the gap" + at(a.right()),
+                a.right());
     }
     for (const BoxObject& s : w.supports) {
         if (s.box.y <= 0.5) continue;
         const double under = w.terrainTop(s.box.x + s.box.w / 2);
         if (under != kNone && s.box.y < under + kHeroSize + 10) {
-            out.push_back(ring.name + ": a platform too low to run under" + at(s.box.x));
+            add(out, "platform-too-low",
+                ring.name + ": a platform too low to run under" + at(s.box.x), s.box.x);
         }
         if (under != kNone && s.box.top() - under > kDoubleJumpPeak - 40) {
-            out.push_back(ring.name + ": a platform higher than a double jump climbs" +
-                          at(s.box.x));
+            add(out, "platform-too-high",
+                ring.name + ": a platform higher than a double jump climbs" + at(s.box.x), s.box.x);
         }
     }
 }
 
-void checkEnemies(const Ring& ring, const World& w, std::vector<std::string>& out) {
+void checkEnemies(const Ring& ring, const World& w, std::vector<Finding>& out) {
     if (ring.kind == RingKind::Bonus && !w.enemies.empty()) {
-        out.push_back(ring.name + ": enemies in a bonus segment");
+        add(out, "bonus-enemy", ring.name + ": enemies in a bonus segment");
     }
     for (const PointObject& e : w.enemies) {
         const EnemyInfo info = enemyInfo(e.name);
         if (info.kind == 2) {
             if (e.y < kBirdMinHeight) {
-                out.push_back(ring.name + ": bird lower than 360 px (the run drops it)" + at(e.x));
+                add(out, "bird-dropped",
+                    ring.name + ": bird lower than 360 px (the run drops it)" + at(e.x), e.x);
                 continue;
             }
             double highest = kNone;
@@ -474,8 +499,8 @@ void checkEnemies(const Ring& ring, const World& w, std::vector<std::string>& ou
                 highest = std::max(highest, w.terrainTop(x));
             // Its body starts 20 px below its centre; a single jump must pass under it.
             if (highest != kNone && e.y - 20 < highest + kHeroSize + kSingleJumpPeak + 10) {
-                out.push_back(ring.name + ": bird too low for a single jump to pass under" +
-                              at(e.x));
+                add(out, "bird-too-low",
+                    ring.name + ": bird too low for a single jump to pass under" + at(e.x), e.x);
             }
             continue;
         }
@@ -486,12 +511,12 @@ void checkEnemies(const Ring& ring, const World& w, std::vector<std::string>& ou
                 standing = true;
         }
         if (!standing)
-            out.push_back(ring.name + ": \"" + e.name + "\" does not stand on the ground" +
-                          at(e.x));
+            add(out, "enemy-not-standing",
+                ring.name + ": \"" + e.name + "\" does not stand on the ground" + at(e.x), e.x);
     }
 }
 
-void checkPickups(const Ring& ring, std::vector<std::string>& out) {
+void checkPickups(const Ring& ring, std::vector<Finding>& out) {
     double offset = 0;
     const World w =
         buildWorld(Ring{ring.name, RingKind::Stage, ring.speed, ring.segments}, ring.speed);
@@ -500,9 +525,9 @@ void checkPickups(const Ring& ring, std::vector<std::string>& out) {
             const double x = p.x + offset;
             const double ref = w.reference(x);
             if (p.y > kScreenHeight - 20 || p.y < 20 || x < 0 || x > w.length) {
-                out.push_back(ring.name + ": pickup off the screen" + at(x));
+                add(out, "pickup-off-screen", ring.name + ": pickup off the screen" + at(x), x);
             } else if (ref != kNone && p.y < ref + 15) {
-                out.push_back(ring.name + ": pickup in the ground" + at(x));
+                add(out, "pickup-in-ground", ring.name + ": pickup in the ground" + at(x), x);
             }
         }
         offset += s->width;
@@ -511,23 +536,27 @@ void checkPickups(const Ring& ring, std::vector<std::string>& out) {
         const int total = totalPickups(ring);
         const int ordinary = ordinaryPickups(ring);
         if (total < kPickupBarMax) {
-            out.push_back(ring.name + ": only " + std::to_string(total) + " pickups (want " +
-                          std::to_string(kPickupBarMax) + " for three stars)");
+            add(out, "too-few-pickups",
+                ring.name + ": only " + std::to_string(total) + " pickups (want " +
+                    std::to_string(kPickupBarMax) + " for three stars)",
+                -1, false);
         }
         if (ordinary < kTwoStarPickups + 40) {
-            out.push_back(ring.name + ": only " + std::to_string(ordinary) +
-                          " pickups within an ordinary run (want 241 for two stars)");
+            add(out, "too-few-ordinary-pickups",
+                ring.name + ": only " + std::to_string(ordinary) +
+                    " pickups within an ordinary run (want 241 for two stars)",
+                -1, false);
         }
     }
     if (ring.kind == RingKind::Bonus) {
         for (const Segment* s : ring.segments) {
             if (s->pickups.size() < 150)
-                out.push_back(ring.name + ": " + s->path + " has too few coins");
+                add(out, "bonus-too-few-coins", ring.name + ": " + s->path + " has too few coins");
         }
     }
 }
 
-void checkTutorial(const Ring& ring, World& w, std::vector<std::string>& out) {
+void checkTutorial(const Ring& ring, World& w, std::vector<Finding>& out) {
     static const char* kHints[] = {"jump", "jump2", "fei", "fei1", "dj", "jn"};
     double offset = 0;
     bool flyHint = false;
@@ -535,7 +564,8 @@ void checkTutorial(const Ring& ring, World& w, std::vector<std::string>& out) {
         for (const BoxObject& h : s->hints) {
             bool known = false;
             for (const char* k : kHints) known = known || h.name == k;
-            if (!known) out.push_back(ring.name + ": unknown hint \"" + h.name + "\"");
+            if (!known)
+                add(out, "tutorial-unknown-hint", ring.name + ": unknown hint \"" + h.name + "\"");
             if (h.name != "fei") continue;
             flyHint = true;
             // The fly lesson, as the game ends it: from the hint until the hero is one body width
@@ -553,24 +583,33 @@ void checkTutorial(const Ring& ring, World& w, std::vector<std::string>& out) {
             }
             const double end = farSide + kHeroSize;
             if (end > offset + s->width)
-                out.push_back(ring.name + ": the fly lesson ends past its segment");
+                add(out, "tutorial-fly-lesson",
+                    ring.name + ": the fly lesson ends past its segment");
             const double ticks = (end - start) / pxPerTick(std::min(ring.speed, kChapterOneSpeed));
             if (ticks > flightTicks(kEnergyMax) * 0.95)
-                out.push_back(ring.name + ": the fly lesson is longer than a full energy bar");
+                add(out, "tutorial-fly-lesson",
+                    ring.name + ": the fly lesson is longer than a full energy bar");
             if (w.terrainTop(end) == kNone || w.terrainTop(end + 400) == kNone) {
-                out.push_back(ring.name + ": no ground where the fly lesson ends");
+                add(out, "tutorial-fly-lesson",
+                    ring.name + ": no ground where the fly lesson ends");
             }
             w.flightStretches.push_back({start, end});
         }
         offset += s->width;
     }
-    if (!flyHint) out.push_back(ring.name + ": the tutorial has no fly hint");
+    if (!flyHint) add(out, "tutorial-fly-lesson", ring.name + ": the tutorial has no fly hint");
 }
 
 }  // namespace
 
 std::vector<std::string> checkRing(const Ring& ring) {
-    std::vector<std::string> out;
+    std::vector<std::string> texts;
+    for (const Finding& f : findProblems(ring)) texts.push_back(f.text);
+    return texts;
+}
+
+std::vector<Finding> findProblems(const Ring& ring) {
+    std::vector<Finding> out;
     checkLayout(ring, out);
     if (ring.segments.empty()) return out;
     checkFinish(ring, out);
@@ -591,7 +630,7 @@ std::vector<std::string> checkRing(const Ring& ring) {
         route(w, &out, name);
     }
     checkPickups(ring, out);
-    for (const std::string& p : humanProblems(ring, humanFigures(ring))) out.push_back(p);
+    for (Finding& f : humanProblems(ring, humanFigures(ring))) out.push_back(std::move(f));
     return out;
 }
 
@@ -629,6 +668,7 @@ HumanFigures humanFigures(const Ring& ring) {
         int t = 0;
         while (front(t) < hazards.front().start && t < 100000) ++t;
         f.firstSeconds = t / kTicksPerSecond;
+        f.firstX = hazards.front().start;
         // Before he rests, the screen shows more ahead of him: the resting lead is the least.
     }
     const std::vector<PlannedJump> jumps = route(w, nullptr, ring.name);
@@ -638,14 +678,20 @@ HumanFigures humanFigures(const Ring& ring) {
     for (size_t i = 0; i + 1 < hazards.size(); ++i) {
         const Obstacle& a = hazards[i];
         const Obstacle& b = hazards[i + 1];
-        f.spacingSeconds = std::min(f.spacingSeconds, std::max(0.0, b.start - a.end) / w.speed);
+        const double spacing = std::max(0.0, b.start - a.end) / w.speed;
+        if (spacing < f.spacingSeconds) {
+            f.spacingSeconds = spacing;
+            f.spacingX = b.start;
+        }
         if (a.what.rfind("gap", 0) != 0) continue;
         // The landing of the jump over this gap, then the next hazard.
         for (const PlannedJump& j : jumps) {
             if (j.takeoffX > a.start || j.landingX < a.end - 1) continue;
-            if (b.start > j.landingX)
-                f.afterGapSeconds =
-                    std::min(f.afterGapSeconds, (b.start - j.landingX - kHeroHalf) / w.speed);
+            const double after = (b.start - j.landingX - kHeroHalf) / w.speed;
+            if (b.start > j.landingX && after < f.afterGapSeconds) {
+                f.afterGapSeconds = after;
+                f.afterGapX = b.start;
+            }
             break;
         }
     }
@@ -653,38 +699,41 @@ HumanFigures humanFigures(const Ring& ring) {
     return f;
 }
 
-std::vector<std::string> enemyProblems(const Ring& ring) {
-    std::vector<std::string> out;
+std::vector<Finding> enemyProblems(const Ring& ring) {
+    std::vector<Finding> out;
     if (ring.segments.empty()) return out;
     const World w = buildWorld(ring, ring.speed);
     checkEnemies(ring, w, out);
     return out;
 }
 
-std::vector<std::string> humanProblems(const Ring& ring, const HumanFigures& f) {
-    std::vector<std::string> out;
+std::vector<Finding> humanProblems(const Ring& ring, const HumanFigures& f) {
+    std::vector<Finding> out;
     if (ring.kind != RingKind::Stage && ring.kind != RingKind::Endless) return out;
     char buf[200];
-    auto add = [&](const char* what, double got, double want) {
+    auto human = [&](const char* rule, const char* what, double got, double want, double x) {
         std::snprintf(buf, sizeof buf, "%s: %s %.2f s, want at least %.2f s", ring.name.c_str(),
                       what, got, want);
-        out.push_back(buf);
+        add(out, rule, buf + (x >= 0 ? at(x) : std::string()), x);
     };
     if (f.leadSeconds < kHumanLeadSeconds - 1e-9)
-        add("a hazard is on the screen only", f.leadSeconds, kHumanLeadSeconds);
+        human("human-lead", "a hazard is on the screen only", f.leadSeconds, kHumanLeadSeconds, -1);
     if (f.firstSeconds < kHumanCalmSeconds)
-        add("the first hazard comes after", f.firstSeconds, kHumanCalmSeconds);
+        human("human-calm-start", "the first hazard comes after", f.firstSeconds, kHumanCalmSeconds,
+              f.firstX);
     if (f.afterGapSeconds < kHumanCalmSeconds)
-        add("a hazard follows a landing from a gap after", f.afterGapSeconds, kHumanCalmSeconds);
+        human("human-calm-landing", "a hazard follows a landing from a gap after",
+              f.afterGapSeconds, kHumanCalmSeconds, f.afterGapX);
     if (ring.spaced && f.spacingSeconds < kHumanSpacingSeconds)
-        add("two hazards are apart by", f.spacingSeconds, kHumanSpacingSeconds);
+        human("human-spacing", "two hazards are apart by", f.spacingSeconds, kHumanSpacingSeconds,
+              f.spacingX);
     return out;
 }
 
-std::vector<PlannedJump> planRoute(const Ring& ring, std::vector<std::string>* problems) {
+std::vector<PlannedJump> planRoute(const Ring& ring, std::vector<Finding>* problems) {
     World w = buildWorld(ring, ring.speed);
     if (ring.kind == RingKind::Tutorial) {
-        std::vector<std::string> ignored;
+        std::vector<Finding> ignored;
         checkTutorial(ring, w, ignored);
     }
     return route(w, problems, ring.name);

@@ -45,6 +45,17 @@ struct Ring {
     bool spaced = false;
 };
 
+/** One broken rule. `x` is where, in pixels from the ring's left edge (segment i starts at the
+ * sum of the widths before it), or negative when the rule is about the ring as a whole. */
+struct Finding {
+    std::string rule;  // a stable short name, e.g. "gap-too-wide"
+    std::string text;  // what is wrong, starting with the ring's name
+    double x = -1;
+    /// Whether the rule is about winning or learning the ring (false: only about how many stars
+    /// it can give, say).
+    bool blocking = true;
+};
+
 /** The human figures of a ring at its speed (see the human rules in checkRing). A hazard is
  * whatever the hero must act on: a gap, a step up, an enemy. Times in seconds. */
 struct HumanFigures {
@@ -55,12 +66,15 @@ struct HumanFigures {
     double firstSeconds = 0;          // from the start to the first contact
     double afterGapSeconds = 0;       // the least time from a landing over a gap to a contact
     double spacingSeconds = 0;        // the least time between two hazards
+    // Where the figures above are met (ring px): the first hazard, the hazard after the closest
+    // landing from a gap, the second of the two closest hazards.
+    double firstX = -1, afterGapX = -1, spacingX = -1;
 };
 HumanFigures humanFigures(const Ring& ring);
 /** The enemy rules alone (birds high enough, the others standing on the ground). */
-std::vector<std::string> enemyProblems(const Ring& ring);
+std::vector<Finding> enemyProblems(const Ring& ring);
 /** The human rules broken by a ring with these figures (stages and endless rings). */
-std::vector<std::string> humanProblems(const Ring& ring, const HumanFigures& f);
+std::vector<Finding> humanProblems(const Ring& ring, const HumanFigures& f);
 
 /** One jump of the planned route through a ring, in ring coordinates. */
 struct PlannedJump {
@@ -72,11 +86,13 @@ struct PlannedJump {
 };
 
 /** The problems found; empty when the ring keeps every rule. */
+std::vector<Finding> findProblems(const Ring& ring);
+/** The texts of findProblems. */
 std::vector<std::string> checkRing(const Ring& ring);
 
 /** The route a fair player takes: one jump per obstacle (gap, step up, enemy), in the middle
  * of its take-off window. Obstacles without a fair jump are reported in `problems`. */
-std::vector<PlannedJump> planRoute(const Ring& ring, std::vector<std::string>* problems);
+std::vector<PlannedJump> planRoute(const Ring& ring, std::vector<Finding>* problems);
 
 /** Height of the hero's feet above the take-off at each tick of a plan (tick 0 = the tap). */
 std::vector<double> routeHeights(const PlannedJump& jump);

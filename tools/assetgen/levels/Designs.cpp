@@ -371,8 +371,8 @@ void designRing(RingDesign& out, const std::string& name, RingKind kind,
             out.segments.push_back(seg);
             Ring prefix{name, RingKind::Stage, style.speed, {}, style.spaced};
             for (const Segment& s : out.segments) prefix.segments.push_back(&s);
-            std::vector<std::string> problems = humanProblems(prefix, humanFigures(prefix));
-            for (const std::string& p : enemyProblems(prefix)) problems.push_back(p);
+            std::vector<Finding> problems = humanProblems(prefix, humanFigures(prefix));
+            for (Finding& p : enemyProblems(prefix)) problems.push_back(std::move(p));
             if (kind == RingKind::Endless)
                 planRoute(Ring{name, RingKind::Stage, kEndlessCheckSpeed, prefix.segments},
                           &problems);
