@@ -221,7 +221,7 @@ int checkLevel(bool won, int stars) {
 
 std::string gameOver(int uid, const std::string& skey, const RunReport& r) {
     return withSession(Endpoint::kGameOver, uid, skey) + "&run_id=" + std::to_string(r.runId) +
-           "&assists=" + (r.assists ? "1" : "0") + "&param={\"user_goods\":[" + goodsJson(r.goods) +
+           (r.assists ? "&assists=1" : "") + "&param={\"user_goods\":[" + goodsJson(r.goods) +
            "],\"fraction\":" + std::to_string(r.fraction) +
            ",\"distance\":" + std::to_string(r.distance) + ",\"money\":" + std::to_string(r.money) +
            ",\"meat\":" + std::to_string(r.meat) +

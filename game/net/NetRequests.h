@@ -83,7 +83,7 @@ struct RunReport {
 };
 /// 0 when lost; else 1 up to 200 stars, 2 for 201 to 399, 3 from 400.
 int checkLevel(bool won, int stars);
-/// "GameOver?uid=..&skey=..&run_id=..&assists=0|1&param={...}".
+/// "GameOver?uid=..&skey=..&run_id=..[&assists=1]&param={...}".
 std::string gameOver(int uid, const std::string& skey, const RunReport& report);
 std::string checkpointOver(int uid, const std::string& skey, const RunReport& report);
 

@@ -78,6 +78,14 @@ void GameScene::setNextSceneFactory(NextSceneFactory factory) {
 }
 
 eng::Scene* GameScene::createScene() {
+    // A daily run plays the day's challenge: its sequence, from its seed (set before the run
+    // is built, so everything that reads the run's start finds them).
+    if (const auto daily = DailyChallenge::current().takeRunSetup()) {
+        GkInfo::currentDGk = -1;
+        GkInfo::currentXGK = -1;
+        ParserMapXML::setForcedSequence(daily->theme, daily->sequence);
+        GameRandom::seed(daily->seed);
+    }
     eng::Scene* scene = eng::Scene::create();
     GameScene* layer = GameScene::create();
     if (!scene || !layer) return nullptr;
@@ -106,13 +114,6 @@ bool GameScene::init() {
     if (User* u = g->user) {
         u->setisWin(false);
         u->setFH_Count(0);
-    }
-    // A daily run plays the day's challenge: its sequence, from its seed.
-    if (const auto daily = DailyChallenge::current().takeRunSetup()) {
-        GkInfo::currentDGk = -1;
-        GkInfo::currentXGK = -1;
-        ParserMapXML::setForcedSequence(daily->theme, daily->sequence);
-        GameRandom::seed(daily->seed);
     }
     // The run's id from the server (asked for by the ready screen, or now).
     RunTicket::current().begin(GkInfo::currentDGk, GkInfo::currentXGK);

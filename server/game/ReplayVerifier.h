@@ -16,7 +16,7 @@ struct ReplayClaim {
     int64_t score = 0;
 };
 
-struct ReplayVerdict {
+struct ScoreVerdict {
     enum class Kind {
         Match,        // the replay plays the claimed challenge to the claimed score
         Mismatch,     // it plays another challenge or reaches another score: a false claim
@@ -29,6 +29,6 @@ struct ReplayVerdict {
 /// Re-plays `replay` (the bytes the game recorded) against `claim`. Called from request
 /// threads, outside any transaction; must be thread-safe. Empty: no checker is installed.
 using ReplayVerifier =
-    std::function<ReplayVerdict(const std::string& replay, const ReplayClaim& claim)>;
+    std::function<ScoreVerdict(const std::string& replay, const ReplayClaim& claim)>;
 
 }  // namespace lumba::server

@@ -119,7 +119,7 @@ Reply GameService::gameOver(const Request& req) {
         }
         uploaded.clear();  // some part is missing
     });
-    ReplayVerdict verdict;
+    ScoreVerdict verdict;
     std::string replayText;
     if (before->chapter == 0 && before->dailyDay && before->scored && !before->reply) {
         const auto bytes =
@@ -128,17 +128,17 @@ Reply GameService::gameOver(const Request& req) {
         const ReplayClaim claim{c.theme, c.sequence, c.seed,
                                 std::min<int64_t>(report->fraction, economy_.maxFraction)};
         if (!bytes || bytes->empty())
-            verdict = {ReplayVerdict::Kind::Unavailable, "no replay was sent"};
+            verdict = {ScoreVerdict::Kind::Unavailable, "no replay was sent"};
         else if (!settings_.replayVerifier)
-            verdict = {ReplayVerdict::Kind::Unavailable, "no replay checker is installed"};
+            verdict = {ScoreVerdict::Kind::Unavailable, "no replay checker is installed"};
         else
             verdict = settings_.replayVerifier(*bytes, claim);
-        if (verdict.kind == ReplayVerdict::Kind::Mismatch) {
+        if (verdict.kind == ScoreVerdict::Kind::Mismatch) {
             logWarning("GameOver: daily run " + std::to_string(before->id) + " refused: claimed " +
                        std::to_string(claim.score) + ", " + verdict.detail);
             return Reply::error(ret::kReplayMismatch, desc::kReplayMismatch);
         }
-        if (verdict.kind == ReplayVerdict::Kind::Unavailable)
+        if (verdict.kind == ScoreVerdict::Kind::Unavailable)
             logWarning("GameOver: daily run " + std::to_string(before->id) +
                        " not placed on the board: " + verdict.detail);
         if (bytes) replayText = base64UrlEncode(*bytes);
@@ -175,7 +175,7 @@ Reply GameService::gameOver(const Request& req) {
                     {fraction, now, period, uid});
         bool counted = false;
         tx.exec("DELETE FROM replay_parts WHERE run_id = ?", {run.id});
-        if (run.dailyDay && run.scored && verdict.kind == ReplayVerdict::Kind::Match)
+        if (run.dailyDay && run.scored && verdict.kind == ScoreVerdict::Kind::Match)
             counted = tx.exec(
                           "INSERT INTO daily_scores (day, uid, run_id, score, at, assists,"
                           " replay) VALUES (?, ?, ?, ?, ?, ?, ?) ON CONFLICT DO NOTHING",

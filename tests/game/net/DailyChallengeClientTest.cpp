@@ -21,17 +21,17 @@
 namespace {
 
 using lumba::server::ReplayClaim;
-using lumba::server::ReplayVerdict;
+using lumba::server::ScoreVerdict;
 
-ReplayVerdict standInCheck(const std::string& replay, const ReplayClaim& claim) {
+ScoreVerdict standInCheck(const std::string& replay, const ReplayClaim& claim) {
     int theme = 0, sequence = 0;
     unsigned long seed = 0;
     long long score = 0;
     if (std::sscanf(replay.c_str(), "%d,%d,%lu,%lld", &theme, &sequence, &seed, &score) != 4)
-        return {ReplayVerdict::Kind::Unavailable, "unreadable"};
+        return {ScoreVerdict::Kind::Unavailable, "unreadable"};
     const bool same = theme == claim.theme && sequence == claim.sequence && seed == claim.seed &&
                       score == claim.score;
-    return {same ? ReplayVerdict::Kind::Match : ReplayVerdict::Kind::Mismatch, "stand-in"};
+    return {same ? ScoreVerdict::Kind::Match : ScoreVerdict::Kind::Mismatch, "stand-in"};
 }
 
 class DailyChallengeClientTest : public LiveServerFixture {
