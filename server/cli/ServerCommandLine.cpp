@@ -7,6 +7,8 @@
 #include <fstream>
 #include <functional>
 
+#include "server/cli/ServerConfigFile.h"
+
 namespace lumba::server {
 namespace {
 
@@ -38,6 +40,17 @@ void addValue(CLI::App& app, const std::string& name, const std::string& valueNa
         ->type_name(valueName)
         ->expected(0, 1)  // a missing value reaches `check` as "" and gets its message
         ->trigger_on_parse();
+}
+
+/// A secret kept in a file of its own: its first line, without a trailing CR.
+bool firstLine(const std::string& path, std::string& out) {
+    std::ifstream in(path);
+    if (!in) return false;
+    std::string line;
+    std::getline(in, line);
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    out = line;
+    return true;
 }
 
 Apply wholeNumber(int& out) {
@@ -82,13 +95,19 @@ void defineOptions(CLI::App& app, ServerCommandLine& c) {
                  "accept platform-account logins (off: they share one fixed password)");
     addValue(app, "--platform-password", "P", "the platform-account password (default 731946)",
              text(o.settings.platformPassword));
+    addValue(app, "--platform-password-file", "F",
+             "the platform-account password, read from the first line of F",
+             [&o](const std::string& v) -> std::string {
+                 return firstLine(v, o.settings.platformPassword)
+                            ? ""
+                            : "cannot read the platform password file";
+             });
     addValue(app, "--payment-secret-file", "F",
              "the payment sandbox secret (else env LUMBA_PAYMENT_SECRET; none: no PayConfirm)",
              [&o](const std::string& v) -> std::string {
-                 std::ifstream in(v);
-                 if (!in) return "cannot read the payment secret file";
-                 std::getline(in, o.settings.paymentSecret);
-                 return "";
+                 return firstLine(v, o.settings.paymentSecret)
+                            ? ""
+                            : "cannot read the payment secret file";
              });
     addValue(app, "--daily-secret-file", "F",
              "key of the daily challenge draw (none: one kept in the database)",
@@ -148,13 +167,97 @@ void defineOptions(CLI::App& app, ServerCommandLine& c) {
              });
     addValue(app, "--port-file", "FILE", "write the bound port to FILE once listening",
              text(c.portFile));
+    // Read before the other options (parseServerCommandLine takes it out); here for --help.
+    addValue(app, "--config", "FILE",
+             std::string("config file: NAME = VALUE lines of these options (default ") +
+                 kDefaultConfigFile + " when installed); the command line wins",
+             [](const std::string&) { return std::string(); });
     app.add_flag("-h,--help", c.help, "this text");
+}
+
+/// Options a config file cannot set: they choose the file or print the help.
+bool onlyOnTheCommandLine(const std::string& name) {
+    return name == "config" || name == "help" || name == "h";
+}
+
+/// Switches: in a file they take yes or no, on the command line they stand alone.
+bool isSwitch(const std::string& name) {
+    return name == "allow-platform-login";
+}
+
+/// Parses `args` into `line` (which holds the defaults); returns the error text or "".
+std::string parseOptions(const std::vector<std::string>& args, ServerCommandLine& line) {
+    CLI::App app("", "lumba-server");
+    defineOptions(app, line);
+    std::vector<std::string> reversed(args.rbegin(), args.rend());  // CLI11 reads from the back
+    try {
+        app.parse(reversed);
+    } catch (const CLI::ParseError& e) {
+        return e.what();
+    }
+    if (!app.remaining().empty()) return "unknown option " + app.remaining().front();
+    return "";
+}
+
+/// Takes `--NAME VALUE` and `--NAME=VALUE` out of `args`; the last one given is kept in `out`.
+/// Returns false with `error` when the value is missing.
+bool takeOption(std::vector<std::string>& args, const std::string& name, std::string& out,
+                bool& given, std::string& error) {
+    std::vector<std::string> rest;
+    for (size_t i = 0; i < args.size(); ++i) {
+        if (args[i] == name) {
+            if (i + 1 >= args.size() || args[i + 1].empty()) {
+                error = name + " needs a value";
+                return false;
+            }
+            out = args[++i];
+            given = true;
+        } else if (args[i].rfind(name + "=", 0) == 0) {
+            out = args[i].substr(name.size() + 1);
+            given = true;
+            if (out.empty()) {
+                error = name + " needs a value";
+                return false;
+            }
+        } else {
+            rest.push_back(args[i]);
+        }
+    }
+    args = std::move(rest);
+    return true;
+}
+
+/// The file's settings as command-line options, each checked on its own so an error names its
+/// line. The text of an error never holds the value.
+std::string optionsOfFile(const std::string& path, const ServerCommandLine& defaults,
+                          std::vector<std::string>& out) {
+    ConfigFileResult file = readConfigFile(path);
+    if (!file.error.empty()) return file.error;
+    for (const ConfigSetting& s : file.settings) {
+        const std::string where = path + ":" + std::to_string(s.line) + ": ";
+        if (onlyOnTheCommandLine(s.name)) return where + s.name + " is not a config file setting";
+        std::vector<std::string> args;
+        if (isSwitch(s.name)) {
+            bool on = false;
+            if (!parseSwitch(s.value, on)) return where + s.name + " is yes or no";
+            if (on) args.push_back("--" + s.name);
+        } else {
+            args = {"--" + s.name, s.value};
+        }
+        ServerCommandLine scratch = defaults;
+        const std::string why = parseOptions(args, scratch);
+        if (why.rfind("unknown option", 0) == 0) return where + "unknown setting " + s.name;
+        if (!why.empty()) return where + why;
+        out.insert(out.end(), args.begin(), args.end());
+    }
+    return "";
 }
 
 }  // namespace
 
 ServerCommandLineResult parseServerCommandLine(const std::vector<std::string>& args,
-                                               const std::string& envPaymentSecret) {
+                                               const std::string& envPaymentSecret,
+                                               const std::string& defaultConfigFile) {
     ServerCommandLineResult r;
     r.line.options.port = 8080;
     r.line.options.settings.paymentSecret = envPaymentSecret;
@@ -164,15 +267,39 @@ ServerCommandLineResult parseServerCommandLine(const std::vector<std::string>& a
         r.line = defaults;
         return r;
     };
-    CLI::App app("", "lumba-server");
-    defineOptions(app, r.line);
-    std::vector<std::string> reversed(args.rbegin(), args.rend());  // CLI11 reads from the back
-    try {
-        app.parse(reversed);
-    } catch (const CLI::ParseError& e) {
-        return fail(e.what());
+    std::vector<std::string> rest = args;
+    ServerCommandLine& line = r.line;
+    if (!rest.empty() && (rest[0] == "backup" || rest[0] == "restore")) {
+        line.command = rest[0] == "backup" ? ServerCommand::Backup : ServerCommand::Restore;
+        if (rest.size() < 2 || rest[1].empty() || rest[1][0] == '-')
+            return fail(rest[0] + " needs the FILE of the copy");
+        line.commandFile = rest[1];
+        rest.erase(rest.begin(), rest.begin() + 2);
+    } else if (!rest.empty() && rest[0] == "migrate") {
+        line.command = ServerCommand::Migrate;
+        rest.erase(rest.begin());
     }
-    if (!app.remaining().empty()) return fail("unknown option " + app.remaining().front());
+    std::string error, from;
+    bool fromGiven = false, toGiven = false, configGiven = false;
+    if (line.command == ServerCommand::Migrate &&
+        (!takeOption(rest, "--from", from, fromGiven, error) ||
+         !takeOption(rest, "--to", line.migrateTo, toGiven, error)))
+        return fail(error);
+    if (line.command == ServerCommand::Migrate && !toGiven)
+        return fail("migrate needs --to URL, the database to fill");
+    std::string config = defaultConfigFile;
+    if (!takeOption(rest, "--config", config, configGiven, error)) return fail(error);
+
+    std::vector<std::string> all;
+    if (!config.empty()) {
+        const std::string why = optionsOfFile(config, defaults, all);
+        if (!why.empty()) return fail(why);
+        line.configFile = config;
+    }
+    all.insert(all.end(), rest.begin(), rest.end());
+    const std::string why = parseOptions(all, line);
+    if (!why.empty()) return fail(why);
+    if (fromGiven) line.options.database = from;
     return r;
 }
 

@@ -47,6 +47,25 @@ bool GameService::hashesPasswords(const std::string& endpoint) {
     return endpoint == "AutoRegister" || endpoint == "Register" || endpoint == "Login";
 }
 
+std::vector<std::string> GameService::endpoints() const {
+    std::vector<std::string> out;
+    for (const auto& [name, handler] : handlers_) out.push_back(name);
+    return out;
+}
+
+bool GameService::databaseAnswers() {
+    try {
+        bool answered = false;
+        db_.transact(storage::Database::Mode::Read,
+                     [&](storage::Tx& tx) { answered = tx.queryOne("SELECT 1").has_value(); });
+        return answered;
+    } catch (const std::exception& e) {
+        dbUnavailable_.fetch_add(1, std::memory_order_relaxed);
+        logError("health check: the database does not answer: " + std::string(e.what()));
+        return false;
+    }
+}
+
 Reply GameService::handle(const Request& req) {
     auto it = handlers_.find(req.endpoint);
     if (it == handlers_.end()) return Reply::error(ret::kBadRequest, desc::kBadRequest);
@@ -55,9 +74,11 @@ Reply GameService::handle(const Request& req) {
     } catch (const GameError& e) {
         return Reply::error(e.code, e.what());
     } catch (const storage::DbFull& e) {
+        dbFull_.fetch_add(1, std::memory_order_relaxed);
         logError(req.endpoint + ": database disk full: " + e.what());
         return Reply::error(ret::kDiskFull, desc::kDiskFull);
     } catch (const storage::DbUnavailable& e) {
+        dbUnavailable_.fetch_add(1, std::memory_order_relaxed);
         logError(req.endpoint + ": database unavailable: " + e.what());
         return Reply::error(ret::kDatabase, desc::kDatabase);
     } catch (const std::exception& e) {

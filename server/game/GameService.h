@@ -2,11 +2,14 @@
 // The rules of the game server: one handler per endpoint, each a transaction on the database
 // that charges what the economy says, refuses what cannot be paid and writes every balance
 // change to the ledger. Thread-safe; the HTTP layer calls handle() from many threads.
+#include <atomic>
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
 #include <string>
+#include <vector>
 
 #include "server/auth/RateLimiter.h"
 #include "server/core/Clock.h"
@@ -27,6 +30,15 @@ public:
     bool knows(const std::string& endpoint) const { return handlers_.count(endpoint) != 0; }
     /// Endpoints that hash passwords; the HTTP layer runs them on the bounded hashing pool.
     static bool hashesPasswords(const std::string& endpoint);
+    /// Every endpoint's name.
+    std::vector<std::string> endpoints() const;
+
+    /// Whether the database answers a trivial query now (the health check); never throws.
+    bool databaseAnswers();
+    /// Requests that met an unreachable or failing database, and those refused for a full disk,
+    /// since the start.
+    uint64_t databaseUnavailableCount() const { return dbUnavailable_.load(); }
+    uint64_t databaseFullCount() const { return dbFull_.load(); }
 
     const Economy& economy() const { return economy_; }
 
@@ -80,6 +92,8 @@ private:
     std::map<std::string, Handler> handlers_;
     std::mutex dailySecretMutex_;
     std::string storedDailySecret_;  // read once from the database when no setting names one
+    // Errors only, so a shared counter costs nothing on the paths that succeed.
+    std::atomic<uint64_t> dbUnavailable_{0}, dbFull_{0};
 };
 
 }  // namespace lumba::server

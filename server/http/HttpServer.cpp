@@ -12,6 +12,7 @@
 #include "server/core/Errors.h"
 #include "server/core/Log.h"
 #include "server/http/BoundedPool.h"
+#include "server/http/Metrics.h"
 #include "server/http/Query.h"
 
 namespace lumba::server {
@@ -48,10 +49,22 @@ struct HttpServer::Impl {
     std::chrono::milliseconds acceptBackoff{0};  // touched only by the accept chain
     std::vector<std::thread> threads;
     BoundedPool hashPool;
+    Metrics metrics;
     bool running = false;
 
     Impl(GameService& g, HttpLimits l)
-        : game(g), limits(l), ioc(threadCount(l)), hashPool(l.hashThreads, l.hashQueue) {}
+        : game(g),
+          limits(l),
+          ioc(threadCount(l)),
+          hashPool(l.hashThreads, l.hashQueue),
+          metrics(countedEndpoints(g)) {}
+
+    /// The names requests are counted under: the game's endpoints and the server's own paths.
+    static std::vector<std::string> countedEndpoints(const GameService& g) {
+        std::vector<std::string> names = g.endpoints();
+        names.insert(names.end(), {"Ping", "healthz", "metrics"});
+        return names;
+    }
 
     static int threadCount(const HttpLimits& l) {
         if (l.ioThreads > 0) return l.ioThreads;
@@ -140,11 +153,24 @@ private:
             return sendReply(http::status::bad_request,
                              Reply::error(ret::kBadRequest, desc::kBadRequest));
         }
-        endpoint_ = server_.game.knows(request.endpoint) || request.endpoint == "Ping"
-                        ? request.endpoint
-                        : "?";
+        const bool operatorPath = request.endpoint == "healthz" || request.endpoint == "metrics";
+        endpoint_ =
+            server_.game.knows(request.endpoint) || request.endpoint == "Ping" || operatorPath
+                ? request.endpoint
+                : "?";
         if (request.endpoint == "Ping")
             return sendReply(http::status::ok, Reply::ok(nlohmann::json::object()));
+        // For the operator's monitoring: plain text, not the game's JSON replies.
+        if (request.endpoint == "healthz") {
+            const bool up = server_.game.databaseAnswers();
+            return sendText(up ? http::status::ok : http::status::service_unavailable,
+                            up ? "ok\n" : "database unavailable\n", "text/plain; charset=utf-8");
+        }
+        if (request.endpoint == "metrics")
+            return sendText(http::status::ok,
+                            server_.metrics.text({server_.game.databaseUnavailableCount(),
+                                                  server_.game.databaseFullCount()}),
+                            "text/plain; version=0.0.4; charset=utf-8");
         if (!server_.game.knows(request.endpoint))
             return sendReply(http::status::not_found,
                              Reply::error(ret::kBadRequest, desc::kBadRequest));
@@ -177,6 +203,17 @@ private:
         write(-1);
     }
 
+    void sendText(http::status status, std::string body, const char* contentType) {
+        res_ = {};
+        res_.version(version_ ? version_ : 11);
+        res_.result(status);
+        res_.set(http::field::content_type, contentType);
+        res_.keep_alive(keepAlive_);
+        res_.body() = std::move(body);
+        res_.prepare_payload();
+        write(-1);
+    }
+
     void sendReply(http::status status, const Reply& reply) {
         res_ = {};
         res_.version(version_ ? version_ : 11);
@@ -189,9 +226,9 @@ private:
     }
 
     void write(int ret) {
-        double ms =
-            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started_)
-                .count();
+        const auto took = std::chrono::steady_clock::now() - started_;
+        const double ms = std::chrono::duration<double, std::milli>(took).count();
+        server_.metrics.record(server_.metrics.endpointIndex(endpoint_), ret, took);
         logAccess(ip_, endpoint_, static_cast<int>(res_.result_int()), ret, ms);
         stream_.expires_after(server_.limits.writeTimeout);
         http::async_write(stream_, res_,

@@ -1,8 +1,12 @@
 #include "server/storage/SqliteFile.h"
 
+#include <fcntl.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <system_error>
 
@@ -62,15 +66,15 @@ Check check(const std::string& path) {
     return {State::Sound, ""};
 }
 
-std::string moveAside(const std::string& path, std::string& error) {
+std::string moveAside(const std::string& path, std::string& error, const std::string& suffix) {
     auto taken = [](const std::string& base) {
         if (exists(base)) return true;
         for (const char* s : kJournalSuffixes)
             if (exists(base + s)) return true;
         return false;
     };
-    std::string target = path + ".damaged";
-    for (int n = 2; taken(target); ++n) target = path + ".damaged." + std::to_string(n);
+    std::string target = path + suffix;
+    for (int n = 2; taken(target); ++n) target = path + suffix + "." + std::to_string(n);
     std::error_code ec;
     fs::rename(path, target, ec);
     if (ec) {
@@ -98,6 +102,14 @@ bool backUp(const std::string& path, const std::string& copy, std::string& error
         error = "cannot open " + path + ": " + db.error();
         return false;
     }
+    // VACUUM INTO fills an empty file: made owner-only first, the copy is never readable by
+    // others, not even while it is written.
+    const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd < 0) {
+        error = "cannot create " + tmp + ": " + std::strerror(errno);
+        return false;
+    }
+    ::close(fd);
     sqlite3_stmt* st = nullptr;
     int rc = sqlite3_prepare_v2(db.db(), "VACUUM INTO ?", -1, &st, nullptr);
     if (rc == SQLITE_OK) {
@@ -110,7 +122,6 @@ bool backUp(const std::string& path, const std::string& copy, std::string& error
         fs::remove(tmp, ec);
         return false;
     }
-    ::chmod(tmp.c_str(), 0600);
     fs::rename(tmp, copy, ec);
     if (ec) {
         error = "cannot replace " + copy + ": " + ec.message();
@@ -118,6 +129,22 @@ bool backUp(const std::string& path, const std::string& copy, std::string& error
         return false;
     }
     return true;
+}
+
+bool inUse(const std::string& path) {
+    if (!exists(path)) return false;
+    sqlite3* db = nullptr;
+    bool busy = false;
+    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) ==
+        SQLITE_OK) {
+        // No busy timeout: a lock held by another process is the answer, not a wait.
+        sqlite3_exec(db, "PRAGMA locking_mode = EXCLUSIVE", nullptr, nullptr, nullptr);
+        const int rc = sqlite3_exec(db, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr);
+        busy = rc == SQLITE_BUSY || rc == SQLITE_LOCKED;
+        if (rc == SQLITE_OK) sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+    }
+    sqlite3_close(db);
+    return busy;
 }
 
 bool restore(const std::string& copy, const std::string& path, std::string& error) {

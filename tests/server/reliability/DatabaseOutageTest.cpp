@@ -1,5 +1,6 @@
-// With the database gone the server answers at once with an error, and it recovers by itself
-// when the database returns. PostgreSQL is reached through a TCP relay that the test can cut.
+// With the database gone the server answers at once with an error, its health check says so,
+// and it recovers by itself when the database returns. PostgreSQL is reached through a TCP relay
+// that the test can cut.
 #include <boost/asio.hpp>
 #include <chrono>
 #include <mutex>
@@ -118,6 +119,7 @@ TEST(DatabaseOutage, PostgresDownGivesQuickErrorsAndTheServerRecovers) {
     Player p = server.newPlayer();
     const std::string beat = "HeartBeat?" + p.auth() + "&now_use_role=1&now_use_pet=1&meat=5";
     ASSERT_EQ(server.get(beat).ret(), 0);
+    EXPECT_EQ(server.get("healthz").status, 200);
 
     relay.down();
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
@@ -132,6 +134,15 @@ TEST(DatabaseOutage, PostgresDownGivesQuickErrorsAndTheServerRecovers) {
         httpGet(server.port(), "ExchangeGoods?" + p.auth() + "&good_id=2", std::chrono::seconds(5));
     EXPECT_EQ(spend.ret(), 503);
     EXPECT_EQ(server.get("Ping").ret(), 0);  // the server itself stays up
+    HttpResult health = httpGet(server.port(), "healthz", std::chrono::seconds(5));
+    EXPECT_EQ(health.status, 503) << health.body;
+    const std::string metrics = server.get("metrics").body;
+    EXPECT_NE(metrics.find("lumba_requests_total{endpoint=\"HeartBeat\",ret=\"503\"} 5\n"),
+              std::string::npos)
+        << metrics;
+    EXPECT_EQ(metrics.find("lumba_database_errors_total{kind=\"unavailable\"} 0\n"),
+              std::string::npos)
+        << "database errors are counted";
 
     relay.up();
     int ret = -1;
@@ -140,6 +151,7 @@ TEST(DatabaseOutage, PostgresDownGivesQuickErrorsAndTheServerRecovers) {
         if (ret != 0) std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }
     EXPECT_EQ(ret, 0) << "the server did not recover";
+    EXPECT_EQ(server.get("healthz").status, 200);
     EXPECT_EQ(server.get("ExchangeGoods?" + p.auth() + "&good_id=2").ret(), 0);
 }
 
