@@ -350,6 +350,10 @@ TEST_F(JourneyTest, TheDailyChallengeIsOneRunForEveryoneScoredOncePerPlayerAndDa
     lumba::server::ServerOptions o;
     o.database = "sqlite:" + (folder() / "server.db").string();
     o.clock = clock;
+    // A fixed key, so the day's challenge (and where the unplayed run ends) is the same on every
+    // run of this test; the scripts' timings rely on it.
+    const std::string secret = "journey-daily-key";
+    o.settings.dailySecret = secret;
     lumba::server::EmbeddedServer server(o);
     server.start();
     const std::vector<std::string> viaServer = {"--server", server.baseUrl()};
@@ -375,21 +379,6 @@ TEST_F(JourneyTest, TheDailyChallengeIsOneRunForEveryoneScoredOncePerPlayerAndDa
     server.stop();
 
     const Database db(folder() / "server.db");
-    std::string secret;
-    {
-        sqlite3* raw = nullptr;
-        ASSERT_EQ(
-            sqlite3_open_v2((folder() / "server.db").c_str(), &raw, SQLITE_OPEN_READONLY, nullptr),
-            SQLITE_OK);
-        sqlite3_stmt* st = nullptr;
-        sqlite3_prepare_v2(raw, "SELECT value FROM server_values WHERE name = 'daily_secret'", -1,
-                           &st, nullptr);
-        if (sqlite3_step(st) == SQLITE_ROW)
-            secret = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
-        sqlite3_finalize(st);
-        sqlite3_close(raw);
-    }
-    ASSERT_FALSE(secret.empty());
     // Each run played its day's challenge: the theme (-chapter) and the seed the server drew.
     auto expectChallenge = [&](const json& run, int64_t onDay) {
         const auto want = lumba::server::challengeOf(secret, onDay, {5, 6, 6});
