@@ -161,6 +161,12 @@ Reply GameService::dailyChallengeUpload(const Request& req) {
         auto other = tx.queryOne("SELECT parts FROM replay_parts WHERE run_id = ? AND parts <> ?",
                                  {int64_t{*runId}, int64_t{*parts}});
         if (other) throw GameError(ret::kBadRequest, desc::kBadRequest);
+        // A player holds the parts of one run at most: those of an earlier run never reported
+        // go (a player has one scored run a day, so they are of a day gone by).
+        tx.exec(
+            "DELETE FROM replay_parts WHERE run_id <> ? AND run_id IN"
+            " (SELECT run_id FROM runs WHERE uid = ?)",
+            {int64_t{*runId}, uid});
         // A part sent again (its reply was lost) replaces itself.
         tx.exec("DELETE FROM replay_parts WHERE run_id = ? AND part = ?",
                 {int64_t{*runId}, int64_t{*part}});

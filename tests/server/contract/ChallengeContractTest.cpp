@@ -283,6 +283,23 @@ TEST_P(Challenges, AReplayWithAPartMissingDoesNotCount) {
     EXPECT_TRUE(board(p)["ranks"].empty());
 }
 
+TEST_P(Challenges, ThePartsOfARunNeverReportedGoWithTheNextUpload) {
+    Player p = server->newPlayer();
+    const nlohmann::json abandoned = startDaily(p);
+    ASSERT_TRUE(upload(p, abandoned, replayOf(abandoned, 10)));
+    server->clock().advance(86400);
+    server->login(p);
+    const nlohmann::json next = startDaily(p);
+    ASSERT_EQ(next["daily"]["scored"], 1);
+    ASSERT_TRUE(upload(p, next, replayOf(next, 20)));
+    EXPECT_EQ(server->scalar("SELECT COUNT(*) FROM replay_parts WHERE run_id = ?",
+                             {abandoned["run_id"].get<int64_t>()}),
+              0);
+    EXPECT_EQ(server->scalar("SELECT COUNT(*) FROM replay_parts WHERE run_id = ?",
+                             {next["run_id"].get<int64_t>()}),
+              1);
+}
+
 LUMBA_CONTRACT_SUITE(Challenges);
 
 // Without a checker no daily score can be confirmed: the run is credited, the board stays empty.
