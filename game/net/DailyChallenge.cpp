@@ -3,6 +3,7 @@
 #include "engine/services/NotificationCenter.h"
 #include "game/core/GameGlobal.h"
 #include "game/data/User.h"
+#include "game/net/Base64Url.h"
 #include "game/net/HttpNet.h"
 #include "game/net/NetNames.h"
 #include "game/net/NetRequests.h"
@@ -65,6 +66,26 @@ void DailyChallenge::requestChallenge() {
 
 void DailyChallenge::requestBoard() {
     send(NetRequests::dailyChallengeRank, Endpoint::kDailyChallengeRank);
+}
+
+void DailyChallenge::requestReplay(int runId) {
+    replay.clear();
+    send(
+        [runId](int uid, const std::string& skey) {
+            return NetRequests::dailyChallengeReplay(uid, skey, runId);
+        },
+        Endpoint::kDailyChallengeReplay);
+}
+
+void DailyChallenge::replayArrived(const Value& data) {
+    const auto bytes = Base64Url::decode(Json::getString(data, "replay"));
+    replay = bytes.value_or(std::string());
+    post(DailyNotify::kReplay);
+}
+
+void DailyChallenge::replayFailed() {
+    replay.clear();
+    post(DailyNotify::kReplay);
 }
 
 void DailyChallenge::startRun() {

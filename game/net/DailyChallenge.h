@@ -24,6 +24,8 @@
 namespace DailyNotify {
 inline constexpr const char* kChallenge = "dailychallenge";
 inline constexpr const char* kRank = "dailyrank";
+/// A replay of the board arrived (or was refused or lost: downloadedReplay() empty).
+inline constexpr const char* kReplay = "dailyreplay";
 }  // namespace DailyNotify
 
 struct DailyBoardRow {
@@ -50,6 +52,10 @@ public:
     /// Asks for today's challenge / the day's board.
     void requestChallenge();
     void requestBoard();
+    /// Asks for the replay of run `runId` of the day's board.
+    void requestReplay(int runId);
+    /// The bytes of the replay that arrived last ("" when none, or the last failed).
+    const std::string& downloadedReplay() const { return replay; }
     /// Sends StartRun daily=1 (the run ticket waits for it as for any run).
     void startRun();
 
@@ -72,6 +78,8 @@ public:
     // From the reply handler.
     void challengeArrived(const eng::Json::Value& data);
     void boardArrived(const eng::Json::Value& data);
+    void replayArrived(const eng::Json::Value& data);
+    void replayFailed();
     /// StartRun answered: `data.daily` is present for a daily run.
     void runStarted(const eng::Json::Value& data);
     /// Forgets everything (tests, logout).
@@ -83,6 +91,7 @@ private:
     bool haveBoard = false;
     DailyBoardRow ownRow;
     std::vector<DailyBoardRow> rows;
+    std::string replay;
     std::optional<Setup> pending;  ///< given by StartRun, not yet taken by a run scene
     std::optional<Setup> playing;  ///< the run scene took it
 };

@@ -262,6 +262,8 @@ void HttpNet::onTransportFailure(const std::string& tag) {
         post(NetNotify::kRevive);
     } else if (tag == Endpoint::kDailyChallengeUpload) {
         ReplayUpload::answered(false);
+    } else if (tag == Endpoint::kDailyChallengeReplay) {
+        DailyChallenge::current().replayFailed();
     } else if (tag == Endpoint::kDailyChallenge) {
         post(DailyNotify::kChallenge);
     } else if (tag == Endpoint::kDailyChallengeRank) {
@@ -296,6 +298,7 @@ void HttpNet::onError(const std::string& tag, int ret, const std::string& desc) 
     };
     if (tag == Endpoint::kStartRun) RunTicket::current().failed();
     if (tag == Endpoint::kDailyChallengeUpload) ReplayUpload::answered(false);
+    if (tag == Endpoint::kDailyChallengeReplay) DailyChallenge::current().replayFailed();
     for (const ErrorRoute& route : kRoutes) {
         if (tag != route.tag) continue;
         if (route.keepsCode) {

@@ -28,6 +28,7 @@ inline constexpr const char* kCheckpointOver = "CheckpointOver";
 inline constexpr const char* kDailyChallenge = "DailyChallenge";
 inline constexpr const char* kDailyChallengeRank = "DailyChallengeRank";
 inline constexpr const char* kDailyChallengeUpload = "DailyChallengeUpload";
+inline constexpr const char* kDailyChallengeReplay = "DailyChallengeReplay";
 }  // namespace Endpoint
 
 namespace NetNotify {

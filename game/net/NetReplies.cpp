@@ -528,6 +528,8 @@ void apply(const std::string& tag, const Value& data) {
         {Endpoint::kDailyChallengeRank,
          [](const Value& d) { DailyChallenge::current().boardArrived(d); }},
         {Endpoint::kDailyChallengeUpload, [](const Value&) { ReplayUpload::answered(true); }},
+        {Endpoint::kDailyChallengeReplay,
+         [](const Value& d) { DailyChallenge::current().replayArrived(d); }},
     };
     for (const Route& r : kRoutes) {
         if (tag == r.tag) {

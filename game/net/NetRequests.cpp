@@ -135,6 +135,11 @@ std::string dailyChallengeRank(int uid, const std::string& skey) {
     return withSession(Endpoint::kDailyChallengeRank, uid, skey);
 }
 
+std::string dailyChallengeReplay(int uid, const std::string& skey, int runId) {
+    return withSession(Endpoint::kDailyChallengeReplay, uid, skey) +
+           "&run_id=" + std::to_string(runId);
+}
+
 std::string dailyChallengeUpload(int uid, const std::string& skey, int runId, int part, int parts,
                                  const std::string& data) {
     return withSession(Endpoint::kDailyChallengeUpload, uid, skey) +

@@ -54,6 +54,8 @@ std::string startRun(int uid, const std::string& skey, int chapter, int stage);
 std::string startDailyRun(int uid, const std::string& skey);
 std::string dailyChallenge(int uid, const std::string& skey);
 std::string dailyChallengeRank(int uid, const std::string& skey);
+/// The replay of run `runId` of the day's board.
+std::string dailyChallengeReplay(int uid, const std::string& skey, int runId);
 /// Part `part` (from 1) of `parts` of run `runId`'s replay, `data` base64url.
 std::string dailyChallengeUpload(int uid, const std::string& skey, int runId, int part, int parts,
                                  const std::string& data);

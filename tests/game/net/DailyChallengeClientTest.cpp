@@ -104,6 +104,11 @@ TEST_F(DailyChallengeClientTest, AScoredRunsReplayGoesUpInPartsAndItsScoreReache
     ASSERT_EQ(daily().board().size(), 1u);
     EXPECT_EQ(daily().own().place, 1);
     EXPECT_EQ(daily().own().score, 4321);
+    // The board's replay comes down whole.
+    const int downloads = finished(Endpoint::kDailyChallengeReplay);
+    daily().requestReplay(daily().board()[0].runId);
+    ASSERT_TRUE(waitFinished(Endpoint::kDailyChallengeReplay, downloads));
+    EXPECT_EQ(daily().downloadedReplay(), replay);
 
     // The next run of the day is practice: it sends no replay and changes no board.
     fetchChallenge();
@@ -125,6 +130,9 @@ TEST(Base64Url, EncodesAsTheServerDecodes) {
     std::string all;
     for (int i = 0; i < 256; ++i) all += static_cast<char>(i);
     EXPECT_EQ(lumba::server::base64UrlDecode(Base64Url::encode(all)), all);
+    EXPECT_EQ(Base64Url::decode(lumba::server::base64UrlEncode(all)), all);
+    EXPECT_EQ(Base64Url::decode("Zm9vYg=="), "foob");
+    for (const char* bad : {"Zm9v!", "Z", "a b"}) EXPECT_FALSE(Base64Url::decode(bad)) << bad;
 }
 
 }  // namespace
