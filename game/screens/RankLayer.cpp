@@ -43,7 +43,14 @@ constexpr float kAssistSize = 18.f;
 constexpr float kLineSize = 22.f;
 const eng::Size kTabSize{100.f, 36.f};
 const eng::Size kStartSize{170.f, 54.f};
-constexpr float kDailyFooterY = 54.f;  ///< the line and the button, under the challenge board
+constexpr float kDailyFooterY = 60.f;  ///< the line and the button, under the challenge board
+constexpr float kHintY = 30.f;         ///< the watch hint, under the line
+constexpr float kHintSize = 18.f;
+
+RankLayer::WatchHandler& watchHandler() {
+    static RankLayer::WatchHandler handler;
+    return handler;
+}
 const eng::Color3B kAssistInk{40, 110, 170};
 
 const std::vector<RankInfo>& rows() {
@@ -140,6 +147,12 @@ bool RankLayer::init() {
     dailyLine->setPosition(30, kDailyFooterY);
     dailyLine->setVisible(false);
     panel->addChild(dailyLine, kLabelZ);
+    watchHint = ScreenWidgets::systemLabel(kWatchHint, kHintSize);
+    watchHint->setColor(kAssistInk);
+    watchHint->setAnchorPoint(eng::Vec2(0.f, 0.5f));
+    watchHint->setPosition(30, kHintY);
+    watchHint->setVisible(false);
+    panel->addChild(watchHint, kLabelZ);
     dailyButton = TextButtons::button(kDailyStart, kStartSize, [this](eng::Ref*) { startDaily(); });
     if (!dailyButton) return false;
     dailyButton->setPosition(p.width - 30 - kStartSize.width / 2, kDailyFooterY);
@@ -191,6 +204,7 @@ bool RankLayer::init() {
     observers.add(DailyNotify::kChallenge, [this](eng::Ref*) { refreshDaily(); });
     observers.add(DailyNotify::kRank, [this](eng::Ref*) { refreshDaily(); });
     observers.add(NetNotify::kRunStart, [this](eng::Ref*) { onDailyRunStart(); });
+    observers.add(DailyNotify::kReplay, [this](eng::Ref*) { onReplayArrived(); });
     if (!initPopup()) return false;
     table->setTouchEnabled(false);
     return true;
@@ -230,6 +244,9 @@ void RankLayer::showTab(Tab t) {
         dailyTable->setTouchEnabled(daily && isVisible());
     }
     if (dailyLine) dailyLine->setVisible(daily);
+    if (watchHint)
+        watchHint->setVisible(daily && watchHandler() &&
+                              !DailyChallenge::current().board().empty());
     if (dailyButton) dailyButton->setVisible(daily);
     if (daily) {
         DailyChallenge::current().requestChallenge();
@@ -249,6 +266,7 @@ void RankLayer::refreshDaily() {
     TextButtons::setText(dailyButton,
                          d.known() && !d.scoredLeft() ? kDailyPracticeStart : kDailyStart);
     if (dailyButton) dailyButton->setEnabled(d.known() && !startingDaily);
+    if (watchHint) watchHint->setVisible(tab == Tab::Daily && watchHandler() && !d.board().empty());
     reload();
 }
 
@@ -427,8 +445,31 @@ void RankLayer::fillCell(eng::TableViewCell* cell, const std::vector<Shown>& sho
     frame->addChild(scoreLabel, 1, kScoreTag);
 }
 
-void RankLayer::tableCellTouched(eng::TableView* /*table*/, eng::TableViewCell* cell) {
+void RankLayer::setWatchHandler(WatchHandler handler) {
+    watchHandler() = std::move(handler);
+}
+
+void RankLayer::tableCellTouched(eng::TableView* t, eng::TableViewCell* cell) {
     eng::logDebug("RankLayer::tableCellTouched=%d", cell ? cell->getIdx() : -1);
+    // A run of the day's board (not the own row, which repeats one of them or none) is watched.
+    if (t != dailyTable || !cell || !watchHandler() || fetchingReplay) return;
+    const auto& board = DailyChallenge::current().board();
+    const int i = static_cast<int>(cell->getIdx()) - 1;
+    if (i < 0 || i >= static_cast<int>(board.size()) || board[size_t(i)].runId <= 0) return;
+    ScreenSound::press();
+    fetchingReplay = true;
+    DailyChallenge::current().requestReplay(board[size_t(i)].runId);
+}
+
+void RankLayer::onReplayArrived() {
+    if (!fetchingReplay) return;
+    fetchingReplay = false;
+    const std::string& replay = DailyChallenge::current().downloadedReplay();
+    if (replay.empty()) {
+        ScreenDialogs::notice(kReplayMissing);
+        return;
+    }
+    if (watchHandler()) watchHandler()(replay);
 }
 
 void RankLayer::onEnter() {

@@ -25,6 +25,7 @@
 // and "dailyrank" (the challenge tab's line and board) and "runstart" (a
 // challenge run may start).
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -74,6 +75,12 @@ public:
     static constexpr const char* kDailyStart = "开始挑战";
     static constexpr const char* kDailyPracticeStart = "练习一局";
     static constexpr const char* kAssistMark = "辅助";
+    static constexpr const char* kWatchHint = "点一下榜上的成绩,观看这一局的录像";
+    static constexpr const char* kReplayMissing = "这一局的录像暂时无法观看";
+    /// Plays a downloaded replay of the board (its bytes) in the window. Unset:
+    /// the board's rows cannot be watched and say nothing of it.
+    using WatchHandler = std::function<void(const std::string& replay)>;
+    static void setWatchHandler(WatchHandler handler);
     static constexpr float kDailyTableHeight = 365.f;
 
     static RankLayer* create();
@@ -112,6 +119,7 @@ public:
     eng::TableView* getDailyTable() const { return dailyTable; }
     eng::Node* getDailyLine() const { return dailyLine; }
     eng::MenuItemSprite* getDailyButton() const { return dailyButton; }
+    eng::Node* getWatchHint() const { return watchHint; }
     eng::MenuItemSprite* getDailyTabButton() const { return dailyTabButton; }
     eng::MenuItemSprite* getRankingTabButton() const { return rankingTabButton; }
     RankPrizeLayer* getPrizeLayer() const { return prizeLayer; }
@@ -142,6 +150,7 @@ private:
     bool prizeShowing() const;
     void refreshDaily();
     void onDailyRunStart();
+    void onReplayArrived();
 
     eng::TableView* table = nullptr;  ///< child of the panel
     eng::TableView* dailyTable = nullptr;
@@ -150,7 +159,9 @@ private:
     eng::MenuItemSprite* rankingTabButton = nullptr;
     eng::MenuItemSprite* dailyTabButton = nullptr;
     Tab tab = Tab::Ranking;
-    bool startingDaily = false;  ///< a challenge StartRun is on its way
+    bool startingDaily = false;   ///< a challenge StartRun is on its way
+    bool fetchingReplay = false;  ///< a board replay asked for, to be watched
+    eng::Node* watchHint = nullptr;
     RankPrizeLayer* prizeLayer = nullptr;
     eng::Node* timeLabel = nullptr;
     eng::Node* emptyLabel = nullptr;
