@@ -1,7 +1,10 @@
 #include "game/run/RunResults.h"
 
 #include <algorithm>
+#include <memory>
 
+#include "engine/app/Director.h"
+#include "engine/app/Scheduler.h"
 #include "engine/base/Log.h"
 #include "engine/scene/Scene.h"
 #include "game/core/Assists.h"
@@ -128,9 +131,40 @@ struct Session {
     std::string skey;
 };
 
-std::function<std::string()>& replaySource() {
-    static std::function<std::string()> source;
+ReplaySource& replaySource() {
+    static ReplaySource source;
     return source;
+}
+
+constexpr const char* kReplayWaitKey = "RunResults::waitForReplay";
+int replayWaitTarget = 0;  ///< scheduler target of the wait
+
+/// Calls `then` with the replay once the source has it complete, asking once
+/// a frame; with "" when it has none or after kReplayWaitFrames frames.
+void whenReplayReady(std::function<void(const std::string&)> then) {
+    if (std::optional<std::string> now = replaySource() ? replaySource()() : std::string()) {
+        then(*now);
+        return;
+    }
+    auto* scheduler = eng::Director::getInstance()->getScheduler();
+    scheduler->unschedule(kReplayWaitKey, &replayWaitTarget);
+    auto frames = std::make_shared<int>(0);
+    scheduler->schedule(
+        [then = std::move(then), frames](float) {
+            std::optional<std::string> replay = replaySource() ? replaySource()() : std::string();
+            const bool late = ++*frames >= kReplayWaitFrames;
+            if (!replay && !late) return;
+            if (!replay)
+                eng::logWarning(
+                    "RunResults: the run's replay was not complete in time; the "
+                    "report goes without it");
+            // Unscheduling drops this callback: what it still needs is copied out first.
+            const std::function<void(const std::string&)> done = then;
+            eng::Director::getInstance()->getScheduler()->unschedule(kReplayWaitKey,
+                                                                     &replayWaitTarget);
+            done(replay.value_or(std::string()));
+        },
+        &replayWaitTarget, 0.f, eng::Scheduler::REPEAT_FOREVER, 0.f, false, kReplayWaitKey);
 }
 
 Session session() {
@@ -145,7 +179,7 @@ Session session() {
 }
 }  // namespace
 
-void setReplaySource(std::function<std::string()> source) {
+void setReplaySource(ReplaySource source) {
     replaySource() = std::move(source);
 }
 
@@ -161,11 +195,9 @@ void sendGameOver(const NetRequests::RunReport& report) {
     // hands the finished path to the client.
     HttpNet* net = s.net;
     // The day's scored challenge run: its replay goes first, in parts.
-    const std::string replay = DailyChallenge::current().runIsScored() && replaySource()
-                                   ? replaySource()()
-                                   : std::string();
+    const bool withReplay = DailyChallenge::current().runIsScored() && replaySource();
     DailyChallenge::current().runEnded();
-    RunTicket::current().whenIssued([net, report, replay](int runId) {
+    RunTicket::current().whenIssued([net, report, withReplay](int runId) {
         auto sendReport = [net, report, runId] {
             NetRequests::RunReport r = report;
             r.runId = runId;
@@ -174,11 +206,17 @@ void sendGameOver(const NetRequests::RunReport& report) {
             GameGlobal::getInstance()->MyLog("JieSuan::sendReques=%s", HttpNet::redact(path));
             RequestWorker::start([net, path] { net->request(path, Endpoint::kGameOver); });
         };
-        if (replay.empty()) {
+        if (!withReplay) {
             sendReport();
             return;
         }
-        ReplayUpload::send(runId, replay, sendReport);
+        whenReplayReady([runId, sendReport](const std::string& replay) {
+            if (replay.empty()) {
+                sendReport();
+                return;
+            }
+            ReplayUpload::send(runId, replay, sendReport);
+        });
     });
 }
 

@@ -11,6 +11,7 @@
 // nothing instead of dividing by zero.
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -104,9 +105,14 @@ NetRequests::RunReport makeReport(const User& user, const Amounts& amounts);
 /// The report of the day's scored challenge run first uploads the run's
 /// replay (from the replay source), so the server can play it again.
 void sendGameOver(const NetRequests::RunReport& report);
-/// Where the recorded replay of the run just ended comes from (its bytes;
-/// "" when none was recorded). Unset: no replay is sent.
-void setReplaySource(std::function<std::string()> source);
+/// Where the recorded replay of the run just ended comes from: its bytes, ""
+/// when none was recorded, nullopt while it is not complete yet (its results
+/// are noted a frame after the results screen appears). Asked once a frame,
+/// for up to kReplayWaitFrames, after which the report goes without it.
+/// Unset: no replay is sent.
+using ReplaySource = std::function<std::optional<std::string>()>;
+inline constexpr int kReplayWaitFrames = 180;
+void setReplaySource(ReplaySource source);
 void sendCheckpointOver(const NetRequests::RunReport& report);
 
 /// The results scene of the run that just ended: JieSuan after an endless

@@ -5,6 +5,7 @@
 // seed,score" at the start of the replay (the real re-play is tested with
 // the server's checker).
 #include <cstdio>
+#include <memory>
 
 #include "game/core/GameGlobal.h"
 #include "game/data/User.h"
@@ -90,10 +91,16 @@ TEST_F(DailyChallengeClientTest, AScoredRunsReplayGoesUpInPartsAndItsScoreReache
     const std::string replay = std::to_string(run.theme) + "," + std::to_string(run.sequence) +
                                "," + std::to_string(run.seed) + ",4321" +
                                std::string(3 * ReplayUpload::kPartChars, '.');
-    RunResults::setReplaySource([replay] { return replay; });
+    // The replay is complete a few frames after the results screen appears.
+    auto asked = std::make_shared<int>(0);
+    RunResults::setReplaySource([replay, asked]() -> std::optional<std::string> {
+        if (++*asked < 4) return std::nullopt;
+        return replay;
+    });
     const int uploads = finished(Endpoint::kDailyChallengeUpload);
     finish(4321);
     EXPECT_EQ(finished(Endpoint::kDailyChallengeUpload) - uploads, 5);
+    EXPECT_EQ(*asked, 4);
     EXPECT_EQ(serverInt("SELECT score FROM daily_scores WHERE uid = " + std::to_string(player.uid)),
               4321);
     EXPECT_EQ(serverInt("SELECT COUNT(*) FROM replay_parts"), 0);
