@@ -7,7 +7,6 @@
 
 #include "engine/tilemap/TMXMapInfo.h"
 #include "tools/assetgen/levels/Checker.h"
-#include "tools/assetgen/levels/TmxIo.h"
 
 namespace desktop {
 namespace {
@@ -26,9 +25,7 @@ std::string shortText(const std::string& text) {
     return std::regex_replace(s, ringX, "");
 }
 
-}  // namespace
-
-bool readableSegment(const std::string& file, std::string& error) {
+bool readSegment(const std::string& file, levels::Segment& out, std::string& error) {
     std::ifstream in(file, std::ios::binary);
     if (!in) {
         error = file + ": cannot be read";
@@ -40,21 +37,59 @@ bool readableSegment(const std::string& file, std::string& error) {
         error = file + ": not a map the game can load (the reason is logged above)";
         return false;
     }
+    // What the run reads: the first object group of each name, objects as the map loader gives
+    // them (groups, templates and offsets applied; x, y the bottom-left corner, y up).
+    auto group = [&info](const char* name) -> const eng::TMXObjectGroup* {
+        for (const eng::TMXObjectGroup& g : info.objectGroups)
+            if (g.getGroupName() == name) return &g;
+        return nullptr;
+    };
+    const eng::TMXObjectGroup* cells = group("cell");
+    if (!cells) {
+        error = file + ": no object group \"cell\" (the run's ground)";
+        return false;
+    }
+    out = levels::Segment{};
+    out.path = file;
+    out.width = info.mapSizeInPixels().width;
+    out.height = info.mapSizeInPixels().height;
+    auto boxes = [&](const char* name, std::vector<levels::BoxObject>& to) {
+        if (const eng::TMXObjectGroup* g = group(name))
+            for (const eng::TMXObject& o : g->getObjects())
+                to.push_back({o.name, {o.x, o.y, o.width, o.height}});
+    };
+    auto points = [&](const char* name, std::vector<levels::PointObject>& to) {
+        if (const eng::TMXObjectGroup* g = group(name))
+            for (const eng::TMXObject& o : g->getObjects()) to.push_back({o.name, o.x, o.y});
+    };
+    boxes("cell", out.cells);
+    boxes("xs", out.hints);
+    points("dj", out.pickups);
+    points("prop", out.enemies);
+    points("lizi", out.sparks);
+    for (const eng::TMXLayerInfo& l : info.layers) {
+        if (l.kind != eng::TMXLayerInfo::Kind::Tiles) continue;
+        out.portal = out.portal || l.name == "cs";
+        out.bridgeLayer = out.bridgeLayer || l.name == "qiao";
+    }
+    return true;
+}
+
+}  // namespace
+
+bool readableSegment(const std::string& file, std::string& error) {
     levels::Segment segment;
-    segment.path = file;
-    return levels::readTmx(file, segment, error);
+    return readSegment(file, segment, error);
 }
 
 int checkMaps(const std::vector<std::string>& files, int chapter, std::FILE* out, std::FILE* err) {
     std::vector<levels::Segment> segments(files.size());
     for (size_t i = 0; i < files.size(); ++i) {
         std::string error;
-        if (!readableSegment(files[i], error)) {
+        if (!readSegment(files[i], segments[i], error)) {
             std::fprintf(err, "lumba: %s\n", error.c_str());
             return kMapUnreadable;
         }
-        segments[i].path = files[i];
-        levels::readTmx(files[i], segments[i], error);
     }
     levels::Ring ring;
     ring.name = kRingName;

@@ -22,8 +22,10 @@ enum MapCheckResult { kStageFine = 0, kStageBroken = 1, kMapUnreadable = 2 };
 /// printed as notes and do not fail the stage.
 int checkMaps(const std::vector<std::string>& files, int chapter, std::FILE* out, std::FILE* err);
 
-/// Whether `file` is a segment both the game's map loader and the level
-/// rules can read; false with `error` naming the file and the problem.
+/// Whether `file` is a segment the run can play: the game's map loader reads
+/// it and it has the run's ground (object group "cell"); false with `error`
+/// naming the file and the problem. The checker reads the objects the same
+/// way the run does (groups, templates and offsets applied).
 bool readableSegment(const std::string& file, std::string& error);
 
 }  // namespace desktop

@@ -7,10 +7,10 @@ packages=(
   build-essential cmake ninja-build pkg-config clang clang-format libclang-rt-14-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev libsdl2-ttf-dev
-  libtinyxml2-dev nlohmann-json3-dev libcli11-dev libcurl4-openssl-dev zlib1g-dev
+  libtinyxml2-dev libzstd-dev nlohmann-json3-dev libcli11-dev libcurl4-openssl-dev zlib1g-dev
   fonts-wqy-microhei libcairo2-dev libvorbis-dev libogg-dev libjpeg-dev
   libboost1.81-dev libsqlite3-dev libpqxx-dev libpq-dev libsodium-dev
-  postgresql xvfb xauth wrk
+  postgresql xvfb xauth wrk tiled
 )
 
 missing=()

@@ -1,6 +1,8 @@
 // Parse + build times of the content formats the run loads while playing:
 //  - a map segment of 3000 x 720 px (16 px tiles: 188 x 45 tiles, three tile
 //    layers, 300 objects) in csv and in base64+zlib;
+//  - drawing that segment once per frame as it scrolls (every tile layer, the
+//    columns on screen transformed and submitted to a renderer that only counts);
 //  - a large armature file (60 bones, 20 animations of 120 ticks, a keyframe
 //    every 5 ticks on every bone: ~29 000 keyframes).
 #include <SDL.h>
@@ -18,6 +20,7 @@
 #include "engine/armature/ArmatureLoader.h"
 #include "engine/base/Log.h"
 #include "engine/base/Ref.h"
+#include "engine/render/Renderer.h"
 #include "engine/resources/FileUtils.h"
 #include "engine/tilemap/TMXMapInfo.h"
 #include "engine/tilemap/TMXTiledMap.h"
@@ -154,6 +157,37 @@ void BM_TmxParseAndBuild(benchmark::State& state) {
     state.SetLabel(state.range(0) ? "base64+zlib" : "csv");
 }
 BENCHMARK(BM_TmxParseAndBuild)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+class CountingRenderer final : public eng::Renderer {
+public:
+    void drawTriangles(const eng::Texture2D*, const eng::Vertex* v, int n, const uint16_t*, int,
+                       eng::BlendMode) override {
+        vertices += n;
+        if (n > 0) benchmark::DoNotOptimize(v[n - 1].x);
+    }
+    void pushClip(const eng::Rect&) override {}
+    void popClip() override {}
+    void flush() override {}
+    long vertices = 0;
+};
+
+void BM_TmxDrawScrolling(benchmark::State& state) {
+    env();
+    eng::RefPtr<eng::TMXTiledMap> map(
+        eng::TMXTiledMap::createWithXML(segmentXml(false), "seg.tmx"));
+    CountingRenderer r;
+    float x = 0.f;
+    for (auto _ : state) {
+        x -= 7.f;  // a frame's scroll at a fast run speed
+        if (x < -3000.f) x = 0.f;
+        map->setPosition(x, 0.f);
+        map->visit(r, eng::AffineTransform::identity(), 255, eng::Color3B::WHITE);
+    }
+    state.counters["vertices/frame"] =
+        static_cast<double>(r.vertices) / static_cast<double>(state.iterations());
+    eng::AutoreleasePool::instance().drain();
+}
+BENCHMARK(BM_TmxDrawScrolling)->Unit(benchmark::kMicrosecond);
 
 void BM_ArmatureParse(benchmark::State& state) {
     env();

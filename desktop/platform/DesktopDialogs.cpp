@@ -8,8 +8,9 @@ namespace desktop {
 DesktopDialogs DesktopDialogs::engine() {
     DesktopDialogs d;
     d.messageBox = [](const std::string& title, const std::string& text) {
-        if (!eng::showMessageBox(title, text))
-            eng::logInfo("message box [%s] %s", title.c_str(), text.c_str());
+        // Logged shown or not (a headless run's log says what the player was told).
+        eng::logInfo("message box [%s] %s", title.c_str(), text.c_str());
+        eng::showMessageBox(title, text);
     };
     d.confirm = [](const std::string& title, const std::string& text, const std::string& okText,
                    const std::string& cancelText, Choice choice) {

@@ -40,7 +40,19 @@ bool TMXTiledMap::initWithInfo(TMXMapInfo info) {
     setContentSize(info_.mapSizeInPixels());
     int z = 0;
     for (const TMXLayerInfo& l : info_.layers) {
-        TMXLayer* layer = TMXLayer::create(l, info_.tilesets, info_.tileSize);
+        Node* layer = nullptr;
+        if (l.kind == TMXLayerInfo::Kind::Image) {
+            layer = TMXImageLayer::create(l, info_);
+        } else if (l.kind == TMXLayerInfo::Kind::Objects) {
+            // Only groups that show tiles get a (hidden) node.
+            if (l.objectGroup >= info_.objectGroups.size() ||
+                !info_.objectGroups[l.objectGroup].hasTileObjects())
+                continue;
+            layer = TMXObjectLayer::create(l, info_);
+            if (layer) layer->setVisible(false);
+        } else {
+            layer = TMXLayer::create(l, info_);
+        }
         if (!layer) return false;
         addChild(layer, z++);
     }
@@ -55,6 +67,26 @@ TMXLayer* TMXTiledMap::getLayer(const std::string& name) const {
         if (layer && layer->getLayerName() == name) return layer;
     }
     return nullptr;
+}
+
+TMXImageLayer* TMXTiledMap::getImageLayer(const std::string& name) const {
+    for (Node* child : getChildren()) {
+        auto* layer = dynamic_cast<TMXImageLayer*>(child);
+        if (layer && layer->getLayerName() == name) return layer;
+    }
+    return nullptr;
+}
+
+void TMXTiledMap::setDrawsTileObjects(bool draw) {
+    drawsTileObjects_ = draw;
+    for (Node* child : getChildren())
+        if (auto* layer = dynamic_cast<TMXObjectLayer*>(child))
+            layer->setVisible(draw && layer->isGroupVisible());
+}
+
+void TMXTiledMap::advanceAnimations(float seconds) {
+    for (Node* child : getChildren())
+        if (auto* layer = dynamic_cast<TMXLayer*>(child)) layer->advanceAnimation(seconds);
 }
 
 bool TMXTiledMap::removeLayer(const std::string& name) {

@@ -1,6 +1,9 @@
 #pragma once
-// TMXTiledMap: a node holding a TMX map's tile layers (as TMXLayer children,
-// in file order, z = index) and its object groups.
+// TMXTiledMap: a node holding a TMX map's tile layers (TMXLayer children) and
+// image layers (TMXImageLayer children), in drawing order (z = index; layers
+// of <group>s flattened in place), and its object groups (data; an object
+// group with tile objects also gets a TMXObjectLayer child, hidden unless
+// setDrawsTileObjects(true)).
 //
 // Content size = map size in pixels; anchor (0,0). Object coordinates are
 // in the map's own space: bottom-left corner, y up (see TMXMapInfo.h).
@@ -12,8 +15,10 @@
 #include <vector>
 
 #include "engine/scene/Node.h"
+#include "engine/tilemap/TMXImageLayer.h"
 #include "engine/tilemap/TMXLayer.h"
 #include "engine/tilemap/TMXMapInfo.h"
+#include "engine/tilemap/TMXObjectLayer.h"
 
 namespace eng {
 
@@ -34,7 +39,18 @@ public:
 
     /// The tile layer child with that name, or null (also after it was removed).
     TMXLayer* getLayer(const std::string& name) const;
-    /// Removes the named layer; false when there is none.
+    /// The image layer child with that name, or null.
+    TMXImageLayer* getImageLayer(const std::string& name) const;
+    /// Shows or hides the tile objects of the object groups (TMXObjectLayer
+    /// children, hidden by default: the game draws its own objects).
+    void setDrawsTileObjects(bool draw);
+    bool drawsTileObjects() const { return drawsTileObjects_; }
+    /// Moves every tile layer's animations on by `seconds` (they also advance
+    /// by themselves every frame while the map is on stage).
+    void advanceAnimations(float seconds);
+    /// Map-wide values as read ("backgroundcolor", render order, infinite-map origin).
+    const TMXMapInfo& getMapInfo() const { return info_; }
+    /// Removes the named tile layer; false when there is none.
     bool removeLayer(const std::string& name);
     /// The object group with that name, or null.
     const TMXObjectGroup* getObjectGroup(const std::string& name) const;
@@ -47,6 +63,7 @@ public:
 
 private:
     TMXMapInfo info_;
+    bool drawsTileObjects_ = false;
 };
 
 }  // namespace eng

@@ -1,6 +1,7 @@
 #include "engine/tilemap/TileDataDecoder.h"
 
 #include <zlib.h>
+#include <zstd.h>
 
 #include <cctype>
 
@@ -71,6 +72,31 @@ bool inflateBytes(const std::vector<uint8_t>& in, size_t maxBytes, std::vector<u
     return rc == Z_STREAM_END;
 }
 
+bool decompressZstd(const std::vector<uint8_t>& in, size_t maxBytes, std::vector<uint8_t>& out) {
+    out.clear();
+    ZSTD_DStream* z = ZSTD_createDStream();
+    if (!z) return false;
+    ZSTD_initDStream(z);
+    ZSTD_inBuffer input{in.data(), in.size(), 0};
+    uint8_t buf[16384];
+    bool ok = !in.empty();
+    while (ok) {
+        ZSTD_outBuffer output{buf, sizeof buf, 0};
+        const size_t rc = ZSTD_decompressStream(z, &output, &input);
+        if (ZSTD_isError(rc) || out.size() + output.pos > maxBytes) {
+            ok = false;
+            break;
+        }
+        out.insert(out.end(), buf, buf + output.pos);
+        const bool inputDone = input.pos == input.size;
+        if (rc == 0 && inputDone) break;  // last frame complete
+        // Everything read and flushed, yet the frame is not complete: truncated.
+        if (inputDone && output.pos < output.size) ok = false;
+    }
+    ZSTD_freeDStream(z);
+    return ok;
+}
+
 bool decodeTileData(const std::string& text, const std::string& encoding,
                     const std::string& compression, size_t expected, std::vector<uint32_t>& gids,
                     std::string& error) {
@@ -129,6 +155,13 @@ bool decodeTileData(const std::string& text, const std::string& encoding,
                 return false;
             }
             bytes.swap(raw);
+        } else if (compression == "zstd") {
+            std::vector<uint8_t> raw;
+            if (!decompressZstd(bytes, expected * 4, raw)) {
+                error = "corrupt or oversized zstd data";
+                return false;
+            }
+            bytes.swap(raw);
         } else if (!compression.empty()) {
             error = "unsupported compression \"" + compression + "\"";
             return false;
@@ -155,8 +188,6 @@ bool decodeTileData(const std::string& text, const std::string& encoding,
                 std::to_string(expected);
         return false;
     }
-    // Flip flags live in the top bits; tiles are drawn unflipped.
-    for (uint32_t& g : gids) g &= 0x0fffffffu;
     return true;
 }
 

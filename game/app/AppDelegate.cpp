@@ -6,6 +6,7 @@
 #include "engine/services/UserDefault.h"
 #include "engine/ui/FocusNavigator.h"
 #include "game/app/GameReport.h"
+#include "game/app/ReportNotices.h"
 #include "game/audio/Music.h"
 #include "game/core/GameGlobal.h"
 #include "game/core/RunBindings.h"
@@ -57,6 +58,7 @@ bool AppDelegate::applicationDidFinishLaunching() {
     RunKeys::install();
     director->getFocusNavigator()->install();
     GameReport::install();
+    ReportNotices::install();
     if (afterLaunch) afterLaunch();
     return true;
 }

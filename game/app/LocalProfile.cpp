@@ -4,6 +4,7 @@
 #include "game/core/GameGlobal.h"
 #include "game/data/StorageKeys.h"
 #include "game/data/User.h"
+#include "game/net/ReportQueue.h"
 
 namespace LocalProfile {
 namespace {
@@ -17,6 +18,8 @@ void fill() {
     User* u = g->user;
     if (!u) return;
     u->init();
+    // No account: nothing of such a run is kept for a server.
+    ReportQueue::current().setEnabled(false);
     u->setUid(1);
     u->setNick("local");
     u->setMoney(100);

@@ -26,8 +26,10 @@
 #include "game/entry/LoginAssets.h"
 #include "game/entry/RegisterLayer.h"
 #include "game/net/HttpNet.h"
+#include "game/net/LastProfile.h"
 #include "game/net/NetNames.h"
 #include "game/net/NetRequests.h"
+#include "game/net/ReportQueue.h"
 #include "game/platform/Platform.h"
 #include "game/platform/PlatformDialogs.h"
 #include "game/platform/RequestMessages.h"
@@ -134,6 +136,10 @@ void LoginLayer::onEnter() {
         this, [this](eng::Ref*) { onLoginSuccess(); }, NetNotify::kLoginSuccess);
     nc->addObserver(
         this, [this](eng::Ref*) { onLoginError(); }, NetNotify::kLoginError);
+    // Damaged report files are moved aside now, and the player told.
+    ReportQueue::current().kept();
+    for (const std::string& notice : ReportQueue::current().takeNotices())
+        StartNotices::add(notice);
     for (const std::string& notice : StartNotices::take()) {
         scheduleOnce(
             [notice](float) { PlatformDialogs::messageBox(notice, PlatformDialogs::kTitleNotice); },
@@ -267,6 +273,11 @@ void LoginLayer::onLoginError() {
     // The answer to this screen's own request (AutoRegister or Login).
     GameGlobal* g = GameGlobal::getInstance();
     const HttpNet::Outcome o = g->net->outcome(sentTag);
+    if (o.code == HttpNet::kLost && sentTag == Endpoint::kLogin && LastProfile::startOffline()) {
+        // Unreachable: the last known profile plays ("loginsuccess" leads on).
+        g->serverCode = 0;
+        return;
+    }
     if (o.code == HttpNet::kLost) {
         g->serverCode = 0;
         PlatformDialogs::messageBox(LoginAssets::kNetworkUnstable, PlatformDialogs::kTitleNotice);

@@ -10,6 +10,7 @@
 #include "game/data/UserUtils.h"
 #include "game/entry/LoginAssets.h"
 #include "game/net/HttpNet.h"
+#include "game/net/LastProfile.h"
 #include "game/net/NetNames.h"
 #include "game/net/NetRequests.h"
 
@@ -67,6 +68,12 @@ void RunLoginLayer::send(float /*dt*/) {
 void RunLoginLayer::finish(bool loggedIn) {
     if (finished) return;
     finished = true;
+    GameGlobal* g = GameGlobal::getInstance();
+    // Unreachable (not refused): the last known profile plays, and the run's
+    // report waits on disk for the server.
+    if (!loggedIn && g->net && g->net->outcome(Endpoint::kLogin).code == HttpNet::kLost &&
+        LastProfile::startOffline())
+        loggedIn = true;
     if (!loggedIn)
         eng::logWarning(
             "lumba: the game server did not log the player in; this run is played "

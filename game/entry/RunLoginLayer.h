@@ -3,9 +3,11 @@
 // (`lumba --mode ...`): it logs in with the account saved on the device (or
 // registers one first when none is saved), exactly as the login screen's
 // start button does, then hands over to the run, so the run's results count
-// like any other. When the server refuses or cannot be reached, the run is
-// played on a local profile (LocalProfile) and a warning says that nothing it
-// earns is kept.
+// like any other. When the server cannot be reached and the device keeps the
+// account's last known profile (LastProfile.h), the run is played offline on
+// it and its report is sent when the server is back. Otherwise (a refusal, no
+// profile kept) the run is played on a local profile (LocalProfile) and a
+// warning says that nothing it earns is kept.
 
 #include <functional>
 

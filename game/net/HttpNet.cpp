@@ -3,6 +3,8 @@
 #include <climits>
 #include <cstdint>
 
+#include "engine/app/Director.h"
+#include "engine/app/Scheduler.h"
 #include "engine/base/Log.h"
 #include "engine/services/HttpClient.h"
 #include "engine/services/NotificationCenter.h"
@@ -13,10 +15,12 @@
 #include "game/data/User.h"
 #include "game/data/UserUtils.h"
 #include "game/net/DailyChallenge.h"
+#include "game/net/LastProfile.h"
 #include "game/net/NetNames.h"
 #include "game/net/NetReplies.h"
 #include "game/net/NetRequests.h"
 #include "game/net/ReplayUpload.h"
+#include "game/net/ReportQueue.h"
 #include "game/net/RunTicket.h"
 #include "game/net/SecretMask.h"
 
@@ -47,11 +51,24 @@ namespace {
 
 // Requests whose repeat after a loss cannot pay twice (see HttpNet.h).
 bool safeToRepeat(const std::string& tag) {
-    for (const char* t :
-         {Endpoint::kHeartBeat, Endpoint::kCountdown, Endpoint::kRank, Endpoint::kBuyCoin,
-          Endpoint::kGiftPacks, Endpoint::kGameOver, Endpoint::kCheckpointOver, Endpoint::kRevive})
+    for (const char* t : {Endpoint::kHeartBeat, Endpoint::kCountdown, Endpoint::kRank,
+                          Endpoint::kBuyCoin, Endpoint::kGiftPacks, Endpoint::kGameOver,
+                          Endpoint::kCheckpointOver, Endpoint::kRevive, Endpoint::kStartRun})
         if (tag == t) return true;
     return false;
+}
+
+// Requests that still go out while offline: the ways in, the heartbeat that
+// finds the server again, and the run reports (kept until answered).
+bool sentWhileOffline(const std::string& tag) {
+    for (const char* t : {Endpoint::kLogin, Endpoint::kAutoRegister, Endpoint::kRegister,
+                          Endpoint::kHeartBeat, Endpoint::kGameOver, Endpoint::kCheckpointOver})
+        if (tag == t) return true;
+    return false;
+}
+
+bool isRunReport(const std::string& tag) {
+    return tag == Endpoint::kGameOver || tag == Endpoint::kCheckpointOver;
 }
 
 bool carriesSession(const std::string& tag) {
@@ -65,6 +82,17 @@ void HttpNet::request(const std::string& path, const std::string& tag) {
 }
 
 void HttpNet::send(const Sent& sent) {
+    if (offline.load() && !sentWhileOffline(sent.tag)) {
+        // Known to be unreachable: lost at once (on the main thread, as replies are).
+        eng::logInfo("HttpNet: offline; %s not sent", sent.tag.c_str());
+        Sent failed = sent;
+        failed.attempt = 1;
+        std::shared_ptr<HttpNet*> target = alive;
+        eng::Director::getInstance()->getScheduler()->performFunctionInMainThread([target, failed] {
+            if (HttpNet* net = *target) net->handle(failed, 0, "");
+        });
+        return;
+    }
     const std::string url = getURL(sent.path);
     eng::logDebug("%s", redact(url).c_str());
     if (transport) {
@@ -114,6 +142,19 @@ void HttpNet::finish(const std::string& tag, int code, const std::string& messag
     ++finishedCount[tag];
 }
 
+void HttpNet::setOffline(bool on) {
+    if (offline.exchange(on) == on) return;
+    eng::logWarning(on ? "HttpNet: the server cannot be reached; playing offline"
+                       : "HttpNet: the server answers again");
+    post(NetNotify::kConnectionChanged);
+}
+
+void HttpNet::settle(const Sent& sent, int code, const std::string& message) {
+    finish(sent.tag, code, message);
+    if (isRunReport(sent.tag) && !sent.path.empty())
+        ReportQueue::current().answered(sent.path, code, message);
+}
+
 void HttpNet::handle(const Sent& sent, long status, const std::string& body) {
     const std::string& tag = sent.tag;
     eng::Json::Value root;
@@ -138,8 +179,10 @@ void HttpNet::handle(const Sent& sent, long status, const std::string& body) {
                 "HttpNet::response(): %s reply is not a JSON object with an integer ret",
                 tag.c_str());
     }
+    if (ours) setOffline(false);
     if (!ours) {
         if (sent.relogin) {
+            setOffline(true);
             onRenewFailed();
             return;
         }
@@ -150,7 +193,8 @@ void HttpNet::handle(const Sent& sent, long status, const std::string& body) {
             send(again);
             return;
         }
-        finish(tag, kLost, "");
+        setOffline(true);
+        settle(sent, kLost, "");
         onTransportFailure(tag);
         return;
     }
@@ -182,7 +226,7 @@ void HttpNet::handle(const Sent& sent, long status, const std::string& body) {
         renewSession(std::move(again));
         return;
     }
-    finish(tag, ret, ret == 0 ? "" : desc);
+    settle(sent, ret, ret == 0 ? "" : desc);
     if (ret != 0) {
         eng::logInfo("HttpNet::response(). error ret=%d", ret);
         onError(tag, ret, desc);
@@ -234,7 +278,7 @@ void HttpNet::onRenewFailed() {
     std::vector<Sent> failed;
     failed.swap(held);
     for (const Sent& s : failed) {
-        finish(s.tag, kSessionExpired, s.expiredText);
+        settle(s, kSessionExpired, s.expiredText);
         onError(s.tag, kSessionExpired, s.expiredText);
     }
 }
@@ -256,7 +300,7 @@ void HttpNet::onTransportFailure(const std::string& tag) {
         g->serverCode = 200;
         post(NetNotify::kReloadPet);
     } else if (tag == Endpoint::kStartRun) {
-        RunTicket::current().failed();
+        RunTicket::current().lost();
         post(NetNotify::kRunStart);
     } else if (tag == Endpoint::kRevive) {
         post(NetNotify::kRevive);
@@ -320,6 +364,12 @@ void HttpNet::onSuccess(const std::string& tag, const eng::Json::Value& data) {
         return;
     }
     NetReplies::apply(tag, data);
+    // Every answer may change the profile: the kept copy follows (written
+    // only when it changed).
+    LastProfile::save(tag == Endpoint::kLogin ? &data : nullptr);
+    // A server account is logged in: its reports are kept until credited.
+    if (tag == Endpoint::kLogin) ReportQueue::current().setEnabled(true);
+    if (tag == Endpoint::kLogin || tag == Endpoint::kHeartBeat) ReportQueue::current().sendAll();
 }
 
 void HttpNet::saveRegisterInfo(const eng::Json::Value& data) {

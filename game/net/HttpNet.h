@@ -25,14 +25,29 @@
 // when repeating them cannot pay twice: the reads (HeartBeat, Countdown,
 // Rank), the deliveries of confirmed payments (BuyCoin, GiftPacks: each
 // payment is delivered once, a repeat finds the next one or none), the run
-// reports (one credit per run id, a repeat gets the first answer) and Revive
-// (numbered per run). Purchases and claims are not repeated: their screens
+// reports (one credit per run id, a repeat gets the first answer), Revive
+// (numbered per run) and StartRun (it carries the id of the run's report, so
+// a repeat is answered with the same run). Purchases and claims are not repeated: their screens
 // report the failure instead.
+//
+// Offline. A request lost for good (no reply even when sent once more) puts
+// the client offline; any reply of ours puts it back online (each change
+// posts "connectionchanged"). While offline, every request that needs the
+// server to act for the player (purchases, upgrades, claims, ranking, the
+// run's id, ...) fails at once as lost, without waiting for a connection
+// that is not there: the screens say "网络不稳定" straight away. Logins,
+// registrations, HeartBeat (which finds the server again) and the run
+// reports (kept in the ReportQueue) still go out.
+//
+// Run reports. The answer to a report of the ReportQueue goes back to it;
+// after every successful Login and HeartBeat the queue sends what it keeps,
+// and the last known profile is saved (LastProfile.h).
 //
 // Outcomes. Each endpoint's last outcome (`outcome`) is kept apart, so a
 // screen decides from the answer to its own request; `GameGlobal::serverCode`
 // is still written where the screens of old read it.
 
+#include <atomic>
 #include <functional>
 #include <map>
 #include <memory>
@@ -96,6 +111,11 @@ public:
     /// How many requests with this tag have been answered or given up.
     int finished(const std::string& tag) const;
 
+    /// The last request was lost for good and no reply came since.
+    bool isOffline() const { return offline.load(); }
+    /// Sets the state (tests; the login screen when it starts offline).
+    void setOffline(bool on);
+
     /// Back from the background: a heartbeat now (renewing an expired
     /// session, resynchronising balances and countdowns). Main thread.
     void resumeSession();
@@ -120,6 +140,9 @@ private:
     void send(const Sent& sent);
     void handle(const Sent& sent, long status, const std::string& body);
     void finish(const std::string& tag, int code, const std::string& message);
+    /// `finish` plus what follows it for everyone: the report queue hears its
+    /// report's answer, a loss puts the client offline.
+    void settle(const Sent& sent, int code, const std::string& message);
     /// Holds `sent` and logs in again (once for all held requests).
     void renewSession(Sent sent);
     void onRenewed(const eng::Json::Value& data);
@@ -136,6 +159,7 @@ private:
     std::map<std::string, int> finishedCount;
     std::vector<Sent> held;  ///< waiting for the new session
     bool renewing = false;
+    std::atomic<bool> offline{false};
     /// Cleared by the destructor, so a reply that arrives after this client
     /// is gone is dropped instead of reaching a dead object.
     std::shared_ptr<HttpNet*> alive;

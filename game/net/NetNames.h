@@ -58,4 +58,8 @@ inline constexpr const char* kRunStart = "runstart";
 inline constexpr const char* kRevive = "revive";
 /// A run report (GameOver or CheckpointOver) answered or refused.
 inline constexpr const char* kRunReported = "runreported";
+/// The server was found unreachable, or answers again (HttpNet::isOffline says which).
+inline constexpr const char* kConnectionChanged = "connectionchanged";
+/// The report queue has something to tell the player (ReportQueue::takeNotices).
+inline constexpr const char* kReportNotice = "reportnotice";
 }  // namespace NetNotify

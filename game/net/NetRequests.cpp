@@ -116,15 +116,19 @@ std::string buyCoinUnpaid(int uid, const std::string& skey) {
     return buyCoin(uid, skey, 0) + "&pay=unpay";
 }
 
-std::string startRun(int uid, const std::string& skey, int chapter, int stage) {
+std::string startRun(int uid, const std::string& skey, int chapter, int stage,
+                     const std::string& reportId) {
     std::string path = withSession(Endpoint::kStartRun, uid, skey);
     if (chapter >= 0)
         path += "&bigCheck=" + chapterName(chapter) + "&smallCheck=" + std::to_string(stage);
+    if (!reportId.empty()) path += "&report_id=" + encode(reportId);
     return path;
 }
 
-std::string startDailyRun(int uid, const std::string& skey) {
-    return withSession(Endpoint::kStartRun, uid, skey) + "&daily=1";
+std::string startDailyRun(int uid, const std::string& skey, const std::string& reportId) {
+    std::string path = withSession(Endpoint::kStartRun, uid, skey) + "&daily=1";
+    if (!reportId.empty()) path += "&report_id=" + encode(reportId);
+    return path;
 }
 
 std::string dailyChallenge(int uid, const std::string& skey) {
@@ -224,24 +228,49 @@ int checkLevel(bool won, int stars) {
     return 3;
 }
 
-std::string gameOver(int uid, const std::string& skey, const RunReport& r) {
-    return withSession(Endpoint::kGameOver, uid, skey) + "&run_id=" + std::to_string(r.runId) +
-           (r.assists ? "&assists=1" : "") + "&param={\"user_goods\":[" + goodsJson(r.goods) +
+std::string gameOverParam(const RunReport& r) {
+    return "{\"user_goods\":[" + goodsJson(r.goods) +
            "],\"fraction\":" + std::to_string(r.fraction) +
            ",\"distance\":" + std::to_string(r.distance) + ",\"money\":" + std::to_string(r.money) +
            ",\"meat\":" + std::to_string(r.meat) +
            ",\"resurrection\":" + std::to_string(r.resurrection) + ",\"user_task\":[" +
-           tasksJson(r.tasks) + "]}";
+           tasksJson(r.tasks) + "]" + (r.assists ? ",\"assists\":1" : "") + "}";
 }
 
-std::string checkpointOver(int uid, const std::string& skey, const RunReport& r) {
-    return withSession(Endpoint::kCheckpointOver, uid, skey) +
-           "&run_id=" + std::to_string(r.runId) + "&param={\"user_goods\":[" + goodsJson(r.goods) +
-           "],\"money\":" + std::to_string(r.money) + ",\"meat\":" + std::to_string(r.meat) +
+std::string checkpointOverParam(const RunReport& r) {
+    return "{\"user_goods\":[" + goodsJson(r.goods) + "],\"money\":" + std::to_string(r.money) +
+           ",\"meat\":" + std::to_string(r.meat) +
            ",\"resurrection\":" + std::to_string(r.resurrection) + ",\"user_task\":[" +
            tasksJson(r.tasks) + "],\"bigCheck\":\"" + chapterName(r.chapter) +
            "\",\"smallCheck\":" + std::to_string(r.stage) +
            ",\"Checklevel\":" + std::to_string(checkLevel(r.won, r.stars)) + "}";
+}
+
+std::string gameOver(int uid, const std::string& skey, const RunReport& r) {
+    return withSession(Endpoint::kGameOver, uid, skey) + "&run_id=" + std::to_string(r.runId) +
+           "&param=" + gameOverParam(r);
+}
+
+std::string checkpointOver(int uid, const std::string& skey, const RunReport& r) {
+    return withSession(Endpoint::kCheckpointOver, uid, skey) +
+           "&run_id=" + std::to_string(r.runId) + "&param=" + checkpointOverParam(r);
+}
+
+std::string queuedReport(const std::string& endpoint, int uid, const std::string& skey, int runId,
+                         const std::string& reportId, const std::string& param) {
+    std::string path = withSession(endpoint.c_str(), uid, skey);
+    if (runId > 0) path += "&run_id=" + std::to_string(runId);
+    return path + "&report_id=" + encode(reportId) + "&param=" + param;
+}
+
+std::string reportIdOf(const std::string& path) {
+    // The param comes last and is raw JSON: only the part before it is searched.
+    const std::string head = path.substr(0, path.find("&param="));
+    const std::string key = "&report_id=";
+    const size_t at = head.find(key);
+    if (at == std::string::npos) return "";
+    const size_t from = at + key.size();
+    return head.substr(from, head.find('&', from) - from);
 }
 
 }  // namespace NetRequests

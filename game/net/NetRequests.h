@@ -48,10 +48,13 @@ std::string unlockCheckpoint(int uid, const std::string& skey, int chapter);
 std::string countdown(int uid, const std::string& skey);
 std::string heartBeat(int uid, const std::string& skey, int role, int pet, int meat);
 
-/// A run id for the next run: endless for a negative chapter, else the stage.
-std::string startRun(int uid, const std::string& skey, int chapter, int stage);
+/// A run id for the next run: endless for a negative chapter, else the stage;
+/// `reportId` (when given) is the id the run's report will carry, which makes
+/// a repeated StartRun answer with the same run.
+std::string startRun(int uid, const std::string& skey, int chapter, int stage,
+                     const std::string& reportId = "");
 /// StartRun of the day's challenge (an endless run).
-std::string startDailyRun(int uid, const std::string& skey);
+std::string startDailyRun(int uid, const std::string& skey, const std::string& reportId = "");
 std::string dailyChallenge(int uid, const std::string& skey);
 std::string dailyChallengeRank(int uid, const std::string& skey);
 /// The replay of run `runId` of the day's board.
@@ -88,5 +91,15 @@ int checkLevel(bool won, int stars);
 /// "GameOver?uid=..&skey=..&run_id=..[&assists=1]&param={...}".
 std::string gameOver(int uid, const std::string& skey, const RunReport& report);
 std::string checkpointOver(int uid, const std::string& skey, const RunReport& report);
+/// The `param` JSON of the two reports.
+std::string gameOverParam(const RunReport& report);
+std::string checkpointOverParam(const RunReport& report);
+/// A queued report (ReportQueue.h): `endpoint` GameOver or CheckpointOver,
+/// "&run_id=" only when the run had one (> 0), then "&report_id=" and the
+/// param as it was saved.
+std::string queuedReport(const std::string& endpoint, int uid, const std::string& skey, int runId,
+                         const std::string& reportId, const std::string& param);
+/// The report_id value of a request path, "" when it has none.
+std::string reportIdOf(const std::string& path);
 
 }  // namespace NetRequests

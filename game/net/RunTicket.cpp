@@ -7,6 +7,7 @@
 #include "game/net/HttpNet.h"
 #include "game/net/NetNames.h"
 #include "game/net/NetRequests.h"
+#include "game/net/ReportQueue.h"
 #include "game/net/RequestWorker.h"
 
 RunTicket& RunTicket::current() {
@@ -15,8 +16,8 @@ RunTicket& RunTicket::current() {
 }
 
 void RunTicket::request(int chapter, int stage) {
-    send([chapter, stage](int uid, const std::string& skey) {
-        return NetRequests::startRun(uid, skey, chapter, stage);
+    send([chapter, stage](int uid, const std::string& skey, const std::string& reportId) {
+        return NetRequests::startRun(uid, skey, chapter, stage, reportId);
     });
 }
 
@@ -24,13 +25,15 @@ void RunTicket::requestDaily() {
     send(NetRequests::startDailyRun);
 }
 
-void RunTicket::send(const std::function<std::string(int, const std::string&)>& makePath) {
+void RunTicket::send(
+    const std::function<std::string(int, const std::string&, const std::string&)>& makePath) {
     reset();
+    reportId = ReportQueue::newId();
     GameGlobal* g = GameGlobal::getInstance();
     if (!g->net || !g->user || g->user->getUid() <= 0 || g->user->getSkey().empty()) return;
     if (RunState::instance.practice()) return;  // a stage of the player's own files
     state = State::Pending;
-    const std::string path = makePath(g->user->getUid(), g->user->getSkey());
+    const std::string path = makePath(g->user->getUid(), g->user->getSkey(), reportId);
     HttpNet* net = g->net;
     RequestWorker::start([net, path] { net->request(path, Endpoint::kStartRun); });
 }
@@ -44,16 +47,19 @@ void RunTicket::begin(int chapter, int stage) {
     begun = true;
 }
 
-void RunTicket::whenIssued(std::function<void(int)> send) {
+void RunTicket::whenIssued(std::function<void(int, const std::string&)> send) {
+    // A run begun without a ticket (none was asked for) still gets a report id.
+    const std::string report = reportId.empty() ? ReportQueue::newId() : reportId;
     switch (state) {
         case State::None:
+        case State::Offline:  // StartRun was lost: the server opens the run from its report
             spend();
-            send(0);
+            send(0, report);
             return;
         case State::Issued: {
             const int id = runId;
             spend();
-            send(id);
+            send(id, report);
             return;
         }
         case State::Pending:
@@ -71,10 +77,11 @@ void RunTicket::issued(int id) {
     if (state != State::Pending) return;  // an answer for a ticket already dropped
     state = State::Issued;
     runId = id;
-    std::vector<std::function<void(int)>> ready;
+    std::vector<std::function<void(int, const std::string&)>> ready;
     ready.swap(waiting);
+    const std::string report = reportId;
     if (!ready.empty()) spend();
-    for (auto& send : ready) send(id);
+    for (auto& send : ready) send(id, report);
 }
 
 void RunTicket::failed() {
@@ -86,9 +93,21 @@ void RunTicket::failed() {
     }
 }
 
+void RunTicket::lost() {
+    if (state != State::Pending) return;
+    eng::logWarning("RunTicket: StartRun was lost; the run is played offline");
+    std::vector<std::function<void(int, const std::string&)>> ready;
+    ready.swap(waiting);
+    state = State::Offline;
+    const std::string report = reportId;
+    if (!ready.empty()) spend();
+    for (auto& send : ready) send(0, report);
+}
+
 void RunTicket::spend() {
     state = State::None;
     runId = 0;
+    reportId.clear();
     revives = 0;
     begun = false;
     waiting.clear();

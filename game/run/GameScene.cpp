@@ -38,6 +38,7 @@
 #include "game/run/RunResults.h"
 #include "game/run/RunSprites.h"
 #include "game/run/RunTags.h"
+#include "game/screens/OfflineBanner.h"
 
 GameScene::NextSceneFactory GameScene::nextSceneFactory;
 
@@ -128,6 +129,8 @@ bool GameScene::init() {
     infiniteLayer = InfiniteLayer::create();
     infiniteLayer->setPosition(0, 0);
     addChild(infiniteLayer, RunTags::kZHud);
+    // Under the progress bar, between the score and the pause button.
+    OfflineBanner::attach(this, eng::Vec2(640, 670), RunTags::kZHud + 1);
 
     bgLayer->initGK(themeFor(GkInfo::currentDGk));
 

@@ -16,7 +16,7 @@
 
 namespace {
 constexpr const char* kFollowPauseKey = "PauseLayer::followPause";
-const eng::Size kPanelSize(380, 400);
+const eng::Size kPanelSize(380, 310);
 const eng::Size kButtonSize(250, 84);
 constexpr float kButtonGap = 20.f;
 }  // namespace

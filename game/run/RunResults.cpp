@@ -17,6 +17,7 @@
 #include "game/net/HttpNet.h"
 #include "game/net/NetNames.h"
 #include "game/net/ReplayUpload.h"
+#include "game/net/ReportQueue.h"
 #include "game/net/RequestWorker.h"
 #include "game/net/RunTicket.h"
 #include "game/run/JieSuan.h"
@@ -185,37 +186,31 @@ void setReplaySource(ReplaySource source) {
 
 void sendGameOver(const NetRequests::RunReport& report) {
     if (RunState::instance.practice()) return;  // the player's own stage earns nothing
-    const Session s = session();
-    if (!s.net) {
+    if (!GameGlobal::getInstance()->net) {
         eng::logWarning("JieSuan: no server client; the run report is not sent");
         return;
     }
-    // Sent once the run's id is known (at once, normally). Formatted and
-    // logged on the main thread (the log switch lives there); the worker only
-    // hands the finished path to the client.
-    HttpNet* net = s.net;
-    // The day's scored challenge run: its replay goes first, in parts.
+    // Kept on disk and sent once the run's id is known (at once, normally;
+    // 0 for a run played offline), until the server has answered it. The
+    // day's scored challenge run uploads its replay first, in parts.
     const bool withReplay = DailyChallenge::current().runIsScored() && replaySource();
     DailyChallenge::current().runEnded();
-    RunTicket::current().whenIssued([net, report, withReplay](int runId) {
-        auto sendReport = [net, report, runId] {
-            NetRequests::RunReport r = report;
-            r.runId = runId;
+    RunTicket::current().whenIssued([report, withReplay](int runId, const std::string& reportId) {
+        auto queueReport = [report, runId, reportId] {
             const Session now = session();
-            const std::string path = NetRequests::gameOver(now.uid, now.skey, r);
-            GameGlobal::getInstance()->MyLog("JieSuan::sendReques=%s", HttpNet::redact(path));
-            RequestWorker::start([net, path] { net->request(path, Endpoint::kGameOver); });
+            ReportQueue::current().add(Endpoint::kGameOver, now.uid, runId,
+                                       NetRequests::gameOverParam(report), reportId);
         };
-        if (!withReplay) {
-            sendReport();
+        if (!withReplay || runId <= 0) {
+            queueReport();
             return;
         }
-        whenReplayReady([runId, sendReport](const std::string& replay) {
+        whenReplayReady([runId, queueReport](const std::string& replay) {
             if (replay.empty()) {
-                sendReport();
+                queueReport();
                 return;
             }
-            ReplayUpload::send(runId, replay, sendReport);
+            ReplayUpload::send(runId, replay, queueReport);
         });
     });
 }
@@ -225,18 +220,14 @@ void sendCheckpointOver(const NetRequests::RunReport& report) {
         eng::logInfo("JieSuanGk: a stage of the player's own files is not reported");
         return;
     }
-    const Session s = session();
-    if (!s.net) {
+    if (!GameGlobal::getInstance()->net) {
         eng::logWarning("JieSuanGk: no server client; the stage report is not sent");
         return;
     }
-    HttpNet* net = s.net;
-    RunTicket::current().whenIssued([net, report](int runId) {
-        NetRequests::RunReport r = report;
-        r.runId = runId;
+    RunTicket::current().whenIssued([report](int runId, const std::string& reportId) {
         const Session now = session();
-        const std::string path = NetRequests::checkpointOver(now.uid, now.skey, r);
-        RequestWorker::start([net, path] { net->request(path, Endpoint::kCheckpointOver); });
+        ReportQueue::current().add(Endpoint::kCheckpointOver, now.uid, runId,
+                                   NetRequests::checkpointOverParam(report), reportId);
     });
 }
 

@@ -11,6 +11,7 @@
 #include "game/net/NetRequests.h"
 #include "game/net/RequestWorker.h"
 #include "game/screens/ScreenAssets.h"
+#include "game/screens/ScreenDialogs.h"
 #include "game/screens/ScreenNotifications.h"
 #include "game/screens/ScreenSound.h"
 #include "game/screens/ScreenWidgets.h"
@@ -26,7 +27,8 @@ bool CurrencyShopLayer::initShop(const char* list, const char* title) {
     ScreenWidgets::loadAtlas(ScreenAssets::kPublicAtlas);
     ScreenWidgets::loadAtlas(ShopAssets::kShopAtlas);
     ScreenWidgets::loadAtlas(ShopAssets::kSignAtlas);
-    // The price buttons: a shop opened before any menu loaded them (from a run's results) has them too.
+    // The price buttons: a shop opened before any menu loaded them (from a run's results) has them
+    // too.
     ScreenWidgets::loadAtlas(ShopAssets::kButtonAtlas);
     menu = buildPanel(ShopAssets::kPanel, title, [this](eng::Ref*) { onClose(); });
 
@@ -135,6 +137,7 @@ void CurrencyShopLayer::exchange(eng::Ref* sender) {
         return;
     }
     if (record.getCurrency() != kDiamondCurrency) return;
+    if (ScreenDialogs::refusedOffline()) return;
     if (u->getCoin() < record.getPrice()) {
         closeTouch();
         eng::NotificationCenter::getInstance()->postNotification(ScreenNotifications::kOpenZs);

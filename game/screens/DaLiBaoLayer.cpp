@@ -14,6 +14,7 @@
 #include "game/data/LiBaoInfo.h"
 #include "game/screens/PopupAssets.h"
 #include "game/screens/ScreenAssets.h"
+#include "game/screens/ScreenDialogs.h"
 #include "game/screens/ScreenSound.h"
 #include "game/screens/ScreenWidgets.h"
 
@@ -103,6 +104,8 @@ void DaLiBaoLayer::dalibao_menu(eng::Ref* sender) {
             closeTouch();
             break;
         case kBuyTag:
+            // A payment is delivered by the server: none is started without it.
+            if (ScreenDialogs::refusedOffline()) break;
             GameGlobal::getInstance()->buy(
                 kPayId, kPayCount, LiBaoInfo::price > 0 ? LiBaoInfo::price * 100 : kPayAmount);
             break;

@@ -142,6 +142,7 @@ void DayShopLayer::dayShop_menu(eng::Ref* sender) {
             closeTouch();
             break;
         case kCollectTag: {
+            if (ScreenDialogs::refusedOffline()) break;
             User* u = GameGlobal::getInstance()->user;
             if (u && u->getAnnounce() == 0) u->setlibao(false);
             if (DayShopInfo::getDay_isGet() != 0) {

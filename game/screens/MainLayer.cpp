@@ -15,6 +15,7 @@
 #include "game/data/DayShopInfo.h"
 #include "game/data/GkInfo.h"
 #include "game/data/User.h"
+#include "game/screens/OfflineBanner.h"
 #include "game/screens/PendingScreens.h"
 #include "game/screens/PetPopups.h"
 #include "game/screens/RankLayer.h"
@@ -111,6 +112,8 @@ bool MainLayer::init() {
     observers.add(ScreenNotifications::kGouMaiPetLayer,
                   [this](eng::Ref* o) { gouMainPetLayer(o); });
     observers.add(ScreenNotifications::kTanLiBao, [this](eng::Ref* o) { tanlibao(o); });
+    // In the sky under the top bar.
+    OfflineBanner::attach(this, eng::Vec2(640, 585), 1000);
     return true;
 }
 

@@ -187,6 +187,7 @@ void PetSelectLayer::upgrade(int id, eng::MenuItemSprite* button) {
         ScreenDialogs::notice(PetAssets::kTopLevel);
         return;
     }
+    if (ScreenDialogs::refusedOffline()) return;
     const int grade = pet.getStars_level();
     const Price price = chargedPrice(pet.getLevel(), grade);
     if (price.diamonds) {

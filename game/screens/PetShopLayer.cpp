@@ -97,7 +97,7 @@ void PetShopLayer::petShop_tableView_Menu(eng::Ref* sender) {
 
 void PetShopLayer::buyAge(int price) {
     User* u = profile();
-    if (!u) return;
+    if (!u || ScreenDialogs::refusedOffline()) return;
     if (u->getCoin() < price) {
         if (prompt) {
             prompt->setStyle(ToastLayer::kDiamonds);

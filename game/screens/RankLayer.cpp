@@ -38,6 +38,7 @@ constexpr float kRowGap = 20.f;      ///< between the score and the place, the t
 constexpr float kScoreScale = 0.8f;  ///< the score's digits, smaller than the place's medal
 constexpr const char* kTimeCaption = "本轮剩余";
 constexpr const char* kEmptyText = "暂时还没有排名,快去跑一局吧!";
+constexpr const char* kOfflineText = "网络不稳定,联网后才能查看排行榜";
 
 constexpr float kAssistSize = 18.f;
 constexpr float kLineSize = 22.f;
@@ -205,8 +206,10 @@ bool RankLayer::init() {
     observers.add(DailyNotify::kRank, [this](eng::Ref*) { refreshDaily(); });
     observers.add(NetNotify::kRunStart, [this](eng::Ref*) { onDailyRunStart(); });
     observers.add(DailyNotify::kReplay, [this](eng::Ref*) { onReplayArrived(); });
+    observers.add(NetNotify::kConnectionChanged, [this](eng::Ref* o) { changeRank(o); });
     if (!initPopup()) return false;
     table->setTouchEnabled(false);
+    reload();
     return true;
 }
 
@@ -323,8 +326,16 @@ void RankLayer::changeRank(eng::Ref* /*sender*/) {
 }
 
 void RankLayer::reload() {
-    if (emptyLabel) emptyLabel->setVisible(tab == Tab::Ranking && rows().empty());
-    if (table) table->reloadData();
+    const GameGlobal* g = GameGlobal::getInstance();
+    const bool offline = g->net && g->net->isOffline();
+    if (emptyLabel) {
+        ScreenWidgets::setText(emptyLabel, offline ? kOfflineText : kEmptyText);
+        emptyLabel->setVisible(tab == Tab::Ranking && (offline || rows().empty()));
+    }
+    if (table) {
+        table->setVisible(tab == Tab::Ranking && !offline);
+        table->reloadData();
+    }
     if (dailyTable) dailyTable->reloadData();
 }
 

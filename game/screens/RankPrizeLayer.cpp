@@ -17,6 +17,7 @@
 #include "game/net/RequestWorker.h"
 #include "game/screens/PopupAssets.h"
 #include "game/screens/ScreenAssets.h"
+#include "game/screens/ScreenDialogs.h"
 #include "game/screens/ScreenSound.h"
 #include "game/screens/ScreenWidgets.h"
 
@@ -125,6 +126,7 @@ void RankPrizeLayer::playStamp() {
 
 void RankPrizeLayer::rankPrize_menu(eng::Ref* /*sender*/) {
     ScreenSound::press();
+    if (ScreenDialogs::refusedOffline()) return;
     RequestWorker::start(&RankPrizeLayer::sendRequest);
     setVisible(false);
 }

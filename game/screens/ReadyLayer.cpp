@@ -28,6 +28,7 @@
 #include "game/net/RequestWorker.h"
 #include "game/net/RunTicket.h"
 #include "game/platform/PlatformNames.h"
+#include "game/screens/OfflineBanner.h"
 #include "game/screens/PendingScreens.h"
 #include "game/screens/PetPopups.h"
 #include "game/screens/ReadyLoadout.h"
@@ -184,6 +185,8 @@ bool ReadyLayer::init() {
     // No purchase ever waits on this screen for currency or goods.
     observers.add(PlatformNotify::kCallbackAddMoney, [](eng::Ref*) {});
     observers.add(ScreenNotifications::kCallbackAddShop, [](eng::Ref*) {});
+    // Under the shop panel, right of the loadout slots.
+    OfflineBanner::attach(this, eng::Vec2(970, 30), 1000);
     return true;
 }
 
@@ -443,6 +446,7 @@ void ReadyLayer::menuGouMai(eng::Ref* sender) {
     if (!item || !u || inputClosed) return;
     const int index = item->getTag();
     if (index < 0 || index >= kGoodsCount) return;
+    if (ScreenDialogs::refusedOffline()) return;
     const ShopInfo entry = shopEntry(index);
     if (entry.getGood_id() == kBucketGood && entry.getCurrency() == kRealMoney) {
         G()->buy(kBucketGood, 1, kBucketPrice);
@@ -488,7 +492,9 @@ void ReadyLayer::onRunStart() {
     startingRun = false;
     HttpNet* net = G()->net;
     const HttpNet::Outcome o = net ? net->outcome(Endpoint::kStartRun) : HttpNet::Outcome{};
-    if (o.code == 0) {
+    if (o.code == 0 || o.code == HttpNet::kLost) {
+        // Lost: the server cannot be reached; the run is played offline (its
+        // meat, taken locally, is paid when its report is credited).
         ScreenExits::openRunLoading();
         return;
     }

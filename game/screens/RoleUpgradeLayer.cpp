@@ -280,6 +280,7 @@ void RoleUpgradeLayer::RoleUpgrade_menu(eng::Ref* sender) {
         return;
     }
     if (item->getTag() != kUpgradeTag) return;
+    if (ScreenDialogs::refusedOffline()) return;
     RoleInfo* role = currentRole();
     User* u = profile();
     if (!role || !u) return;

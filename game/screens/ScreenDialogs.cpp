@@ -4,6 +4,7 @@
 #include "engine/input/KeyCode.h"
 #include "game/core/GameGlobal.h"
 #include "game/data/User.h"
+#include "game/net/HttpNet.h"
 #include "game/platform/Platform.h"
 #include "game/platform/PlatformDialogs.h"
 #include "game/platform/RequestMessages.h"
@@ -21,6 +22,13 @@ void serverError() {
 
 void requestFailed(const char* tag) {
     RequestMessages::showFailure(tag);
+}
+
+bool refusedOffline() {
+    const GameGlobal* g = GameGlobal::getInstance();
+    if (!g->net || !g->net->isOffline()) return false;
+    notice(kNetworkUnstable);
+    return true;
 }
 
 void exitFlow() {

@@ -19,6 +19,11 @@ void serverError();
 void requestFailed(const char* tag);
 inline constexpr const char* kNetworkUnstable = "网络不稳定";
 
+/// While the server cannot be reached (HttpNet::isOffline): says
+/// "网络不稳定" at once and returns true, so the screen sends nothing and
+/// spends nothing; false (and silent) while online.
+bool refusedOffline();
+
 /// The back key's question.
 inline constexpr const char* kExitQuestion = "你确定要退出吗?";
 /// The back key (released) on the main menu and the ready screen: the

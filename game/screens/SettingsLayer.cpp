@@ -248,6 +248,7 @@ void SettingsLayer::settings_menu(eng::Ref* sender) {
                 closeTouch();
                 break;
             }
+            if (ScreenDialogs::refusedOffline()) break;
             const std::string name = pendingNick;
             const int icon = user->getIcon();
             RequestWorker::start([name, icon] { sendRequest(name, icon); });

@@ -5,6 +5,7 @@
 #include "engine/ui/MenuItem.h"
 #include "game/core/GameGlobal.h"
 #include "game/core/ScreenNames.h"
+#include "game/screens/ScreenDialogs.h"
 #include "game/screens/ScreenSound.h"
 #include "game/screens/ScreenWidgets.h"
 #include "game/screens/ShopAssets.h"
@@ -70,6 +71,8 @@ void ShopZSLayer::ShopZs_tableView_Menu(eng::Ref* sender) {
         eng::logWarning("ShopZSLayer: no pack %d in the \"%s\" list", tag, listName);
         return;
     }
+    // A payment is delivered by the server: none is started without it.
+    if (ScreenDialogs::refusedOffline()) return;
     g->buy(record.getGood_id(), record.getNumber(), payAmount(record.getGood_id()));
 }
 

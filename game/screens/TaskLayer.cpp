@@ -20,6 +20,7 @@
 #include "game/net/RequestWorker.h"
 #include "game/screens/PopupAssets.h"
 #include "game/screens/ScreenAssets.h"
+#include "game/screens/ScreenDialogs.h"
 #include "game/screens/ScreenSound.h"
 #include "game/screens/ScreenWidgets.h"
 
@@ -198,6 +199,7 @@ void TaskLayer::collect(int i) {
     if (!u || static_cast<size_t>(i) >= u->taskList.size()) return;
     const TaskInfo& task = u->taskList[static_cast<size_t>(i)];
     if (task.getState() != 0 || task.getIsget() == 0) return;
+    if (ScreenDialogs::refusedOffline()) return;
     eng::Node* row = panel->getChildByTag(kFirstRowTag + i);
     if (auto* stamp = dynamic_cast<eng::Sprite*>(row ? row->getChildByTag(kStampTag) : nullptr))
         ScreenWidgets::show(stamp, PopupAssets::kTaskTaken);

@@ -112,6 +112,7 @@ void UnLockLayer::unLock_menu(eng::Ref* sender) {
             setVisible(false);
             break;
         case kUnlockTag: {
+            if (ScreenDialogs::refusedOffline()) break;
             setVisible(false);
             const int chapter = currentGK;
             if (chapter < 0 || chapter > 2) return;

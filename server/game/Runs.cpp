@@ -17,6 +17,7 @@ namespace lumba::server {
 
 using storage::Database;
 using storage::Tx;
+using storage::Value;
 
 namespace {
 
@@ -53,6 +54,66 @@ RunRow loadRun(Tx& tx, int64_t uid, int64_t runId) {
     if (!r->isNull(4)) run.reply = r->s(4);
     if (!r->isNull(5)) run.dailyDay = r->i(5);
     return run;
+}
+
+// A report id as the game draws it: 32 lower-case hex digits.
+bool validReportId(const std::string& id) {
+    if (id.size() != 32) return false;
+    return std::all_of(id.begin(), id.end(),
+                       [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); });
+}
+
+// Charges an endless run's meat (ret 5 when the player has too little).
+void payEndlessMeat(Tx& tx, const Economy& eco, int64_t uid, int64_t now, const char* reason) {
+    if (eco.endlessMeatCost <= 0) return;
+    player::UserRow u = player::loadUser(tx, uid);
+    player::Meat m = player::meatNow(eco, u.meat, u.meatTime, now);
+    if (m.meat < eco.endlessMeatCost) throw GameError(ret::kNoMeat, desc::kNoMeat);
+    player::setMeat(tx, eco, uid, m.meat - eco.endlessMeatCost, reason, now);
+}
+
+// The run a report is about. A report id already known names its run (whatever `runId`
+// says); else `runId` does; else (a run played without a connection, which never had a
+// StartRun) the run is opened now, an endless one paying its meat as StartRun would. The
+// run must be of the report's kind (chapter 0 for endless) and stage, else ret 1.
+RunRow runOfReport(Tx& tx, const Economy& eco, int64_t uid, std::optional<long long> runId,
+                   const std::string* reportId, int64_t chapterNo, int64_t stage, int64_t now) {
+    std::optional<RunRow> run;
+    if (reportId) {
+        auto r = tx.queryOne("SELECT run_id FROM runs WHERE uid = ? AND report_id = ?",
+                             {uid, *reportId});
+        if (r) run = loadRun(tx, uid, r->i(0));
+    }
+    if (!run && runId) {
+        run = loadRun(tx, uid, *runId);
+        if (reportId && !run->reply)
+            tx.exec("UPDATE runs SET report_id = ? WHERE run_id = ? AND report_id IS NULL",
+                    {*reportId, run->id});
+    }
+    if (!run) {
+        if (chapterNo == 0) payEndlessMeat(tx, eco, uid, now, "GameOver:offline");
+        auto r = tx.queryOne(
+            "INSERT INTO runs (uid, chapter, stage, started_at, report_id) VALUES (?, ?, ?, ?, ?)"
+            " RETURNING run_id",
+            {uid, chapterNo, stage, now, *reportId});
+        run = RunRow{r->i(0), chapterNo, stage, 0, std::nullopt};
+    }
+    if (run->chapter != chapterNo || run->stage != stage)
+        throw GameError(ret::kBadRequest, "本局不存在");
+    return *run;
+}
+
+// The run a report is about when the server knows it already (as runOfReport finds it, without
+// opening one); nullopt for a run played without a connection.
+std::optional<RunRow> knownRun(Tx& tx, int64_t uid, std::optional<long long> runId,
+                               const std::string* reportId) {
+    if (reportId) {
+        auto r = tx.queryOne("SELECT run_id FROM runs WHERE uid = ? AND report_id = ?",
+                             {uid, *reportId});
+        if (r) return loadRun(tx, uid, r->i(0));
+    }
+    if (runId) return loadRun(tx, uid, *runId);
+    return std::nullopt;
 }
 
 // Keeps the reply of a run's first report; later reports of the run get it again.
@@ -95,10 +156,10 @@ Reply GameService::gameOver(const Request& req) {
     const std::string* param = req.find("param");
     auto report = param ? parseRunReport(*param, false) : std::nullopt;
     const auto runId = req.integer("run_id");
-    const std::string* assistsText = req.find("assists");
-    if (!report || !runId || (assistsText && *assistsText != "0" && *assistsText != "1"))
+    const std::string* reportId = req.find("report_id");
+    if (!report || (!runId && !reportId) || (reportId && !validReportId(*reportId)))
         return Reply::error(ret::kBadRequest, desc::kBadRequest);
-    const int64_t assists = assistsText && *assistsText == "1" ? 1 : 0;
+    const int64_t assists = report->assists ? 1 : 0;
 
     // A day's scored daily run counts on the board only when its replay (uploaded in parts
     // before the report), played again, reaches the claimed score on that day's challenge.
@@ -107,8 +168,9 @@ Reply GameService::gameOver(const Request& req) {
     std::string uploaded;  // the replay's parts joined, when all of them arrived
     db_.transact(Database::Mode::Read, [&](Tx& tx) {
         int64_t uid = player::authenticate(tx, req, settings_, clock_.now(), false);
-        before = loadRun(tx, uid, *runId);
+        before = knownRun(tx, uid, runId, reportId);
         uploaded.clear();
+        if (!before) return;  // a run played without a connection: never a daily one
         int64_t expected = 1;
         for (const auto& r :
              tx.query("SELECT part, parts, data FROM replay_parts WHERE run_id = ? ORDER BY part",
@@ -121,7 +183,7 @@ Reply GameService::gameOver(const Request& req) {
     });
     ScoreVerdict verdict;
     std::string replayText;
-    if (before->chapter == 0 && before->dailyDay && before->scored && !before->reply) {
+    if (before && before->chapter == 0 && before->dailyDay && before->scored && !before->reply) {
         const auto bytes =
             uploaded.empty() ? std::optional<std::string>() : base64UrlDecode(uploaded);
         const Challenge c = challengeOfDay(*before->dailyDay);
@@ -148,8 +210,7 @@ Reply GameService::gameOver(const Request& req) {
     db_.transact(Database::Mode::Write, [&](Tx& tx) {
         const int64_t now = clock_.now();
         int64_t uid = player::authenticate(tx, req, settings_, now, true);
-        const RunRow run = loadRun(tx, uid, *runId);
-        if (run.chapter != 0) throw GameError(ret::kBadRequest, "本局不存在");
+        const RunRow run = runOfReport(tx, economy_, uid, runId, reportId, 0, 0, now);
         if (run.reply) {  // reported before: the same answer, nothing credited again
             data = nlohmann::json::parse(*run.reply);
             return;
@@ -175,7 +236,8 @@ Reply GameService::gameOver(const Request& req) {
                     {fraction, now, period, uid});
         bool counted = false;
         tx.exec("DELETE FROM replay_parts WHERE run_id = ?", {run.id});
-        if (run.dailyDay && run.scored && verdict.kind == ScoreVerdict::Kind::Match)
+        if (run.dailyDay && run.scored && before && before->id == run.id &&
+            verdict.kind == ScoreVerdict::Kind::Match)
             counted = tx.exec(
                           "INSERT INTO daily_scores (day, uid, run_id, score, at, assists,"
                           " replay) VALUES (?, ?, ?, ?, ?, ?, ?) ON CONFLICT DO NOTHING",
@@ -199,7 +261,9 @@ Reply GameService::checkpointOver(const Request& req) {
     const std::string* param = req.find("param");
     auto report = param ? parseRunReport(*param, true) : std::nullopt;
     const auto runId = req.integer("run_id");
-    if (!report || !runId) return Reply::error(ret::kBadRequest, desc::kBadRequest);
+    const std::string* reportId = req.find("report_id");
+    if (!report || (!runId && !reportId) || (reportId && !validReportId(*reportId)))
+        return Reply::error(ret::kBadRequest, desc::kBadRequest);
     const int chapter = economy_.chapterIndex(report->bigCheck);
     if (chapter < 0 || report->smallCheck < 1 ||
         report->smallCheck > economy_.chapters[chapter].stages)
@@ -210,9 +274,7 @@ Reply GameService::checkpointOver(const Request& req) {
     db_.transact(Database::Mode::Write, [&](Tx& tx) {
         const int64_t now = clock_.now();
         int64_t uid = player::authenticate(tx, req, settings_, now, true);
-        const RunRow run = loadRun(tx, uid, *runId);
-        if (run.chapter != chapterNo || run.stage != stage)
-            throw GameError(ret::kBadRequest, "本局不存在");
+        const RunRow run = runOfReport(tx, economy_, uid, runId, reportId, chapterNo, stage, now);
         if (run.reply) {  // reported before: the same answer, nothing credited again
             data = nlohmann::json::parse(*run.reply);
             return;
@@ -286,39 +348,66 @@ Reply GameService::startRun(const Request& req) {
             return Reply::error(ret::kBadRequest, desc::kBadRequest);
         stage = *small;
     }
+    // The id the run's report will carry: a StartRun whose answer was lost is
+    // answered again with the same run, and its report finds it.
+    const std::string* reportId = req.find("report_id");
+    if (reportId && !validReportId(*reportId))
+        return Reply::error(ret::kBadRequest, desc::kBadRequest);
     nlohmann::json data;
     db_.transact(Database::Mode::Write, [&](Tx& tx) {
         const int64_t now = clock_.now();
         int64_t uid = player::authenticate(tx, req, settings_, now, true);
-        if (chapter >= 0) {
+        std::optional<int64_t> known;
+        if (reportId) {
+            auto r = tx.queryOne(
+                "SELECT run_id, chapter, stage, reply FROM runs WHERE uid = ? AND report_id = ?",
+                {uid, *reportId});
+            if (r && (r->i(1) != chapter + 1 || r->i(2) != stage || !r->isNull(3)))
+                throw GameError(ret::kBadRequest, "本局不存在");
+            if (r) known = r->i(0);
+        }
+        if (known) {
+            // Started before: nothing charged again.
+        } else if (chapter >= 0) {
             auto open = tx.queryOne(
                 "SELECT s.is_on, c.state FROM stages s JOIN chapters c ON c.uid = s.uid AND"
                 " c.chapter = s.chapter WHERE s.uid = ? AND s.chapter = ? AND s.stage = ?",
                 {uid, int64_t{chapter + 1}, stage});
             if (!open || open->i(0) == 0 || open->i(1) != 1)
                 throw GameError(ret::kNotAllowed, "该关卡尚未开启");
-        } else if (economy_.endlessMeatCost > 0) {
-            player::UserRow u = player::loadUser(tx, uid);
-            player::Meat m = player::meatNow(economy_, u.meat, u.meatTime, now);
-            if (m.meat < economy_.endlessMeatCost) throw GameError(ret::kNoMeat, desc::kNoMeat);
-            player::setMeat(tx, economy_, uid, m.meat - economy_.endlessMeatCost, "StartRun", now);
+        } else {
+            payEndlessMeat(tx, economy_, uid, now, "StartRun");
         }
-        // The first daily run of a player's day is the scored attempt; later ones are practice.
+        if (!known) {
+            // The first daily run of a player's day is the scored attempt; later ones are
+            // practice.
+            bool first = false;
+            Value dailyDay = nullptr;
+            if (challenge) {
+                dailyDay = challenge->day;
+                first = !tx.queryOne(
+                    "SELECT run_id FROM runs WHERE uid = ? AND daily_day = ? AND scored = 1",
+                    {uid, challenge->day});
+            }
+            auto r = tx.queryOne(
+                "INSERT INTO runs (uid, chapter, stage, started_at, report_id, daily_day, scored)"
+                " VALUES (?, ?, ?, ?, ?, ?, ?) RETURNING run_id",
+                {uid, int64_t{chapter + 1}, stage, now,
+                 reportId ? Value{*reportId} : Value{nullptr}, dailyDay, int64_t{first ? 1 : 0}});
+            known = r->i(0);
+        }
+        // What the run plays, also when this StartRun is answered again: its own day's
+        // challenge. A daily StartRun answered with a run that is not daily is refused.
         bool scored = false;
-        storage::Value dailyDay = nullptr;
         if (challenge) {
-            dailyDay = challenge->day;
-            scored = !tx.queryOne(
-                "SELECT run_id FROM runs WHERE uid = ? AND daily_day = ? AND scored = 1",
-                {uid, challenge->day});
+            auto r = tx.queryOne("SELECT daily_day, scored FROM runs WHERE run_id = ?", {*known});
+            if (!r || r->isNull(0)) throw GameError(ret::kBadRequest, "本局不存在");
+            if (r->i(0) != challenge->day) challenge = challengeOfDay(r->i(0));  // key cached
+            scored = r->i(1) == 1;
         }
-        auto r = tx.queryOne(
-            "INSERT INTO runs (uid, chapter, stage, started_at, daily_day, scored)"
-            " VALUES (?, ?, ?, ?, ?, ?) RETURNING run_id",
-            {uid, int64_t{chapter + 1}, stage, now, dailyDay, int64_t{scored ? 1 : 0}});
         player::UserRow u = player::loadUser(tx, uid);
         const player::Meat m = player::meatNow(economy_, u.meat, u.meatTime, now);
-        data = {{"run_id", r->i(0)},
+        data = {{"run_id", *known},
                 {"coin", u.coin},
                 {"meat", m.meat},
                 {"countdown", player::meatCountdown(economy_, m, now)},

@@ -64,7 +64,14 @@ const std::vector<std::vector<std::string>> kMigrations = {
         " revives INTEGER NOT NULL DEFAULT 0, reported_at BIGINT, reply TEXT)",
         "CREATE INDEX runs_uid ON runs (uid, run_id)",
     },
-    // 3: the daily challenge. A daily run keeps its day; the first of a player's day is the
+    // 3: the id the game gives each report (128 random bits, hex). A report is credited once
+    // per id too, which lets a run played without a connection be started and reported by its
+    // report alone.
+    {
+        "ALTER TABLE runs ADD COLUMN report_id TEXT",
+        "CREATE UNIQUE INDEX runs_report ON runs (uid, report_id)",
+    },
+    // 4: the daily challenge. A daily run keeps its day; the first of a player's day is the
     // scored one (at most one per player and day). Its score counts once its replay has been
     // re-played to the same score. `server_values` keeps the challenge key when no operator
     // setting names one.

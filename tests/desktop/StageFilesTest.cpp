@@ -181,6 +181,19 @@ TEST_F(StageFilesTest, TheExampleStagePassesAndTheBotPlaysItToItsFinishForNothin
     const Ran check = lumba(checkArgs({one, two}));
     EXPECT_EQ(check.exitCode, 0) << check.output;
     EXPECT_EQ(check.output, "the stage can be won and learned (chapter 1, 651 px/s)\n");
+    // Objects inside a group layer of the editor's are read as the run reads them.
+    const fs::path grouped = editedExample("meadow-1.tmx", "<objectgroup id=\"4\" name=\"cell\">",
+                                           "<group id=\"9\" name=\"terrain\">"
+                                           "<objectgroup id=\"4\" name=\"cell\">");
+    {
+        std::string text = readFile(grouped);
+        const size_t end = text.find("</objectgroup>");
+        ASSERT_NE(end, std::string::npos);
+        text.insert(end + std::string("</objectgroup>").size(), "</group>");
+        std::ofstream(grouped, std::ios::binary) << text;
+    }
+    const Ran groupedCheck = lumba(checkArgs({grouped, two}));
+    EXPECT_EQ(groupedCheck.exitCode, 0) << groupedCheck.output;
 
     // A player with an account plays his own stage, then the game again.
     ASSERT_EQ(lumba({"--headless", "--mode", "endless", "--frames", "30"}).exitCode, 0);

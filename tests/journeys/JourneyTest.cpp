@@ -9,9 +9,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
@@ -125,8 +127,27 @@ protected:
         return p;
     }
 
+    /// Plays like `play` but kills the program (SIGKILL) as soon as `until`
+    /// holds; returns how it ended (128 + 9 when killed).
+    int playKilled(const std::vector<std::string>& scripts, int frames,
+                   const std::vector<std::string>& extra, const std::function<bool()>& until) {
+        const int n = ++plays;
+        const fs::path script = dir / ("script-" + std::to_string(n) + ".txt");
+        {
+            std::ofstream out(script, std::ios::binary);
+            for (const std::string& s : scripts)
+                out << readFile(fs::path(LUMBA_JOURNEY_SCRIPTS) / s) << '\n';
+        }
+        std::vector<std::string> args = {
+            LUMBA_PROGRAM,      "--headless", "--assets",      assetDir(), "--data-dir",
+            dataDir().string(), "--script",   script.string(), "--frames", std::to_string(frames)};
+        args.insert(args.end(), extra.begin(), extra.end());
+        return run(args, dir / ("log-" + std::to_string(n) + ".txt"), until);
+    }
+
 private:
-    static int run(const std::vector<std::string>& args, const fs::path& log) {
+    static int run(const std::vector<std::string>& args, const fs::path& log,
+                   const std::function<bool()>& killWhen = {}) {
         const pid_t pid = fork();
         if (pid == 0) {
             const int fd = ::open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
@@ -141,7 +162,17 @@ private:
             _exit(127);
         }
         int status = 0;
-        if (pid < 0 || waitpid(pid, &status, 0) != pid) return -1;
+        if (pid < 0) return -1;
+        if (killWhen) {
+            while (waitpid(pid, &status, WNOHANG) == 0) {
+                if (killWhen()) {
+                    ::kill(pid, SIGKILL);
+                    break;
+                }
+                ::usleep(5000);
+            }
+        }
+        if (waitpid(pid, &status, 0) != pid) return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
         return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
     }
 
@@ -341,6 +372,92 @@ TEST_F(JourneyTest, EachAssistChangesWhatItShouldAndNothingElse) {
         for (auto& [key, value] : run["assists"].items())
             EXPECT_EQ(value != baseline["assists"][key], key == c.option) << what << ": " << key;
     }
+}
+
+// Without a connection: the server's address is a closed port. The runs are
+// played on the last known profile and their reports wait in reports/.
+const std::vector<std::string> kUnreachable = {"--server", "http://127.0.0.1:9/"};
+
+std::vector<fs::path> filesIn(const fs::path& folder) {
+    std::vector<fs::path> out;
+    std::error_code ec;
+    for (const auto& e : fs::directory_iterator(folder, ec))
+        if (e.is_regular_file()) out.push_back(e.path());
+    return out;
+}
+
+TEST_F(JourneyTest, ARunPlayedOfflineIsCreditedOnceWhenTheServerIsBack) {
+    play({"first-start.txt"}, 600);
+    const Played offline = play({"relaunch.txt", "endless-run.txt"}, 2400, kUnreachable);
+    const json runs = runsAfterTheTutorial(offline);
+    ASSERT_EQ(runs.size(), 1u) << offline.log;
+    ASSERT_TRUE(runs[0].contains("results")) << offline.log;
+    const int64_t shownGold = runs[0]["results"]["gold"].get<int64_t>();
+    EXPECT_GT(shownGold, 0);
+    const fs::path queue = dataDir() / "reports";
+    const std::vector<fs::path> kept = filesIn(queue);
+    ASSERT_EQ(kept.size(), 1u) << "the report waits on disk";
+    const std::string report = readFile(kept[0]);
+    const auto credits = [&] {
+        return Database(databaseFile())
+            .number("SELECT COUNT(*) FROM ledger WHERE reason = 'GameOver'");
+    };
+    EXPECT_EQ(credits(), 0);
+
+    // A purchase while offline is refused at once and spends nothing.
+    std::vector<std::string> verbose = kUnreachable;
+    verbose.insert(verbose.end(), {"--log-level", "info"});
+    const Played shop = play({"relaunch.txt", "ready-buy.txt"}, 900, verbose);
+    EXPECT_EQ(shop.report["scene"], "dialog") << "the message is still open";
+    EXPECT_NE(shop.log.find("message box [温馨提示] 网络不稳定"), std::string::npos) << shop.log;
+    EXPECT_EQ(profile(shop, "gold"), profile(offline, "gold"));
+    EXPECT_EQ(shop.log.find("ExchangeGoods"), std::string::npos) << "nothing was sent";
+
+    // Back online: the start sends it; the profile shows the server's figures.
+    const Played back = play({"relaunch.txt"}, 600);
+    {
+        const Database db(databaseFile());
+        EXPECT_EQ(db.number("SELECT SUM(delta) FROM ledger WHERE reason = 'GameOver'"), shownGold);
+        EXPECT_EQ(db.number("SELECT COUNT(*) FROM ledger WHERE reason = 'GameOver:offline'"), 1)
+            << "the offline endless run paid its meat when it was credited";
+        EXPECT_EQ(db.number("SELECT money FROM users"), profile(back, "gold"));
+        EXPECT_EQ(db.number("SELECT meat FROM users"), profile(back, "meat"));
+    }
+    EXPECT_EQ(profile(back, "best_score"), runs[0]["results"]["final_score"].get<int64_t>());
+    EXPECT_TRUE(filesIn(queue).empty());
+
+    // The same report once more (a copy left by a crash before its removal): credited once.
+    std::ofstream(kept[0], std::ios::binary) << report;
+    play({"relaunch.txt"}, 600);
+    EXPECT_EQ(credits(), 1);
+    EXPECT_TRUE(filesIn(queue).empty());
+}
+
+TEST_F(JourneyTest, AnOfflineReportSurvivesAKillOfTheGameAndADamagedFileLosesNothingElse) {
+    play({"first-start.txt"}, 600);
+    const fs::path queue = dataDir() / "reports";
+    // Killed as soon as the run's report is in place (on the results screen).
+    const auto inPlace = [&] {
+        for (const fs::path& f : filesIn(queue))
+            if (f.extension() == ".report") return true;
+        return false;
+    };
+    const int how = playKilled({"relaunch.txt", "endless-run.txt"}, 2400, kUnreachable, inPlace);
+    EXPECT_EQ(how, 128 + SIGKILL);
+    ASSERT_EQ(filesIn(queue).size(), 1u);
+    // A damaged file beside it, and half a write that never became a report.
+    std::ofstream(queue / "0123456789abcdef0123456789abcdef.report") << "{\"endpoint\":\"GameOv";
+    std::ofstream(queue / "fedcba9876543210fedcba9876543210.report.tmp") << "{";
+
+    // The login screen says a file was damaged; the start then sends the rest.
+    const Played back = play({"relaunch-after-notice.txt"}, 600);
+    const Database db(databaseFile());
+    EXPECT_EQ(db.number("SELECT COUNT(*) FROM ledger WHERE reason = 'GameOver'"), 1) << back.log;
+    EXPECT_EQ(db.number("SELECT COUNT(*) FROM runs WHERE report_id IS NOT NULL"), 1);
+    EXPECT_EQ(db.number("SELECT money FROM users"), profile(back, "gold"));
+    EXPECT_TRUE(filesIn(queue).empty());
+    EXPECT_EQ(filesIn(queue / "damaged").size(), 1u) << "kept aside, not deleted";
+    EXPECT_NE(back.log.find("not a run report"), std::string::npos) << back.log;
 }
 
 TEST_F(JourneyTest, TheDailyChallengeIsOneRunForEveryoneScoredOncePerPlayerAndDay) {

@@ -17,6 +17,7 @@
 #include "engine/app/Director.h"
 #include "engine/app/Scheduler.h"
 #include "engine/base/Log.h"
+#include "engine/resources/FileUtils.h"
 #include "engine/services/HttpClient.h"
 #include "engine/services/NotificationCenter.h"
 #include "engine/services/UserDefault.h"
@@ -47,6 +48,8 @@ protected:
               (std::string("lumba_embedded_") +
                ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(dir);
+        // The kept profile and the report queue go to the data folder too.
+        eng::FileUtils::getInstance()->setWritablePath(dir.string());
         eng::UserDefault::getInstance()->setPath((dir / "UserDefault.json").string());
         SecretStore::getInstance()->setPath((dir / "account.json").string());
         g = GameGlobal::getInstance();

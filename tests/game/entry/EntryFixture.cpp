@@ -20,6 +20,8 @@
 #include "game/data/SecretStore.h"
 #include "game/data/User.h"
 #include "game/net/HttpNet.h"
+#include "game/net/LastProfile.h"
+#include "game/net/ReportQueue.h"
 
 void EntryFixture::SetUp() {
     const char* assets = std::getenv("LUMBA_ASSET_DIR");
@@ -34,6 +36,10 @@ void EntryFixture::SetUp() {
     fu->setResourceRoot(assetDir);
     fu->setSearchPaths(AppDelegate::searchPaths());
     fu->setWritablePath(root.string());
+    // Online, nothing on its way or kept from another test.
+    if (HttpNet* net = GameGlobal::getInstance()->net) net->setOffline(false);
+    ReportQueue::current().reset();
+    LastProfile::reset();
     eng::UserDefault::getInstance()->setPath((root / "kv.json").string());
     SecretStore::getInstance()->setPath((root / "account.json").string());
     eng::Director::getInstance()->setDesignResolutionSize(1280, 720);

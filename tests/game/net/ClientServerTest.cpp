@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "engine/services/NotificationCenter.h"
@@ -21,6 +23,7 @@
 #include "game/entry/LoadMainLayer.h"
 #include "game/entry/RegisterLayer.h"
 #include "game/net/HttpNet.h"
+#include "game/net/LastProfile.h"
 #include "game/net/NetNames.h"
 #include "game/net/NetRequests.h"
 #include "game/net/PurchaseSenders.h"
@@ -228,6 +231,84 @@ TEST_F(ClientServerTest, ARevivePaysWhenItHappensAndARunIsCreditedOnce) {
     }
     EXPECT_EQ(serverMoney(), 2000 + 100);
     EXPECT_EQ(u()->getMoney(), 2000 + 100);
+}
+
+TEST_F(ClientServerTest, ARunPlayedWhileTheServerIsDownIsCreditedOnceWhenItIsBack) {
+    logIn();
+    const std::filesystem::path queue = data / "reports";
+    const auto kept = [&] {
+        size_t n = 0;
+        std::error_code ec;
+        for (const auto& e : std::filesystem::directory_iterator(queue, ec))
+            n += e.is_regular_file() ? 1 : 0;
+        return n;
+    };
+    server->stopServer();
+    // The ready screen's StartRun finds nobody: the run is played without an id.
+    int before = finished(Endpoint::kStartRun);
+    RunTicket::current().request(-1, -1);
+    ASSERT_TRUE(waitFinished(Endpoint::kStartRun, before));
+    EXPECT_EQ(outcomeCode(Endpoint::kStartRun), HttpNet::kLost);
+    EXPECT_TRUE(net()->isOffline());
+    RunTicket::current().begin(-1, -1);
+    before = finished(Endpoint::kGameOver);
+    RunResults::sendGameOver(endless(20000, 100));
+    ASSERT_TRUE(waitFinished(Endpoint::kGameOver, before));
+    EXPECT_EQ(outcomeCode(Endpoint::kGameOver), HttpNet::kLost);
+    EXPECT_EQ(kept(), 1u) << "the report waits on disk";
+
+    // Back: the next heartbeat finds it, and the kept report goes with it.
+    server->startServer();
+    before = finished(Endpoint::kGameOver);
+    net()->resumeSession();
+    ASSERT_TRUE(waitFinished(Endpoint::kGameOver, before));
+    EXPECT_EQ(outcomeCode(Endpoint::kGameOver), 0);
+    EXPECT_FALSE(net()->isOffline());
+    EXPECT_EQ(kept(), 0u);
+    EXPECT_EQ(serverMoney(), 2000 + 100);
+    EXPECT_EQ(u()->getMoney(), 2000 + 100) << "the profile shows the credit";
+    EXPECT_EQ(serverMeat(), 4) << "the run's meat, once";
+    EXPECT_EQ(serverInt("SELECT COUNT(*) FROM runs"), 1);
+    // Later heartbeats have nothing more to send.
+    before = finished(Endpoint::kHeartBeat);
+    net()->resumeSession();
+    ASSERT_TRUE(waitFinished(Endpoint::kHeartBeat, before));
+    EXPECT_EQ(serverMoney(), 2000 + 100);
+}
+
+TEST_F(ClientServerTest, AGameStartedOfflineLogsInByItselfWhenTheServerIsBack) {
+    logIn();  // keeps the profile it was sent
+    const int uid = u()->getUid();
+    server->stopServer();
+    // A new start with the server down: the kept profile, no session.
+    GameGlobal* g = GameGlobal::getInstance();
+    u()->init();
+    ASSERT_TRUE(LastProfile::startOffline());
+    g->stopBeat();
+    g->closeTime();
+    g->stopRank();
+    EXPECT_EQ(u()->getUid(), uid);
+    EXPECT_EQ(u()->getMoney(), 2000);
+    EXPECT_TRUE(u()->getSkey().empty());
+    RunTicket::current().request(0, 1);  // no session: no StartRun, the report opens the run
+    RunTicket::current().begin(0, 1);
+    NetRequests::RunReport stage = endless(0, 100);
+    stage.chapter = 0;
+    stage.stage = 1;
+    stage.won = true;
+    RunResults::sendCheckpointOver(stage);
+
+    // The heartbeat reaches the server again: a login of its own, then the report.
+    server->startServer();
+    const int before = finished(Endpoint::kCheckpointOver);
+    g->update_beat(0.f);
+    ASSERT_TRUE(waitFinished(Endpoint::kCheckpointOver, before));
+    EXPECT_EQ(outcomeCode(Endpoint::kCheckpointOver), 0);
+    EXPECT_FALSE(u()->getSkey().empty());
+    EXPECT_FALSE(net()->isOffline());
+    EXPECT_EQ(serverMoney(), 2000 + 100 + 200) << "the stage's gold and its first win";
+    EXPECT_EQ(u()->getMoney(), serverMoney());
+    EXPECT_EQ(serverInt("SELECT level FROM stages WHERE chapter = 1 AND stage = 1"), 1);
 }
 
 TEST_F(ClientServerTest, EachScreenDecidesFromItsOwnRequest) {

@@ -13,6 +13,7 @@
 #include "engine/app/Director.h"
 #include "engine/app/Scheduler.h"
 #include "engine/base/WorkerThreads.h"
+#include "engine/resources/FileUtils.h"
 #include "engine/services/NotificationCenter.h"
 #include "engine/services/UserDefault.h"
 #include "game/core/GameGlobal.h"
@@ -23,7 +24,9 @@
 #include "game/data/SecretStore.h"
 #include "game/data/User.h"
 #include "game/net/HttpNet.h"
+#include "game/net/LastProfile.h"
 #include "game/net/NetNames.h"
+#include "game/net/ReportQueue.h"
 
 class NetTest : public ::testing::Test {
 protected:
@@ -50,6 +53,14 @@ protected:
         secretsFile.replace_extension(".secrets");
         std::filesystem::remove(secretsFile);
         SecretStore::getInstance()->setPath(secretsFile.string());
+        // The kept profile and the report queue live in the data folder.
+        dataDir = kvFile;
+        dataDir.replace_extension(".data");
+        std::filesystem::remove_all(dataDir);
+        eng::FileUtils::getInstance()->setWritablePath(dataDir.string());
+        ReportQueue::current().reset();
+        LastProfile::reset();
+        g->net->setOffline(false);
         g->net->setTransport([this](const std::string& url, const std::string& tag) {
             std::lock_guard<std::mutex> lock(sentMutex);
             sent.push_back({url, tag});
@@ -79,6 +90,10 @@ protected:
         SecretStore::destroyInstance();
         std::filesystem::remove(kvFile);
         std::filesystem::remove(secretsFile);
+        g->net->setOffline(false);
+        ReportQueue::current().reset();
+        LastProfile::reset();
+        std::filesystem::remove_all(dataDir);
     }
 
     struct Sent {
@@ -108,6 +123,7 @@ protected:
     int savedChapter = -1;
     std::filesystem::path kvFile;
     std::filesystem::path secretsFile;
+    std::filesystem::path dataDir;
     std::mutex sentMutex;
     std::vector<Sent> sent;
     std::vector<std::string> posted;

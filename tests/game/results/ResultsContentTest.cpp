@@ -151,7 +151,7 @@ TEST_F(ResultsContentTest, OverlaysFindTheirPanelsButtonsAndFont) {
         [](eng::Scene* s) {
             PauseLayer* p = layerOf<PauseLayer>(s);
             ASSERT_NE(p, nullptr);
-            EXPECT_EQ(p->getPanel()->getContentSize(), eng::Size(380, 400));
+            EXPECT_EQ(p->getPanel()->getContentSize(), eng::Size(380, 310));
             EXPECT_EQ(p->getMenu()->getChildByTag(PauseLayer::kContinue)->getContentSize(),
                       eng::Size(250, 84));
             EXPECT_TRUE(p->isVisible());

@@ -176,14 +176,15 @@ TEST_F(RunReportTest, ReportsLeaveOnAWorkerThroughTheServerClient) {
     ASSERT_EQ(sent.size(), 2u);
     for (const Sent& s : sent) {
         EXPECT_NE(s.thread, std::this_thread::get_id());
-        EXPECT_NE(s.url.find("?uid=42&skey=secret-key&run_id=0&param={"), std::string::npos)
-            << s.url;
+        // No run id was handed out: the report's own id names it.
+        EXPECT_NE(s.url.find("?uid=42&skey=secret-key&report_id="), std::string::npos) << s.url;
+        EXPECT_NE(s.url.find("&param={"), std::string::npos) << s.url;
     }
     std::vector<std::string> tags{sent[0].tag, sent[1].tag};
     std::sort(tags.begin(), tags.end());
     EXPECT_EQ(tags, (std::vector<std::string>{"CheckpointOver", "GameOver"}));
     // The report is logged, but the session key never reaches the log.
-    EXPECT_TRUE(logged("JieSuan::sendReques="));
+    EXPECT_TRUE(logged("ReportQueue: sending"));
     for (const std::string& line : logSnapshot())
         EXPECT_EQ(line.find("secret-key"), std::string::npos);
 }

@@ -22,6 +22,9 @@
 #include "game/core/GameGlobal.h"
 #include "game/core/GameRandom.h"
 #include "game/data/GkInfo.h"
+#include "game/net/HttpNet.h"
+#include "game/net/LastProfile.h"
+#include "game/net/ReportQueue.h"
 #include "game/run/ParserMapXML.h"
 
 void RunFixture::SetUp() {
@@ -41,6 +44,10 @@ void RunFixture::SetUp() {
     GameGlobal::getInstance()->init();
     GameGlobal::getInstance()->setAddSpeedS(0.f);
     GameGlobal::getInstance()->setisLog(false);
+    // Online, nothing on its way (another test may have lost a request).
+    if (HttpNet* net = GameGlobal::getInstance()->net) net->setOffline(false);
+    ReportQueue::current().reset();
+    LastProfile::reset();
     GameGlobal::getInstance()->initShopList();
     ParserMapXML::setForcedSequence(0, 0);
     MyTiledMap::juli = 0.f;

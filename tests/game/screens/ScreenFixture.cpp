@@ -23,6 +23,8 @@
 #include "game/data/DayShopInfo.h"
 #include "game/data/GkInfo.h"
 #include "game/net/HttpNet.h"
+#include "game/net/LastProfile.h"
+#include "game/net/ReportQueue.h"
 #include "game/run/ParserMapXML.h"
 
 void ScreenFixture::SetUp() {
@@ -38,6 +40,10 @@ void ScreenFixture::SetUp() {
     fu->setResourceRoot(assets);
     fu->setSearchPaths(AppDelegate::searchPaths());
     fu->setWritablePath(data.string());
+    // Online, nothing on its way or kept from another test.
+    if (HttpNet* net = GameGlobal::getInstance()->net) net->setOffline(false);
+    ReportQueue::current().reset();
+    LastProfile::reset();
     eng::UserDefault::getInstance()->setPath((data / "kv.json").string());
     GameRandom::seed(GameRandom::kDefaultSeed);
     GameGlobal* g = GameGlobal::getInstance();

@@ -24,9 +24,11 @@ ScoreVerdict standInCheck(const std::string& replay, const ReplayClaim& claim) {
             "re-played " + std::to_string(score)};
 }
 
-std::string report(int64_t fraction) {
+/// A GameOver param; `assists` < 0 leaves the optional key out.
+std::string report(int64_t fraction, int assists = -1) {
     return "{\"user_goods\":[],\"fraction\":" + std::to_string(fraction) +
-           ",\"distance\":900,\"money\":10,\"meat\":5,\"resurrection\":0,\"user_task\":[]}";
+           ",\"distance\":900,\"money\":10,\"meat\":5,\"resurrection\":0,\"user_task\":[]" +
+           (assists < 0 ? "" : ",\"assists\":" + std::to_string(assists)) + "}";
 }
 
 class Challenges : public Contract {
@@ -66,10 +68,10 @@ protected:
     }
     /// Uploads the replay (when there is one) and reports the run.
     HttpResult finish(const Player& p, const nlohmann::json& run, int64_t claimed,
-                      const std::string& replay, int assists = 0) {
+                      const std::string& replay, int assists = -1) {
         if (!replay.empty()) upload(p, run, replay);
         return get("GameOver?" + p.auth() + "&run_id=" + runIdOf(run) +
-                   "&assists=" + std::to_string(assists) + "&param=" + report(claimed));
+                   "&param=" + report(claimed, assists));
     }
     nlohmann::json board(const Player& p) {
         HttpResult r = get("DailyChallengeRank?" + p.auth());

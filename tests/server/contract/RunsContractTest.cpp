@@ -249,6 +249,86 @@ TEST_P(Runs, FullStarsInChapterTwoUnlockRoleTwoOnce) {
     expectLedgerMatches(p);
 }
 
+TEST_P(Runs, AReportWithoutARunIsStartedByItAndCreditedOncePerReportId) {
+    Player p = server->newPlayer();
+    auto meat = [&] { return server->scalar("SELECT meat FROM users WHERE uid = ?", {p.uid}); };
+    const std::string offline = "&report_id=0123456789abcdef0123456789abcdef";
+    const std::string query =
+        "GameOver?" + p.auth() + offline + "&param=" + endless(20000, 5000, 5, 0, "", "");
+    // Sent three times (the game never saw an answer): one credit, one meat, one answer.
+    HttpResult first = get(query);
+    ASSERT_EQ(first.ret(), 0) << first.body;
+    EXPECT_EQ(first.data()["money"], 2000 + 102) << "the gold cap of any endless run";
+    EXPECT_EQ(first.data()["meat"], 4) << "the run's meat is paid when it is credited";
+    EXPECT_EQ(get(query).data(), first.data());
+    EXPECT_EQ(get(query).data(), first.data());
+    EXPECT_EQ(money(p), 2102);
+    EXPECT_EQ(meat(), 4);
+
+    // A run with a run id whose report carries an id: a repeat by the id alone is the same.
+    const std::string run = server->startRun(p);
+    const std::string second = "&report_id=ffffffffffffffffffffffffffffffff";
+    HttpResult online =
+        get("GameOver?" + p.auth() + run + second + "&param=" + endless(10000, 50, 0, 0, "", ""));
+    ASSERT_EQ(online.ret(), 0) << online.body;
+    EXPECT_EQ(
+        get("GameOver?" + p.auth() + second + "&param=" + endless(10000, 50, 0, 0, "", "")).data(),
+        online.data());
+    EXPECT_EQ(money(p), 2152);
+    EXPECT_EQ(meat(), 3);
+
+    // A StartRun carrying the report's id, its answer lost and asked again: one run, one meat;
+    // the report finds that run by the id alone (the game never learnt the run id).
+    const std::string started = "&report_id=00000000000000000000000000000abc";
+    HttpResult s1 = get("StartRun?" + p.auth() + started);
+    HttpResult s2 = get("StartRun?" + p.auth() + started);
+    ASSERT_EQ(s1.ret(), 0) << s1.body;
+    EXPECT_EQ(s2.data()["run_id"], s1.data()["run_id"]);
+    EXPECT_EQ(meat(), 2);
+    EXPECT_EQ(get("StartRun?" + p.auth() + started + "&bigCheck=one&smallCheck=1").ret(), 1)
+        << "the id names an endless run";
+    ASSERT_EQ(
+        get("GameOver?" + p.auth() + started + "&param=" + endless(10000, 50, 0, 0, "", "")).ret(),
+        0);
+    EXPECT_EQ(meat(), 2);
+    EXPECT_EQ(money(p), 2202);
+    EXPECT_EQ(get("StartRun?" + p.auth() + started).ret(), 1) << "a reported run starts no more";
+    setMeat(p, 3);
+
+    // A stage played offline: credited like one with a run id, and only for an open stage.
+    const std::string third = "&report_id=00000000000000000000000000000003";
+    HttpResult won =
+        get("CheckpointOver?" + p.auth() + third + "&param=" + stage("one", 1, 1, 100));
+    ASSERT_EQ(won.ret(), 0) << won.body;
+    EXPECT_EQ(money(p), 2202 + 100 + 200);
+    EXPECT_EQ(get("CheckpointOver?" + p.auth() + third + "&param=" + stage("one", 2, 3, 100)).ret(),
+              1)
+        << "the id names a run of another stage";
+    EXPECT_EQ(get("GameOver?" + p.auth() + third + "&param=" + endless(9, 1, 4, 0, "", "")).ret(),
+              1);
+    EXPECT_EQ(get("CheckpointOver?" + p.auth() + "&report_id=0000000000000000000000000000000a" +
+                  "&param=" + stage("two", 1, 3, 100))
+                  .ret(),
+              6);
+
+    // Without meat an offline endless run is refused whole; a malformed id names nothing.
+    setMeat(p, 0);
+    EXPECT_EQ(get("GameOver?" + p.auth() + "&report_id=0000000000000000000000000000000b" +
+                  "&param=" + endless(20000, 100, 0, 0, "", ""))
+                  .ret(),
+              5);
+    for (const std::string id :
+         {"0123", "0123456789ABCDEF0123456789ABCDEF", "0123456789abcdef0123456789abcdeg", ""})
+        EXPECT_EQ(get("GameOver?" + p.auth() + "&report_id=" + id +
+                      "&param=" + endless(20000, 100, 0, 0, "", ""))
+                      .ret(),
+                  1)
+            << id;
+    EXPECT_EQ(money(p), 2502);
+    EXPECT_EQ(server->scalar("SELECT COUNT(*) FROM runs WHERE uid = ?", {p.uid}), 4);
+    expectLedgerMatches(p);
+}
+
 LUMBA_CONTRACT_SUITE(Runs);
 
 }  // namespace

@@ -193,7 +193,7 @@ void describeRun(Content& c) {
     // Pause panel.
     const std::string p = "gamelayer/pause/pause.plist";
     c.atlas(p, 398, 863);
-    c.frame(p, "pausek.png", 380, 400, panel(hue::cream(), hue::brown(), "暂停"));
+    c.frame(p, "pausek.png", 380, 310, panel(hue::cream(), hue::brown(), "暂停"));
     c.frame(p, "continuebtn1.png", 250, 84, button(hue::green(), "继续", false));
     c.frame(p, "continuebtn2.png", 250, 84, button(hue::green(), "继续", true));
     c.frame(p, "startGamebtn1.png", 250, 84, button(hue::orange(), "返回", false));
