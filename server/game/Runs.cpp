@@ -224,14 +224,15 @@ Reply GameService::gameOver(const Request& req) {
             gold > 0 ? player::adjust(tx, uid, "money", gold, "GameOver", now) : u.money;
         if (fraction > u.best)
             tx.exec("UPDATE users SET best_fraction = ? WHERE uid = ?", {fraction, uid});
-        // The period's ranking keeps the best score (and when it was first reached).
+        // The period's ranking keeps the best score (and when it was first reached); a run
+        // played with assists that change play stays off it, as the game shows it.
         const int64_t period = player::rankPeriod(economy_, now);
         auto mine = tx.queryOne("SELECT score FROM rank_scores WHERE period = ? AND uid = ?",
                                 {period, uid});
-        if (!mine)
+        if (!assists && !mine)
             tx.exec("INSERT INTO rank_scores (period, uid, score, at) VALUES (?, ?, ?, ?)",
                     {period, uid, fraction, now});
-        else if (fraction > mine->i(0))
+        else if (!assists && fraction > mine->i(0))
             tx.exec("UPDATE rank_scores SET score = ?, at = ? WHERE period = ? AND uid = ?",
                     {fraction, now, period, uid});
         bool counted = false;

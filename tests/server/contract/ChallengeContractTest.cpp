@@ -167,6 +167,9 @@ TEST_P(Challenges, TheBoardOrdersAndTiesLikeTheRanking) {
     }
     EXPECT_EQ(top["myself"]["place"], 3);
     EXPECT_EQ(top["myself"]["assists"], 1);
+    // The assisted run is on the challenge's board, marked, but off the day's ranking.
+    EXPECT_EQ(server->scalar("SELECT COUNT(*) FROM rank_scores WHERE uid = ?", {a.uid}), 0);
+    EXPECT_EQ(server->scalar("SELECT score FROM rank_scores WHERE uid = ?", {c.uid}), 900);
     EXPECT_EQ(board(c)["myself"]["place"], 2);
     EXPECT_EQ(board(d)["myself"]["place"], 0);
     // The board is the day's: tomorrow starts empty.
