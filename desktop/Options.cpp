@@ -7,6 +7,8 @@
 #include <filesystem>
 #include <functional>
 
+#include "desktop/ContentLookup.h"
+
 namespace desktop {
 namespace {
 bool parseUint(const std::string& text, uint64_t& out) {
@@ -74,8 +76,9 @@ void defineOptions(CLI::App& app, LaunchOptions& o, bool& haveAt) {
                  haveAt = true;
                  return true;
              });
-    addValue(app, "--assets", "DIR", "content folder (default: the build's asset folder)",
-             "a folder", string(o.assetDir));
+    addValue(app, "--assets", "DIR",
+             "content folder (default: the build's, else the installed one)", "a folder",
+             string(o.assetDir));
     addValue(app, "--data-dir", "DIR", "player data folder (default ~/.local/share/lumba)",
              "a folder", string(o.dataDir));
     addValue(app, "--window", "WxH", "window size in pixels (default 1280x720)",
@@ -215,10 +218,19 @@ ParseResult parseOptions(const std::vector<std::string>& args) {
 
 std::string resolveAssetDir(const LaunchOptions& o) {
     if (!o.assetDir.empty()) return o.assetDir;
+    namespace fs = std::filesystem;
+    const fs::path programDir = runningProgramDir();
+#if defined(LUMBA_DEFAULT_ASSET_DIR) && defined(LUMBA_BUILD_ROOT)
+    // A program of the build tree (the game, the tests, the benchmarks) uses
+    // the content its build generated, even when an installed copy exists.
     std::error_code ec;
-#ifdef LUMBA_DEFAULT_ASSET_DIR
-    if (std::filesystem::is_directory(LUMBA_DEFAULT_ASSET_DIR, ec)) return LUMBA_DEFAULT_ASSET_DIR;
+    const fs::path root = fs::weakly_canonical(LUMBA_BUILD_ROOT, ec);
+    const fs::path dir = fs::weakly_canonical(programDir, ec);
+    const auto [r, d] = std::mismatch(root.begin(), root.end(), dir.begin(), dir.end());
+    if (!root.empty() && r == root.end() && fs::is_directory(LUMBA_DEFAULT_ASSET_DIR, ec))
+        return LUMBA_DEFAULT_ASSET_DIR;
 #endif
+    if (auto found = findContent(installedContentCandidates(programDir))) return found->string();
     return "./assets";
 }
 

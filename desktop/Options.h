@@ -20,7 +20,7 @@ struct LaunchOptions {
     std::optional<uint64_t> frames;  ///< steps to run (headless default: kDefaultHeadlessFrames)
     std::string screenshot;          ///< PNG written after step `screenshotAt`
     uint64_t screenshotAt = 1;
-    std::string assetDir;  ///< "" = the build's asset folder
+    std::string assetDir;  ///< "" = the build's asset folder, else the installed content
     std::string dataDir;   ///< "" = $XDG_DATA_HOME/lumba or ~/.local/share/lumba
     int windowWidth = 1280;
     int windowHeight = 720;
@@ -64,7 +64,9 @@ ParseResult parseOptions(int argc, const char* const* argv);
 /// The --help text: every option with its value and what it does.
 std::string usageText();
 
-/// Asset folder to use: the option, else the build's folder when it exists, else "./assets".
+/// Asset folder to use: the option; for a program inside the build tree the
+/// build's folder when it exists; else the installed content
+/// (desktop/ContentLookup.h); else "./assets".
 std::string resolveAssetDir(const LaunchOptions& o);
 /// Data folder to use: the option, else the XDG data folder.
 std::string resolveDataDir(const LaunchOptions& o);

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "desktop/ContentLookup.h"
 #include "desktop/GameEntry.h"
 #include "desktop/MapCheck.h"
 #include "desktop/ShotList.h"
@@ -122,8 +123,12 @@ int runProgram(const LaunchOptions& o) {
     config.dataDir = resolveDataDir(o);
     std::error_code ec;
     if (!std::filesystem::is_directory(config.assetDir, ec)) {
-        std::fprintf(stderr, "lumba: asset folder %s not found (build it, or pass --assets DIR)\n",
-                     config.assetDir.c_str());
+        std::string looked = config.assetDir;
+        if (o.assetDir.empty())
+            for (const auto& c : installedContentCandidates(runningProgramDir()))
+                looked += ", " + c.string();
+        std::fprintf(stderr, "lumba: content not found in %s (build it, or pass --assets DIR)\n",
+                     looked.c_str());
         return 1;
     }
     // The game server and the desktop platform; they outlive the engine (the

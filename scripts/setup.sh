@@ -11,6 +11,7 @@ packages=(
   fonts-wqy-microhei libcairo2-dev libvorbis-dev libogg-dev libjpeg-dev
   libboost1.81-dev libsqlite3-dev libpqxx-dev libpq-dev libsodium-dev
   postgresql xvfb xauth wrk tiled
+  lintian desktop-file-utils appstream
 )
 
 missing=()

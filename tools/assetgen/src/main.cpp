@@ -4,11 +4,14 @@
 //   assetgen --write-manifest FILE   write the list of every file and frame
 //   assetgen --threads N             worker threads (default: hardware threads)
 //   assetgen --level-figures         print the human figures of every stage and endless sequence
+//   assetgen --icons DIR             write the program's icon as DIR/NxN/apps/NAME.png
+//   assetgen --icon-name NAME        the icon's file name (default: lumba)
 #include <cstdio>
 #include <filesystem>
 #include <string>
 #include <thread>
 
+#include "tools/assetgen/src/AppIcon.h"
 #include "tools/assetgen/src/Backgrounds.h"
 #include "tools/assetgen/src/Content.h"
 #include "tools/assetgen/src/Writer.h"
@@ -18,7 +21,8 @@
 #endif
 
 int main(int argc, char** argv) {
-    std::filesystem::path out, sheet, manifest;
+    std::filesystem::path out, sheet, manifest, icons;
+    std::string iconName = "lumba";
     int threads = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
     for (int i = 1; i < argc; ++i) {
         std::string flag = argv[i];
@@ -29,6 +33,10 @@ int main(int argc, char** argv) {
             sheet = argv[++i];
         else if (flag == "--write-manifest" && hasValue)
             manifest = argv[++i];
+        else if (flag == "--icons" && hasValue)
+            icons = argv[++i];
+        else if (flag == "--icon-name" && hasValue)
+            iconName = argv[++i];
         else if (flag == "--threads" && hasValue)
             threads = std::max(1, std::atoi(argv[++i]));
 #ifdef LUMBA_HAVE_LEVELS
@@ -38,12 +46,15 @@ int main(int argc, char** argv) {
         }
 #endif
         else {
-            std::fprintf(stderr,
-                         "usage: assetgen [--out DIR] [--contact-sheet FILE] [--write-manifest "
-                         "FILE] [--threads N] [--level-figures]\n");
+            std::fprintf(
+                stderr,
+                "usage: assetgen [--out DIR] [--contact-sheet FILE] [--write-manifest "
+                "FILE] [--icons DIR] [--icon-name NAME] [--threads N] [--level-figures]\n");
             return 2;
         }
     }
+    if (!icons.empty() && !assetgen::writeAppIcons(icons, iconName)) return 1;
+    if (out.empty() && sheet.empty() && manifest.empty() && !icons.empty()) return 0;
     assetgen::Content content;
     try {
         assetgen::describeAll(content);
