@@ -91,6 +91,19 @@ void defineOptions(CLI::App& app, LaunchOptions& o, bool& haveAt) {
                  return true;
              });
     app.add_flag("--fullscreen", o.fullscreen, "fill the screen");
+    addValue(app, "--renderer", "WHO",
+             "auto|gpu|cpu: what draws the window (default auto: the CPU where there is no GPU)",
+             "\"auto\", \"gpu\" or \"cpu\"", [&o](const std::string& v) {
+                 if (v == "auto")
+                     o.renderer = eng::WindowRenderer::Auto;
+                 else if (v == "gpu")
+                     o.renderer = eng::WindowRenderer::Gpu;
+                 else if (v == "cpu")
+                     o.renderer = eng::WindowRenderer::Cpu;
+                 else
+                     return false;
+                 return true;
+             });
     app.add_flag("--mute", o.mute, "no sound");
     addValue(app, "--log-level", "LEVEL",
              "error|warning|info|debug: what is logged on stderr (default warning)",

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/app/Application.h"
 #include "engine/base/Log.h"
 
 namespace desktop {
@@ -25,6 +26,7 @@ struct LaunchOptions {
     int windowWidth = 1280;
     int windowHeight = 720;
     bool fullscreen = false;
+    eng::WindowRenderer renderer = eng::WindowRenderer::Auto;
     bool mute = false;
     eng::LogLevel logLevel = eng::LogLevel::Warning;  ///< what reaches stderr (--log-level)
     // Game options (read by the game's delegate).

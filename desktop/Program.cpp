@@ -117,6 +117,7 @@ int runProgram(const LaunchOptions& o) {
     config.windowWidth = o.windowWidth;
     config.windowHeight = o.windowHeight;
     config.fullscreen = o.fullscreen;
+    config.renderer = o.renderer;
     config.mute = o.mute || o.headless;
     config.headless = o.headless;
     config.assetDir = resolveAssetDir(o);

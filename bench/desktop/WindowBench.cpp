@@ -6,6 +6,8 @@
 //
 // Needs a display; the documented command runs it under Xvfb with Mesa's software GL:
 //   xvfb-run -a -s "-screen 0 1280x720x24" build/release/bench/desktop/bench_window
+// The game runs twice: as it chooses its renderer (the CPU one where OpenGL is a software
+// rasteriser) and with --renderer gpu; the raw program runs on OpenGL and on SDL's CPU renderer.
 // Options: --seconds N (20), --core C (the last core), --stage C-S (an endless run when not
 // given), --lumba PATH (another build, for before/after), --assets DIR, --skip-raw.
 // CPU per frame is the process's CPU time (every thread, the GL driver's included) from the
@@ -97,26 +99,33 @@ struct Layer {
     float overlap = 0;
 };
 
-int rawChild(const std::string& assets, int theme, double seconds, const std::string& statsFile) {
+int rawChild(const std::string& assets, int theme, bool onCpu, double seconds,
+             const std::string& statsFile) {
     if (SDL_Init(SDL_INIT_VIDEO) != 0) return 1;
     IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
     SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
+    // The game filters its stretched layers linearly; so does this program.
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+    if (onCpu) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     SDL_Window* window = SDL_CreateWindow("raw layers", SDL_WINDOWPOS_CENTERED,
                                           SDL_WINDOWPOS_CENTERED, 1280, 720, 0);
-    SDL_Renderer* r = window ? SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED) : nullptr;
+    SDL_Renderer* r =
+        window ? SDL_CreateRenderer(window, -1,
+                                    onCpu ? SDL_RENDERER_SOFTWARE : SDL_RENDERER_ACCELERATED)
+               : nullptr;
     if (!r) return 1;
     const std::string t = std::to_string(theme);
     SDL_Texture* sky = IMG_LoadTexture(r, (assets + "/bg/bg" + t + "-1.jpg").c_str());
     if (!sky) return 1;
     // The run background's pairs: picture, scroll factor, overlap, and where it hangs.
-    struct Spec {
+    struct Pair {
         int picture;
         float factor, overlap;
     };
-    const Spec specs[] = {{2, 0.05f, 1}, {3, 0.09f, 1}, {4, 0.5f, 0}, {5, 0.5f, 0}};
+    const Pair pairs[] = {{2, 0.05f, 1}, {3, 0.09f, 1}, {4, 0.5f, 0}, {5, 0.5f, 0}};
     std::vector<Layer> layers;
     int height3 = 0;
-    for (const Spec& s : specs) {
+    for (const Pair& s : pairs) {
         Layer l;
         l.texture = IMG_LoadTexture(
             r, (assets + "/bg/bg" + t + "-" + std::to_string(s.picture) + ".png").c_str());
@@ -203,11 +212,11 @@ int rawChild(const std::string& assets, int theme, double seconds, const std::st
 
 void print(const char* name, const Figures& f) {
     if (!f.ok) {
-        std::printf("%-34s FAILED\n", name);
+        std::printf("%-36s FAILED\n", name);
         return;
     }
     std::printf(
-        "%-34s %6.1f fps  %6.2f ms CPU/frame  %6.1f draws  %5.1f batches  %6.1f MiB peak"
+        "%-36s %6.1f fps  %6.2f ms CPU/frame  %6.1f draws  %5.1f batches  %6.1f MiB peak"
         "  first frame %.3f s\n",
         name, f.fps, f.cpuMs, f.drawCalls, f.batches, f.peakMiB, f.firstFrame);
     std::fflush(stdout);
@@ -219,7 +228,7 @@ int main(int argc, char** argv) {
     double seconds = 20;
     int core = static_cast<int>(std::thread::hardware_concurrency()) - 1;
     std::string lumba = LUMBA_BIN, assets = LUMBA_BENCH_ASSET_DIR, stage, rawStats;
-    bool skipRaw = false;
+    bool skipRaw = false, rawCpu = false;
     int rawTheme = 0;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
@@ -238,6 +247,8 @@ int main(int argc, char** argv) {
             skipRaw = true;
         else if (a == "--raw-child")
             rawTheme = std::atoi(next().c_str());
+        else if (a == "--raw-cpu")
+            rawCpu = true;
         else if (a == "--raw-stats")
             rawStats = next();
         else {
@@ -247,7 +258,7 @@ int main(int argc, char** argv) {
             return a == "--help" ? 0 : 2;
         }
     }
-    if (rawTheme > 0) return rawChild(assets, rawTheme, seconds, rawStats);
+    if (rawTheme > 0) return rawChild(assets, rawTheme, rawCpu, seconds, rawStats);
     if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) {
         std::cerr << "bench_window: no display (run it under xvfb-run -a)\n";
         return 1;
@@ -280,17 +291,28 @@ int main(int argc, char** argv) {
     } else {
         game.insert(game.end(), {"--mode", "stage", "--stage", stage});
     }
+    // The game as it chooses (the CPU renderer where GL is a software rasteriser) and with
+    // OpenGL forced, as it drew before that choice existed.
+    std::vector<std::string> onGl = game;
+    onGl.insert(onGl.end(), {"--renderer", "gpu"});
     const Figures g = runPinned(game, core, stats);
     print("lumba (the run scene)", g);
-    bool ok = g.ok;
+    const Figures gl = runPinned(onGl, core, stats);
+    print("lumba --renderer gpu (OpenGL)", gl);
+    bool ok = g.ok && gl.ok;
     if (!skipRaw) {
         std::vector<std::string> raw = {
             argv[0],     "--raw-child",           std::to_string(chapter), "--assets", assets,
             "--seconds", std::to_string(seconds), "--raw-stats",           stats};
         const Figures r = runPinned(raw, core, stats);
-        print("raw SDL (the background layers)", r);
-        ok = ok && r.ok;
-        if (g.ok && r.ok) std::printf("CPU per frame, lumba / raw SDL: %.2f\n", g.cpuMs / r.cpuMs);
+        print("raw SDL, OpenGL (background only)", r);
+        raw.push_back("--raw-cpu");
+        const Figures rc = runPinned(raw, core, stats);
+        print("raw SDL, CPU renderer (background)", rc);
+        ok = ok && r.ok && rc.ok;
+        if (g.ok && r.ok && rc.ok)
+            std::printf("CPU per frame, lumba / raw SDL: %.2f (OpenGL), %.2f (CPU renderer)\n",
+                        g.cpuMs / r.cpuMs, g.cpuMs / rc.cpuMs);
     }
     fs::remove_all(scratch);
     return ok ? 0 : 1;

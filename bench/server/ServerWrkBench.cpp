@@ -10,8 +10,13 @@
 // report would only read the stored reply). The players get their endless runs for free (an
 // economy file with no meat cost), so StartRun is never refused for want of meat.
 //
+// With --compare OTHER_BIN the same run measures another lumba-server build as well (the one
+// before a change, say): each endpoint is run against both, one right after the other, on
+// databases of their own, and the ratio is printed, so both figures see the same machine load.
+// A ratio of the two-process figure to the one-process one is printed with --servers 2.
+//
 //   server_wrk_bench [--duration S] [--connections N] [--backend sqlite|postgresql]
-//                    [--threads N] [--servers 1|2]
+//                    [--threads N] [--servers 1|2] [--compare OTHER_BIN]
 #include <sched.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -25,7 +30,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iostream>
+#include <map>
 #include <nlohmann/json.hpp>
 #include <pqxx/pqxx>
 #include <regex>
@@ -77,35 +84,24 @@ std::string scratchFile(const std::string& name) {
 struct Server {
     pid_t pid = -1;
     uint16_t port = 0;
-    Server(const std::string& db, int firstCore, const std::string& threads,
+    Server(const std::string& bin, const std::string& db, int firstCore, const std::string& threads,
            const std::string& economy, int index) {
         const std::string portFile = scratchFile("port-" + std::to_string(index));
         fs::remove(portFile);
         pid = fork();
         if (pid == 0) {
             if (firstCore >= 0) pin(firstCore, 2);
-            std::vector<std::string> args = {LUMBA_SERVER_BIN,
-                                             "--listen",
-                                             "127.0.0.1:0",
-                                             "--db",
-                                             db,
-                                             "--economy",
-                                             economy,
-                                             "--hash-cost",
-                                             "minimum",
-                                             "--account-rate",
-                                             "0",
-                                             "--connections-per-ip",
-                                             "0",
-                                             "--log",
-                                             "quiet",
-                                             "--port-file",
-                                             portFile};
+            std::vector<std::string> args = {
+                bin,       "--listen",       "127.0.0.1:0", "--db",
+                db,        "--economy",      economy,       "--hash-cost",
+                "minimum", "--account-rate", "0",           "--connections-per-ip",
+                "0",       "--log",          "quiet",       "--port-file",
+                portFile};
             if (!threads.empty()) args.insert(args.end(), {"--threads", threads});
             std::vector<char*> argv;
             for (auto& a : args) argv.push_back(a.data());
             argv.push_back(nullptr);
-            execv(LUMBA_SERVER_BIN, argv.data());
+            execv(bin.c_str(), argv.data());
             _exit(127);
         }
         for (int i = 0; i < 200 && port == 0; ++i) {
@@ -295,57 +291,78 @@ struct Setup {
     bool pinned = false;
 };
 
-bool benchBackend(const std::string& label, const std::string& db, const Setup& s) {
+/// One server build measured in the run: its program, its own database and what it serves.
+struct Variant {
+    std::string name;  // "" for the build under test alone
+    std::string bin;
+    std::string db;
+    std::vector<std::unique_ptr<Server>> servers;
+    std::vector<uint16_t> ports;
+    std::vector<std::vector<Player>> players;
+};
+
+/// Runs every endpoint against every variant; `rates` gets the first variant's figures.
+bool benchBackend(const std::string& label, std::vector<Variant>& variants, const Setup& s,
+                  std::map<std::string, double>& rates) {
     const std::string economy = scratchFile("economy.json");
     {
         nlohmann::json e = nlohmann::json::parse(lumba::server::defaultEconomyText());
         e["endless"]["meat_cost"] = 0;  // StartRun is never refused for want of meat
         std::ofstream(economy) << e.dump();
     }
-    // Two cores per server; wrk on the cores after them.
-    std::vector<std::unique_ptr<Server>> servers;
+    // Two cores per server (the variants take turns on the same cores); wrk on the cores after.
     std::vector<std::string> wrkCores;
     const int cores = static_cast<int>(std::thread::hardware_concurrency());
-    for (int i = 0; i < s.servers; ++i) {
-        servers.push_back(
-            std::make_unique<Server>(db, s.pinned ? 2 * i : -1, s.threads, economy, i));
-        if (!servers.back()->port) {
-            std::cerr << label << ": lumba-server did not start\n";
-            fs::remove(economy);
-            return false;
+    for (size_t v = 0; v < variants.size(); ++v)
+        for (int i = 0; i < s.servers; ++i) {
+            variants[v].servers.push_back(
+                std::make_unique<Server>(variants[v].bin, variants[v].db, s.pinned ? 2 * i : -1,
+                                         s.threads, economy, static_cast<int>(v) * 2 + i));
+            if (!variants[v].servers.back()->port) {
+                std::cerr << label << ": lumba-server " << variants[v].bin << " did not start\n";
+                fs::remove(economy);
+                return false;
+            }
         }
-    }
     for (int i = 0; i < s.servers; ++i) {
         const int first = 2 * s.servers + 2 * i;
         wrkCores.push_back(s.pinned && first + 1 < cores
                                ? std::to_string(first) + "-" + std::to_string(first + 1)
                                : std::string());
     }
-    std::vector<uint16_t> ports;
-    std::vector<std::vector<Player>> players;
-    for (auto& sv : servers) {
-        ports.push_back(sv->port);
-        players.push_back(registerPlayers(sv->port, kPlayers / s.servers));
-    }
+    for (Variant& v : variants)
+        for (auto& sv : v.servers) {
+            v.ports.push_back(sv->port);
+            v.players.push_back(registerPlayers(sv->port, kPlayers / s.servers));
+        }
     bool ok = true;
     auto runCase = [&](const char* name, auto pathsOf, bool onceEach, int seconds) {
-        std::vector<std::string> luas;
-        for (size_t i = 0; i < servers.size(); ++i) {
-            std::vector<std::string> paths = pathsOf(i);
-            luas.push_back(onceEach ? writeOnceEachLua(name + std::to_string(i), paths)
-                                    : writeRoundRobinLua(name + std::to_string(i), paths));
+        std::vector<double> rps;
+        for (Variant& v : variants) {
+            std::vector<std::string> luas;
+            for (size_t i = 0; i < v.servers.size(); ++i) {
+                std::vector<std::string> paths = pathsOf(v, i);
+                luas.push_back(onceEach ? writeOnceEachLua(name + std::to_string(i), paths)
+                                        : writeRoundRobinLua(name + std::to_string(i), paths));
+            }
+            Result r = runWrk(v.ports, luas, seconds, s.connections / s.servers, wrkCores);
+            for (auto& l : luas) fs::remove(l);
+            ok = report(v.name.empty() ? label : label + " " + v.name, name, r) && ok;
+            rps.push_back(r.rps);
         }
-        Result r = runWrk(ports, luas, seconds, s.connections / s.servers, wrkCores);
-        for (auto& l : luas) fs::remove(l);
-        ok = report(label, name, r) && ok;
+        rates[name] = rps[0];
+        if (rps.size() == 2 && rps[1] > 0)
+            std::printf("%-11s %-10s %s / %s: %.2f\n", label.c_str(), name,
+                        variants[0].name.c_str(), variants[1].name.c_str(), rps[0] / rps[1]);
     };
     runCase(
-        "Ping", [](size_t) { return std::vector<std::string>{"Ping"}; }, false, s.seconds);
+        "Ping", [](Variant&, size_t) { return std::vector<std::string>{"Ping"}; }, false,
+        s.seconds);
     runCase(
         "HeartBeat",
-        [&](size_t i) {
+        [&](Variant& v, size_t i) {
             std::vector<std::string> paths;
-            for (const Player& p : players[i])
+            for (const Player& p : v.players[i])
                 paths.push_back("HeartBeat?" + p.auth + "&now_use_role=1&now_use_pet=1&meat=5");
             return paths;
         },
@@ -353,29 +370,33 @@ bool benchBackend(const std::string& label, const std::string& db, const Setup& 
     // StartRun runs longer than GameOver, so GameOver has a fresh run for every request.
     runCase(
         "StartRun",
-        [&](size_t i) {
+        [&](Variant& v, size_t i) {
             std::vector<std::string> paths;
-            for (const Player& p : players[i]) paths.push_back("StartRun?" + p.auth);
+            for (const Player& p : v.players[i]) paths.push_back("StartRun?" + p.auth);
             return paths;
         },
         false, s.seconds * 2);
-    std::vector<std::vector<std::string>> overs(servers.size());
+    std::vector<std::vector<std::vector<std::string>>> overs(variants.size());
     try {
-        auto reader = lumba::server::storage::openDatabase(db, 1);
-        for (size_t i = 0; i < servers.size(); ++i) {
-            std::unordered_map<int64_t, const Player*> byUid;
-            for (const Player& p : players[i]) byUid[p.uid] = &p;
-            reader->transact(
-                lumba::server::storage::Database::Mode::Read, [&](lumba::server::storage::Tx& tx) {
-                    for (const auto& row :
-                         tx.query("SELECT uid, run_id FROM runs WHERE reported_at IS NULL"
-                                  " ORDER BY run_id")) {
-                        auto it = byUid.find(row.i(0));
-                        if (it == byUid.end()) continue;
-                        overs[i].push_back("GameOver?" + it->second->auth +
-                                           "&run_id=" + std::to_string(row.i(1)) + kRunReport);
-                    }
-                });
+        for (size_t v = 0; v < variants.size(); ++v) {
+            auto reader = lumba::server::storage::openDatabase(variants[v].db, 1);
+            overs[v].resize(variants[v].servers.size());
+            for (size_t i = 0; i < variants[v].servers.size(); ++i) {
+                std::unordered_map<int64_t, const Player*> byUid;
+                for (const Player& p : variants[v].players[i]) byUid[p.uid] = &p;
+                reader->transact(
+                    lumba::server::storage::Database::Mode::Read,
+                    [&](lumba::server::storage::Tx& tx) {
+                        for (const auto& row :
+                             tx.query("SELECT uid, run_id FROM runs WHERE reported_at IS "
+                                      "NULL ORDER BY run_id")) {
+                            auto it = byUid.find(row.i(0));
+                            if (it == byUid.end()) continue;
+                            overs[v][i].push_back("GameOver?" + it->second->auth + "&run_id=" +
+                                                  std::to_string(row.i(1)) + kRunReport);
+                        }
+                    });
+            }
         }
     } catch (const std::exception& e) {
         std::cerr << label << ": cannot read the started runs: " << e.what() << "\n";
@@ -383,16 +404,31 @@ bool benchBackend(const std::string& label, const std::string& db, const Setup& 
         return false;
     }
     runCase(
-        "GameOver", [&](size_t i) { return overs[i]; }, true, s.seconds);
+        "GameOver",
+        [&](Variant& v, size_t i) {
+            const size_t index = static_cast<size_t>(&v - variants.data());
+            return overs[index][i];
+        },
+        true, s.seconds);
+    for (Variant& v : variants) v.servers.clear();
     fs::remove(economy);
     return ok;
+}
+
+/// The variants of a run: the build under test, and the one to compare with when given.
+std::vector<Variant> variantsFor(const std::string& compare,
+                                 const std::function<std::string(const std::string&)>& dbFor) {
+    std::vector<Variant> out;
+    out.push_back({compare.empty() ? "" : "this", LUMBA_SERVER_BIN, dbFor("this"), {}, {}, {}});
+    if (!compare.empty()) out.push_back({"other", compare, dbFor("other"), {}, {}, {}});
+    return out;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
     Setup s;
-    std::string only;
+    std::string only, compare;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
         if (a == "--duration" && i + 1 < argc)
@@ -405,11 +441,15 @@ int main(int argc, char** argv) {
             s.threads = argv[++i];
         else if (a == "--servers" && i + 1 < argc)
             s.servers = std::max(1, std::min(2, std::atoi(argv[++i])));
+        else if (a == "--compare" && i + 1 < argc)
+            compare = argv[++i];
         else {
             std::cout << "usage: server_wrk_bench [--duration S] [--connections N] [--backend "
-                         "sqlite|postgresql] [--threads N] [--servers 1|2]\n"
+                         "sqlite|postgresql] [--threads N] [--servers 1|2] [--compare BIN]\n"
                          "--threads is passed to lumba-server (default: its own choice); "
-                         "--servers 2 runs two server processes over one database.\n"
+                         "--servers 2 runs one, then two server processes over one database;\n"
+                         "--compare BIN measures another lumba-server build too, endpoint by "
+                         "endpoint.\n"
                          "PostgreSQL runs when LUMBA_TEST_PG names a cluster (a scratch database "
                          "is made there).\nExit code 1 when any reply was refused.\n";
             return a == "--help" ? 0 : 2;
@@ -419,38 +459,63 @@ int main(int argc, char** argv) {
         std::cerr << "wrk is not installed (Debian package wrk)\n";
         return 1;
     }
-    s.pinned = std::thread::hardware_concurrency() >= static_cast<unsigned>(4 * s.servers);
-    std::printf("%d lumba-server process%s on %s, %d connections, %d s per endpoint\n", s.servers,
-                s.servers > 1 ? "es" : "",
-                s.pinned ? "2 pinned cores each (wrk on others)" : "all cores shared with wrk",
-                s.connections, s.seconds);
     bool ok = true;
+    // With two processes, one process is measured first in the same run: the ratio is printed.
+    auto runBackend = [&](const std::string& label,
+                          const std::function<std::string(const std::string&)>& dbFor) {
+        std::map<std::string, double> one, two;
+        const int wanted = s.servers;
+        for (int n = wanted == 2 ? 1 : wanted; n <= wanted; ++n) {
+            Setup each = s;
+            each.servers = n;
+            each.pinned = std::thread::hardware_concurrency() >= static_cast<unsigned>(4 * n);
+            std::printf(
+                "%s: %d lumba-server process%s on %s, %d connections, %d s per endpoint\n",
+                label.c_str(), n, n > 1 ? "es" : "",
+                each.pinned ? "2 pinned cores each (wrk on others)" : "all cores shared with wrk",
+                each.connections, each.seconds);
+            std::fflush(stdout);
+            auto variants = variantsFor(
+                compare, [&](const std::string& name) { return dbFor(name + std::to_string(n)); });
+            ok = benchBackend(label, variants, each, n == 1 ? one : two) && ok;
+        }
+        if (wanted == 2)
+            for (const auto& [name, rate] : two)
+                if (one[name] > 0)
+                    std::printf("%-11s %-10s two processes / one: %.2f\n", label.c_str(),
+                                name.c_str(), rate / one[name]);
+    };
     if (only.empty() || only == "sqlite") {
         const fs::path dir = scratchFile("sqlite");
         fs::create_directories(dir);
-        ok = benchBackend("SQLite", "sqlite:" + (dir / "bench.db").string(), s) && ok;
+        runBackend("SQLite", [&](const std::string& name) {
+            return "sqlite:" + (dir / (name + ".db")).string();
+        });
         fs::remove_all(dir);
     }
     const char* pg = std::getenv("LUMBA_TEST_PG");
     if ((only.empty() || only == "postgresql") && pg && *pg) {
-        const std::string dbName = "lumba_bench_" + std::to_string(getpid());
-        try {
-            pqxx::connection c(pg);
-            pqxx::nontransaction w(c);
-            w.exec("CREATE DATABASE " + dbName);
-        } catch (const std::exception& e) {
-            std::cerr << "PostgreSQL: cannot create the scratch database: " << e.what() << "\n";
-            return 1;
-        }
-        std::string url = pg;
-        auto slash = url.rfind('/');
-        url = url.substr(0, slash + 1) + dbName;
-        ok = benchBackend("PostgreSQL", url, s) && ok;
-        try {
-            pqxx::connection c(pg);
-            pqxx::nontransaction w(c);
-            w.exec("DROP DATABASE " + dbName);
-        } catch (const std::exception&) {
+        std::vector<std::string> made;
+        const std::string base = pg;
+        runBackend("PostgreSQL", [&](const std::string& name) {
+            const std::string dbName = "lumba_bench_" + std::to_string(getpid()) + "_" + name;
+            try {
+                pqxx::connection c(base);
+                pqxx::nontransaction w(c);
+                w.exec("CREATE DATABASE " + dbName);
+                made.push_back(dbName);
+            } catch (const std::exception& e) {
+                std::cerr << "PostgreSQL: cannot create the scratch database: " << e.what() << "\n";
+            }
+            return base.substr(0, base.rfind('/') + 1) + dbName;
+        });
+        for (const std::string& dbName : made) {
+            try {
+                pqxx::connection c(base);
+                pqxx::nontransaction w(c);
+                w.exec("DROP DATABASE " + dbName);
+            } catch (const std::exception&) {
+            }
         }
     } else if (only == "postgresql") {
         std::cerr << "LUMBA_TEST_PG is not set\n";

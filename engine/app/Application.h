@@ -29,12 +29,18 @@ public:
     virtual void applicationWillEnterForeground() = 0;
 };
 
+/// What draws the window: the GPU through OpenGL, or the CPU straight into the
+/// window's pixels. Auto takes the CPU where OpenGL would only be a software
+/// rasteriser (no GPU): there the direct path costs a fraction of the CPU time.
+enum class WindowRenderer : uint8_t { Auto, Gpu, Cpu };
+
 /// Launch settings (the desktop program fills them from its command line).
 struct AppConfig {
     std::string title = "lumba";
     int windowWidth = 1280;  ///< window size in screen pixels
     int windowHeight = 720;
     bool fullscreen = false;
+    WindowRenderer renderer = WindowRenderer::Auto;
     bool mute = false;      ///< no sound (the audio engine reads it)
     bool headless = false;  ///< no window, no audio device
     std::string assetDir;   ///< resource root ("" = leave FileUtils as it is)

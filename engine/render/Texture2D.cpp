@@ -86,7 +86,7 @@ Texture2D::~Texture2D() {
 }
 
 Color4B Texture2D::getPixel(int x, int y) const {
-    if (x < 0 || y < 0 || x >= width_ || y >= height_) return {0, 0, 0, 0};
+    if (x < 0 || y < 0 || x >= width_ || y >= height_ || pixels_.empty()) return {0, 0, 0, 0};
     const uint8_t* p = pixels_.data() + (static_cast<size_t>(y) * width_ + x) * 4;
     return {p[0], p[1], p[2], p[3]};
 }

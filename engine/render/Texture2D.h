@@ -53,8 +53,13 @@ public:
         return {static_cast<float>(width_), static_cast<float>(height_)};
     }
     Size getContentSize() const { return getContentSizeInPixels(); }
-    /// RGBA bytes, rows from the top.
-    const uint8_t* getPixels() const { return pixels_.data(); }
+    /// RGBA bytes, rows from the top; null once released.
+    const uint8_t* getPixels() const { return pixels_.empty() ? nullptr : pixels_.data(); }
+    bool hasPixels() const { return !pixels_.empty(); }
+    /// Frees the CPU copy of the pixels: for a renderer that keeps its own copy and is the
+    /// only one that will draw the texture. The picture is unchanged; getPixel reads
+    /// transparent afterwards.
+    void releasePixels() const { std::vector<uint8_t>().swap(pixels_); }
     /// Pixel at (x, y), y from the top; transparent black outside.
     Color4B getPixel(int x, int y) const;
     /// The cache key (full path for files), empty for generated textures.
@@ -84,7 +89,7 @@ private:
     };
     int width_ = 0;
     int height_ = 0;
-    std::vector<uint8_t> pixels_;
+    mutable std::vector<uint8_t> pixels_;  // emptied by releasePixels
     std::string key_;
     bool smooth_ = true;
     mutable std::vector<Slot> slots_;  // renderer bookkeeping, not picture state

@@ -3,7 +3,8 @@
 # server tests and exports LUMBA_TEST_PG. Leaves the caller's shell options and traps alone: all
 # work happens in functions that return a status, and a small background watchdog stops the
 # cluster once the last shell using it has gone (several checkouts on one machine share it).
-# A LUMBA_TEST_PG already set is used as it is.
+# A LUMBA_TEST_PG already set is used as it is. LUMBA_TEST_PG_DURABLE=1 starts (or reuses) a
+# cluster of its own with fsync and synchronous commit on, for the server benchmarks.
 
 lumba_pg_service() {
     if [ -n "${LUMBA_TEST_PG:-}" ]; then return 0; fi
@@ -12,7 +13,11 @@ lumba_pg_service() {
         echo "test-services/postgres: PostgreSQL 15 is not installed; PostgreSQL tests will be skipped" >&2
         return 1
     fi
-    local base="${TMPDIR:-/tmp}/lumba-test-pg-$(id -u)"
+    local base="${TMPDIR:-/tmp}/lumba-test-pg${LUMBA_TEST_PG_DURABLE:+-durable}-$(id -u)"
+    local durability="-c fsync=off -c synchronous_commit=off -c full_page_writes=off"
+    if [ -n "${LUMBA_TEST_PG_DURABLE:-}" ]; then
+        durability="-c fsync=on -c synchronous_commit=on -c full_page_writes=on"
+    fi
     local data="$base/data"
     local -a as=()
     mkdir -p "$base" || return 1
@@ -35,9 +40,10 @@ lumba_pg_service() {
         local p started=""
         for p in $(seq 25432 25531); do
             if (exec 3<>"/dev/tcp/127.0.0.1/$p") 2>/dev/null; then continue; fi
+            # The cluster must not inherit the start-up lock: it would hold it as long as it runs.
             if "${as[@]}" "$bindir/pg_ctl" -D "$data" -l "$base/server.log" -w -t 30 start \
-                -o "-c listen_addresses=127.0.0.1 -p $p -k $base -c fsync=off -c synchronous_commit=off -c full_page_writes=off -c max_connections=400" \
-                >/dev/null 2>&1; then
+                -o "-c listen_addresses=127.0.0.1 -p $p -k $base $durability -c max_connections=400" \
+                {lumba_pg_lockfd}>&- >/dev/null 2>&1; then
                 port=$p
                 started=1
                 break
@@ -75,7 +81,7 @@ lumba_pg_service() {
     return 0
 }
 
-lumba_pg_lock="${TMPDIR:-/tmp}/lumba-test-pg-$(id -u).lock"
+lumba_pg_lock="${TMPDIR:-/tmp}/lumba-test-pg${LUMBA_TEST_PG_DURABLE:+-durable}-$(id -u).lock"
 exec {lumba_pg_lockfd}>"$lumba_pg_lock"
 flock "$lumba_pg_lockfd"
 lumba_pg_status=0

@@ -136,7 +136,8 @@ void defineOptions(CLI::App& app, ServerCommandLine& c) {
                      return "--hash-cost is default or minimum";
                  return "";
              });
-    addValue(app, "--threads", "N", "I/O threads (default: 16 per core, at most 64)",
+    addValue(app, "--threads", "N",
+             "I/O threads (default: one per core the process may run on, as taskset sets)",
              wholeNumber(o.limits.ioThreads));
     addValue(app, "--connections-per-ip", "N",
              "open connections one address may hold (default 256, 0 = no cap; behind a proxy "

@@ -29,7 +29,7 @@ void EmbeddedServer::start() {
     if (sodium_init() < 0) throw std::runtime_error("libsodium could not be initialised");
     auto parts = std::make_unique<Parts>();
     Economy economy = loadEconomy(options_.economyFile);
-    parts->db = storage::openDatabase(options_.database, options_.dbPoolSize);
+    parts->db = storage::openDatabase(options_.database, options_.dbPoolSize, options_.dbQueue);
     parts->game =
         std::make_unique<GameService>(*parts->db, std::move(economy), *clock_, options_.settings);
     parts->http = std::make_unique<HttpServer>(*parts->game, options_.limits);

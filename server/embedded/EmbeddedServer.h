@@ -25,7 +25,8 @@ struct ServerOptions {
     std::string economyFile;  // empty: the built-in default economy
     Settings settings;
     HttpLimits limits;
-    int dbPoolSize = 8;
+    size_t dbQueue = 0;  // requests waiting for the database; 0: the backend's default
+    int dbPoolSize = 0;  // SQLite readers or PostgreSQL connections; 0: the backend's default
     std::shared_ptr<const Clock> clock;  // null: the system clock
 };
 

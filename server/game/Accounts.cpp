@@ -81,6 +81,7 @@ Reply GameService::login(const Request& req) {
     if (!user || !password || user->empty() || user->size() > 64 || password->size() > 64)
         return Reply::error(ret::kWrongLogin, desc::kWrongLogin);
 
+    const std::string& dummy = dummyHash();  // every login pays its first making alike
     // Find the account: a regular one by name, else (with the platform password) a platform one.
     int64_t uid = 0;
     std::string hash;
@@ -100,7 +101,7 @@ Reply GameService::login(const Request& req) {
     }
 
     if (!platform) {
-        if (!verifyPassword(*password, uid ? hash : dummyHash_) || uid == 0)
+        if (!verifyPassword(*password, uid ? hash : dummy) || uid == 0)
             return Reply::error(ret::kWrongLogin, desc::kWrongLogin);
     } else {
         const std::string platformUser = std::string(kPlatformPrefix) + *user;

@@ -5,6 +5,12 @@
 
 namespace lumba::server {
 
+const std::string& GameService::dummyHash() {
+    std::call_once(dummyHashOnce_,
+                   [this] { dummyHash_ = hashPassword(randomToken(16), settings_.hashCost); });
+    return dummyHash_;
+}
+
 GameService::GameService(storage::Database& db, Economy economy, const Clock& clock,
                          Settings settings)
     : db_(db),
@@ -12,7 +18,6 @@ GameService::GameService(storage::Database& db, Economy economy, const Clock& cl
       clock_(clock),
       settings_(std::move(settings)),
       accountLimiter_(settings_.accountBurst, settings_.accountPerMinute) {
-    dummyHash_ = hashPassword(randomToken(16), settings_.hashCost);
     handlers_ = {
         {"AutoRegister", &GameService::autoRegister},
         {"Register", &GameService::registerAccount},
@@ -47,6 +52,10 @@ bool GameService::hashesPasswords(const std::string& endpoint) {
     return endpoint == "AutoRegister" || endpoint == "Register" || endpoint == "Login";
 }
 
+bool GameService::readsOnly(const std::string& endpoint) {
+    return endpoint == "HeartBeat" || endpoint == "Countdown" || endpoint == "Rank";
+}
+
 std::vector<std::string> GameService::endpoints() const {
     std::vector<std::string> out;
     for (const auto& [name, handler] : handlers_) out.push_back(name);
@@ -71,20 +80,32 @@ Reply GameService::handle(const Request& req) {
     if (it == handlers_.end()) return Reply::error(ret::kBadRequest, desc::kBadRequest);
     try {
         return (this->*(it->second))(req);
+    } catch (const storage::WriterNeeded&) {
+        throw;
+    } catch (...) {
+        return failureReply(req.endpoint, std::current_exception());
+    }
+}
+
+Reply GameService::failureReply(const std::string& endpoint, const std::exception_ptr& failure) {
+    try {
+        std::rethrow_exception(failure);
     } catch (const GameError& e) {
         return Reply::error(e.code, e.what());
     } catch (const storage::DbFull& e) {
         dbFull_.fetch_add(1, std::memory_order_relaxed);
-        logError(req.endpoint + ": database disk full: " + e.what());
+        logError(endpoint + ": database disk full: " + e.what());
         return Reply::error(ret::kDiskFull, desc::kDiskFull);
     } catch (const storage::DbUnavailable& e) {
         dbUnavailable_.fetch_add(1, std::memory_order_relaxed);
-        logError(req.endpoint + ": database unavailable: " + e.what());
+        logError(endpoint + ": database unavailable: " + e.what());
         return Reply::error(ret::kDatabase, desc::kDatabase);
     } catch (const std::exception& e) {
-        logError(req.endpoint + ": " + e.what());
-        return Reply::error(ret::kBusy, desc::kBusy);
+        logError(endpoint + ": " + e.what());
+    } catch (...) {
+        logError(endpoint + ": unknown failure");
     }
+    return Reply::error(ret::kBusy, desc::kBusy);
 }
 
 }  // namespace lumba::server

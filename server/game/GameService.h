@@ -4,6 +4,7 @@
 // change to the ledger. Thread-safe; the HTTP layer calls handle() from many threads.
 #include <atomic>
 #include <cstdint>
+#include <exception>
 #include <functional>
 #include <map>
 #include <memory>
@@ -25,8 +26,16 @@ class GameService {
 public:
     GameService(storage::Database& db, Economy economy, const Clock& clock, Settings settings);
 
-    /// Answers one request; never throws. Unknown endpoints get ret 1.
+    /// Answers one request; throws nothing but storage::WriterNeeded (a request submitted as a
+    /// read that has to write). Unknown endpoints get ret 1.
     Reply handle(const Request& req);
+    /// The reply to a request whose work was lost with `failure` (its commit failed).
+    /// Counted like a failure handle() meets (see databaseUnavailableCount()).
+    Reply failureReply(const std::string& endpoint, const std::exception_ptr& failure);
+    /// Endpoints whose usual request only reads (a heartbeat that has to write moves itself
+    /// to the writer): the HTTP layer submits them as reads, every other one as a write.
+    static bool readsOnly(const std::string& endpoint);
+    storage::Database& database() { return db_; }
     bool knows(const std::string& endpoint) const { return handlers_.count(endpoint) != 0; }
     /// Endpoints that hash passwords; the HTTP layer runs them on the bounded hashing pool.
     static bool hashesPasswords(const std::string& endpoint);
@@ -88,7 +97,11 @@ private:
     const Clock& clock_;
     Settings settings_;
     RateLimiter accountLimiter_;
-    std::string dummyHash_;  // verified against when a user name is unknown (same timing)
+    // Verified against when a user name is unknown (same timing). Made by the first login, not
+    // at start: hashing takes tens of ms and MiBs the embedded server's start-up need not pay.
+    const std::string& dummyHash();
+    std::once_flag dummyHashOnce_;
+    std::string dummyHash_;
     std::map<std::string, Handler> handlers_;
     std::mutex dailySecretMutex_;
     std::string storedDailySecret_;  // read once from the database when no setting names one

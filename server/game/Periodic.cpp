@@ -12,8 +12,7 @@ Reply GameService::heartBeat(const Request& req) {
     // The reported `meat` is the game's own count and is not read: the server keeps the meat
     // (refills by time, endless runs charged at StartRun), so a stale value erases nothing.
     nlohmann::json data;
-    const auto buildReply = [&](storage::Tx& tx, int64_t uid, const player::UserRow& u,
-                                int64_t now) {
+    const auto buildReply = [&](const player::UserRow& u, int64_t now, nlohmann::json payments) {
         const player::Meat m = player::meatNow(economy_, u.meat, u.meatTime, now);
         const int64_t refresh = economy_.rankRefreshSeconds;
         data = {{"money", u.money},
@@ -22,7 +21,7 @@ Reply GameService::heartBeat(const Request& req) {
                 {"countdown", player::meatCountdown(economy_, m, now)},
                 {"cooling_time", economy_.meatRefillSeconds},
                 {"rankcd", refresh - (now % refresh)}};
-        data.update(player::pendingPayments(tx, economy_, uid));
+        data.update(payments);
     };
     // What the heartbeat may change: the chosen role and pet (only ones the player owns).
     const auto roleChange = [&](const player::UserRow& u) {
@@ -32,15 +31,13 @@ Reply GameService::heartBeat(const Request& req) {
         return pet && *pet != u.pet && *pet >= 1 && *pet <= 14;
     };
 
-    // The usual heartbeat changes nothing: one read transaction answers it.
+    // The usual heartbeat changes nothing: one statement of one read transaction answers it.
     bool needsWrite = false;
     db_.transact(storage::Database::Mode::Read, [&](storage::Tx& tx) {
         const int64_t now = clock_.now();
-        bool touch = false;
-        int64_t uid = player::authenticate(tx, req, settings_, now, false, &touch);
-        player::UserRow u = player::loadUser(tx, uid);
-        needsWrite = touch || roleChange(u) || petChange(u);
-        if (!needsWrite) buildReply(tx, uid, u, now);
+        player::PlayerView v = player::viewPlayer(tx, economy_, req, settings_, now);
+        needsWrite = v.touchDue || roleChange(v.user) || petChange(v.user);
+        if (!needsWrite) buildReply(v.user, now, std::move(v.payments));
     });
     if (!needsWrite) return Reply::ok(std::move(data));
 
@@ -52,7 +49,7 @@ Reply GameService::heartBeat(const Request& req) {
             tx.exec("UPDATE users SET now_use_role = ? WHERE uid = ?", {int64_t{*role}, uid});
         if (petChange(u) && player::petLevel(tx, uid, static_cast<int>(*pet)) > 0)
             tx.exec("UPDATE users SET now_use_pet = ? WHERE uid = ?", {int64_t{*pet}, uid});
-        buildReply(tx, uid, u, now);
+        buildReply(u, now, player::pendingPayments(tx, economy_, uid));
     });
     return Reply::ok(std::move(data));
 }

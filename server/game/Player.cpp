@@ -14,25 +14,97 @@ constexpr int64_t kTouchEvery = 60;  // seconds between idle-timer writes of one
 [[noreturn]] void sessionError() {
     throw GameError(ret::kSession, desc::kSession);
 }
+
+// The request's uid and skey, or the session error when they cannot name a session.
+int64_t requestedUid(const Request& req) {
+    auto uid = req.integer("uid");
+    const std::string* key = req.find("skey");
+    if (!uid || *uid <= 0 || !key || key->empty() || key->size() > 128) sessionError();
+    return *uid;
+}
+
+// Checks the request's key against the session columns (key_hash, created_at, last_seen)
+// starting at `c`; returns whether the idle timer is due for a write.
+bool checkSession(const Request& req, const Settings& s, int64_t now, const storage::Row& row,
+                  size_t c) {
+    if (!sameDigest(row.s(c), sessionKeyDigest(*req.find("skey")))) sessionError();
+    if (now - row.i(c + 1) > s.sessionMaxSeconds || now - row.i(c + 2) > s.sessionIdleSeconds)
+        sessionError();
+    return now - row.i(c + 2) >= kTouchEvery;
+}
+
+constexpr const char* kUserColumns =
+    "u.uid, u.name, u.head_id, u.sex, u.coin, u.money, u.meat, u.meat_time, u.now_use_role,"
+    " u.now_use_pet, u.best_fraction, u.reward_day, u.reward_index";
+
+UserRow userFromRow(const storage::Row& r, size_t c) {
+    UserRow u;
+    u.uid = r.i(c);
+    u.name = r.s(c + 1);
+    u.headId = r.i(c + 2);
+    u.sex = r.i(c + 3);
+    u.coin = r.i(c + 4);
+    u.money = r.i(c + 5);
+    u.meat = r.i(c + 6);
+    u.meatTime = r.i(c + 7);
+    u.role = r.i(c + 8);
+    u.pet = r.i(c + 9);
+    u.best = r.i(c + 10);
+    u.rewardDay = r.i(c + 11);
+    u.rewardIndex = r.i(c + 12);
+    return u;
+}
+
+// Counts of confirmed payments by product, from (good_id, count) pairs.
+json paymentsJson(const Economy& eco, const std::vector<std::pair<int64_t, int64_t>>& counts) {
+    int64_t gift = 0, bucket = 0, packs = 0;
+    for (const auto& [goodId, n] : counts) {
+        if (goodId == eco.giftPackGoodId)
+            gift += n;
+        else if (goodId == 3)
+            bucket += n;
+        else if (eco.diamondPack(static_cast<int>(goodId)))
+            packs += n;
+    }
+    return {{"giftpacks", gift}, {"bucket", bucket}, {"coinpacks", packs}};
+}
+
 }  // namespace
 
 int64_t authenticate(Tx& tx, const Request& req, const Settings& s, int64_t now, bool write,
                      bool* touchDue) {
-    auto uid = req.integer("uid");
-    const std::string* key = req.find("skey");
-    if (!uid || *uid <= 0 || !key || key->empty() || key->size() > 128) sessionError();
-    if (write && !tx.queryOne("SELECT uid FROM users WHERE uid = ? FOR UPDATE", {int64_t{*uid}}))
+    const int64_t uid = requestedUid(req);
+    if (write && !tx.queryOne("SELECT uid FROM users WHERE uid = ? FOR UPDATE", {uid}))
         sessionError();
-    auto row = tx.queryOne("SELECT key_hash, created_at, last_seen FROM sessions WHERE uid = ?",
-                           {int64_t{*uid}});
+    auto row =
+        tx.queryOne("SELECT key_hash, created_at, last_seen FROM sessions WHERE uid = ?", {uid});
     if (!row) sessionError();
-    if (!sameDigest(row->s(0), sessionKeyDigest(*key))) sessionError();
-    if (now - row->i(1) > s.sessionMaxSeconds || now - row->i(2) > s.sessionIdleSeconds)
-        sessionError();
-    bool due = now - row->i(2) >= kTouchEvery;
+    const bool due = checkSession(req, s, now, *row, 0);
     if (touchDue) *touchDue = due;
-    if (write && due) touchSession(tx, *uid, now);
-    return *uid;
+    if (write && due) touchSession(tx, uid, now);
+    return uid;
+}
+
+PlayerView viewPlayer(Tx& tx, const Economy& eco, const Request& req, const Settings& s,
+                      int64_t now) {
+    const int64_t uid = requestedUid(req);
+    // One row per product with confirmed payments (one with nulls when there is none).
+    const auto rows =
+        tx.query(std::string("SELECT s.key_hash, s.created_at, s.last_seen, ") + kUserColumns +
+                     ", p.good_id, p.n FROM sessions s JOIN users u ON u.uid = s.uid"
+                     " LEFT JOIN (SELECT good_id, COUNT(*) AS n FROM payments WHERE uid = ? AND"
+                     " status = 'confirmed' GROUP BY good_id) p ON 1 = 1 WHERE s.uid = ?",
+                 {uid, uid});
+    if (rows.empty()) sessionError();
+    PlayerView v;
+    v.uid = uid;
+    v.touchDue = checkSession(req, s, now, rows.front(), 0);
+    v.user = userFromRow(rows.front(), 3);
+    std::vector<std::pair<int64_t, int64_t>> counts;
+    for (const auto& r : rows)
+        if (!r.isNull(16)) counts.emplace_back(r.i(16), r.i(17));
+    v.payments = paymentsJson(eco, counts);
+    return v;
 }
 
 void touchSession(Tx& tx, int64_t uid, int64_t now) {
@@ -40,26 +112,10 @@ void touchSession(Tx& tx, int64_t uid, int64_t now) {
 }
 
 UserRow loadUser(Tx& tx, int64_t uid) {
-    auto r = tx.queryOne(
-        "SELECT uid, name, head_id, sex, coin, money, meat, meat_time, now_use_role, now_use_pet,"
-        " best_fraction, reward_day, reward_index FROM users WHERE uid = ?",
-        {uid});
+    auto r =
+        tx.queryOne(std::string("SELECT ") + kUserColumns + " FROM users u WHERE uid = ?", {uid});
     if (!r) throw GameError(ret::kSession, desc::kSession);
-    UserRow u;
-    u.uid = r->i(0);
-    u.name = r->s(1);
-    u.headId = r->i(2);
-    u.sex = r->i(3);
-    u.coin = r->i(4);
-    u.money = r->i(5);
-    u.meat = r->i(6);
-    u.meatTime = r->i(7);
-    u.role = r->i(8);
-    u.pet = r->i(9);
-    u.best = r->i(10);
-    u.rewardDay = r->i(11);
-    u.rewardIndex = r->i(12);
-    return u;
+    return userFromRow(*r, 0);
 }
 
 static void ledger(Tx& tx, int64_t uid, const std::string& currency, int64_t delta, int64_t balance,
@@ -357,18 +413,12 @@ std::optional<Payment> consumePayment(Tx& tx, int64_t uid, const std::vector<int
 }
 
 json pendingPayments(Tx& tx, const Economy& eco, int64_t uid) {
-    int64_t gift = 0, bucket = 0, packs = 0;
+    std::vector<std::pair<int64_t, int64_t>> counts;
     for (const auto& r : tx.query("SELECT good_id, COUNT(*) FROM payments WHERE uid = ? AND"
                                   " status = 'confirmed' GROUP BY good_id",
-                                  {uid})) {
-        if (r.i(0) == eco.giftPackGoodId)
-            gift += r.i(1);
-        else if (r.i(0) == 3)
-            bucket += r.i(1);
-        else if (eco.diamondPack(static_cast<int>(r.i(0))))
-            packs += r.i(1);
-    }
-    return {{"giftpacks", gift}, {"bucket", bucket}, {"coinpacks", packs}};
+                                  {uid}))
+        counts.emplace_back(r.i(0), r.i(1));
+    return paymentsJson(eco, counts);
 }
 
 int64_t createPlayer(Tx& tx, const Economy& eco, const std::string& userName,

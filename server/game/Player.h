@@ -36,6 +36,18 @@ void touchSession(Tx& tx, int64_t uid, int64_t now);
 
 UserRow loadUser(Tx& tx, int64_t uid);
 
+/// What a read-only request of a player needs, read in one statement (one round trip to the
+/// database): the session checked as authenticate() checks it, the player's row and the
+/// pending payments as pendingPayments() gives them.
+struct PlayerView {
+    int64_t uid = 0;
+    bool touchDue = false;  // the idle timer needs a write
+    UserRow user;
+    json payments;
+};
+PlayerView viewPlayer(Tx& tx, const Economy& eco, const Request& req, const Settings& s,
+                      int64_t now);
+
 /// Adds `delta` to "coin" or "money"; refuses (GameError kNoCoin / kNoMoney) when the balance
 /// would go negative. Writes a ledger row; returns the new balance.
 int64_t adjust(Tx& tx, int64_t uid, const std::string& currency, int64_t delta,

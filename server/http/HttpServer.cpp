@@ -1,5 +1,7 @@
 #include "server/http/HttpServer.h"
 
+#include <sched.h>
+
 #include <algorithm>
 #include <boost/asio.hpp>
 #include <boost/beast/core.hpp>
@@ -9,9 +11,9 @@
 #include <string_view>
 #include <unordered_map>
 
+#include "server/core/BoundedPool.h"
 #include "server/core/Errors.h"
 #include "server/core/Log.h"
-#include "server/http/BoundedPool.h"
 #include "server/http/Metrics.h"
 #include "server/http/Query.h"
 
@@ -48,14 +50,16 @@ struct HttpServer::Impl {
     asio::steady_timer acceptPause{ioc};
     std::chrono::milliseconds acceptBackoff{0};  // touched only by the accept chain
     std::vector<std::thread> threads;
+    const int ioThreads;
     BoundedPool hashPool;
     Metrics metrics;
     bool running = false;
 
-    Impl(GameService& g, HttpLimits l)
+    Impl(GameService& g, HttpLimits l, int cores)
         : game(g),
           limits(l),
-          ioc(threadCount(l)),
+          ioc(ioThreadCount(l, cores)),
+          ioThreads(ioThreadCount(l, cores)),
           hashPool(l.hashThreads, l.hashQueue),
           metrics(countedEndpoints(g)) {}
 
@@ -64,14 +68,6 @@ struct HttpServer::Impl {
         std::vector<std::string> names = g.endpoints();
         names.insert(names.end(), {"Ping", "healthz", "metrics"});
         return names;
-    }
-
-    static int threadCount(const HttpLimits& l) {
-        if (l.ioThreads > 0) return l.ioThreads;
-        // Handlers wait on the database while they hold a thread, and concurrent writes are
-        // committed together (one fsync per batch): many more threads than cores.
-        return std::min(64,
-                        16 * std::max(1, static_cast<int>(std::thread::hardware_concurrency())));
     }
 
     void accept();
@@ -187,7 +183,26 @@ private:
             if (!queued) sendReply(http::status::ok, Reply::error(ret::kBusy, desc::kBusy));
             return;
         }
-        sendReply(http::status::ok, server_.game.handle(request));
+        submit(std::move(request));
+    }
+
+    // The reply is written once the database says the work is durable: on this connection's
+    // strand, which a read job finishing in place is already on.
+    void submit(Request request) {
+        auto self = shared_from_this();
+        auto reply = std::make_shared<Reply>();
+        const auto mode = GameService::readsOnly(request.endpoint) ? storage::Database::Mode::Read
+                                                                   : storage::Database::Mode::Write;
+        auto shared = std::make_shared<const Request>(std::move(request));
+        storage::Job job{
+            [self, reply, shared] { *reply = self->server_.game.handle(*shared); },
+            [self, reply, shared](std::exception_ptr failure) {
+                if (failure) *reply = self->server_.game.failureReply(shared->endpoint, failure);
+                asio::dispatch(self->stream_.get_executor(),
+                               [self, reply] { self->sendReply(http::status::ok, *reply); });
+            }};
+        if (!server_.game.database().submit(mode, std::move(job)))
+            sendReply(http::status::ok, Reply::error(ret::kBusy, desc::kBusy));
     }
 
     void sendStatus(http::status status, bool keepAlive) {
@@ -298,8 +313,22 @@ void HttpServer::Impl::refuse(ConnectionSocket& socket, const std::string& ip) {
     logAccess(ip, "?", 503, -1, 0.0);
 }
 
+int affinityCores() {
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (sched_getaffinity(0, sizeof set, &set) != 0)
+        return std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
+    return std::max(1, CPU_COUNT(&set));
+}
+
+int ioThreadCount(const HttpLimits& limits, int cores) {
+    // The I/O threads never wait on the database or on hashing: one per core keeps every core
+    // busy without threads preempting each other in the middle of a request (a long tail).
+    return limits.ioThreads > 0 ? limits.ioThreads : std::max(1, cores);
+}
+
 HttpServer::HttpServer(GameService& game, HttpLimits limits)
-    : impl_(std::make_unique<Impl>(game, limits)) {}
+    : impl_(std::make_unique<Impl>(game, limits, affinityCores())) {}
 
 HttpServer::~HttpServer() {
     stop();
@@ -319,8 +348,8 @@ void HttpServer::start() {
     if (impl_->running) return;
     impl_->running = true;
     impl_->accept();
-    int n = Impl::threadCount(impl_->limits);
-    for (int i = 0; i < n; ++i) impl_->threads.emplace_back([this] { impl_->ioc.run(); });
+    for (int i = 0; i < impl_->ioThreads; ++i)
+        impl_->threads.emplace_back([this] { impl_->ioc.run(); });
 }
 
 void HttpServer::stop() {
@@ -333,6 +362,9 @@ void HttpServer::stop() {
     for (auto& t : impl_->threads)
         if (t.joinable()) t.join();
     impl_->threads.clear();
+    // Jobs still with the database hold connections and the game: they finish (their replies
+    // go to the stopped I/O context and are dropped with it) before either goes away.
+    impl_->game.database().drain();
     beast::error_code ec;
     impl_->acceptor.close(ec);
 }

@@ -1,8 +1,12 @@
 #pragma once
 // The HTTP/1.1 front of the game server (Boost.Beast, asynchronous). GET only; the first path
 // segment names the endpoint. Every read has a deadline (slow or idle clients are cut off),
-// headers and bodies have size limits, and password-hashing endpoints run on their own bounded
-// pool. "Ping" answers an empty success without touching the database (for benchmarks).
+// headers and bodies have size limits. The I/O threads (one per core the process may run on)
+// read, parse and write; the database's work is submitted to the database (reads run at once,
+// writes queue for its writer, both bounded: a full queue answers "busy" at once), and
+// password-hashing endpoints run on their own bounded pool, so neither a commit nor a burst of
+// logins holds the threads that serve everybody else. "Ping" answers an empty success on the
+// I/O thread without touching the database (for benchmarks).
 // One peer address may hold only so many connections; when the process runs out of file
 // descriptors the listener pauses (with a log line) instead of retrying in a busy loop.
 #include <chrono>
@@ -24,10 +28,16 @@ struct HttpLimits {
     /// Connections one peer address may hold open at once; the next one is answered 503 and
     /// closed. 0: no cap (behind a proxy, where every player has the proxy's address).
     int connectionsPerIp = 256;
-    int ioThreads = 0;  // 0: 16 per core, at most 64
+    /// 0: one per core the process may run on (its CPU affinity, so `taskset` is obeyed).
+    int ioThreads = 0;
     int hashThreads = 2;
     size_t hashQueue = 64;
 };
+
+/// Cores this process may run on (sched_getaffinity), at least 1.
+int affinityCores();
+/// The I/O threads `limits` gives on `cores` cores.
+int ioThreadCount(const HttpLimits& limits, int cores);
 
 class HttpServer {
 public:

@@ -1,6 +1,8 @@
 #include "server/storage/Database.h"
 
+#include <algorithm>
 #include <charconv>
+#include <thread>
 
 #include "server/storage/PostgresDatabase.h"
 #include "server/storage/SqliteDatabase.h"
@@ -31,11 +33,18 @@ std::optional<Row> Tx::queryOne(const std::string& sql, const std::vector<Value>
     return std::move(rows.front());
 }
 
-std::unique_ptr<Database> openDatabase(const std::string& url, int poolSize) {
+std::unique_ptr<Database> openDatabase(const std::string& url, int poolSize, size_t maxQueued) {
     if (url.rfind("sqlite:", 0) == 0)
-        return std::make_unique<SqliteDatabase>(url.substr(7), poolSize);
+        // Reads run on the server's I/O threads (one per core) and its hashing threads: a
+        // reader each, so none waits for another's connection.
+        return std::make_unique<SqliteDatabase>(
+            url.substr(7),
+            poolSize > 0 ? poolSize
+                         : std::max(8, static_cast<int>(std::thread::hardware_concurrency()) + 4),
+            maxQueued > 0 ? maxQueued : SqliteDatabase::kDefaultMaxQueued);
     if (url.rfind("postgresql://", 0) == 0 || url.rfind("postgres://", 0) == 0)
-        return std::make_unique<PostgresDatabase>(url, poolSize);
+        return std::make_unique<PostgresDatabase>(
+            url, poolSize, maxQueued > 0 ? maxQueued : PostgresDatabase::kDefaultMaxQueued);
     throw std::runtime_error("--db must be sqlite:PATH or postgresql://...: got an unknown scheme");
 }
 

@@ -4,6 +4,7 @@
 // what a statement does. "FOR UPDATE" locks the row on PostgreSQL and is dropped on SQLite,
 // whose write transactions are exclusive anyway.
 #include <cstdint>
+#include <exception>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -52,10 +53,32 @@ struct DbUniqueViolation : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
+/// Thrown by transact(Write) on a thread that must not wait for a commit (a job submitted as a
+/// read and run on the caller's thread): the job is run again on the writer. Not a
+/// std::exception, so handlers that turn failures into replies let it through.
+struct WriterNeeded {};
+
+/// A request's database work, queued by Database::submit. `run` does the work through
+/// transact() and keeps its own result; `finish` is called once after it, with null when all
+/// that `run` wrote is durable, or with the failure of the commit that held it (nothing `run`
+/// wrote was kept, so its result must not be told to anyone). `run` may be called more than
+/// once (its first attempt having thrown WriterNeeded); it must not throw anything else.
+struct Job {
+    std::function<void()> run;
+    std::function<void(std::exception_ptr failure)> finish;
+};
+
 class Database {
 public:
     enum class Mode { Read, Write };
     virtual ~Database() = default;
+    /// Queues `job`, whose transactions are all of `mode` (a Read job may still write: it then
+    /// moves to the writer). False at once, with nothing run, when the queue is full, so the
+    /// caller can answer "busy". A Read job may run and finish on the calling thread before
+    /// this returns; other jobs run and finish on the database's own threads.
+    virtual bool submit(Mode mode, Job job) = 0;
+    /// Returns once every job submitted so far has finished (for shutting down).
+    virtual void drain() = 0;
     /// Runs `body` in one transaction, committed when it returns and rolled back when it throws
     /// (the exception then propagates). Conflicts are retried a few times with a fresh
     /// transaction, so `body` must be safe to run again.
@@ -65,6 +88,9 @@ public:
 
 /// Opens "sqlite:PATH" or "postgresql://..." and brings the schema to the current version.
 /// Throws std::runtime_error with a clear message when that fails.
-std::unique_ptr<Database> openDatabase(const std::string& url, int poolSize);
+/// `poolSize`: SQLite's reader connections, or PostgreSQL's connections (and the threads that
+/// run its jobs); 0 picks the backend's default. `maxQueued`: jobs that may wait (for the
+/// writer, for a thread) before submit() refuses; 0 picks the backend's default.
+std::unique_ptr<Database> openDatabase(const std::string& url, int poolSize, size_t maxQueued = 0);
 
 }  // namespace lumba::server::storage

@@ -111,12 +111,32 @@ private:
     std::unordered_map<std::string, std::string> names_;  // looked up by text only
 };
 
-PostgresDatabase::PostgresDatabase(const std::string& url, int poolSize)
-    : url_(withConnectTimeout(url)), poolSize_(std::max(1, poolSize)) {
+PostgresDatabase::PostgresDatabase(const std::string& url, int poolSize, size_t maxQueued)
+    : url_(withConnectTimeout(url)),
+      poolSize_(poolSize > 0 ? poolSize : kDefaultPoolSize),
+      jobs_(poolSize_, maxQueued) {
     migrate();
 }
 
-PostgresDatabase::~PostgresDatabase() = default;
+PostgresDatabase::~PostgresDatabase() {
+    jobs_.stop();
+}
+
+bool PostgresDatabase::submit(Mode, Job job) {
+    return jobs_.tryPost([job = std::move(job)] {
+        try {
+            job.run();
+        } catch (...) {
+            job.finish(std::current_exception());
+            return;
+        }
+        job.finish(nullptr);
+    });
+}
+
+void PostgresDatabase::drain() {
+    jobs_.waitIdle();
+}
 
 void PostgresDatabase::migrate() {
     try {

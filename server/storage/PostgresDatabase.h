@@ -2,7 +2,9 @@
 // PostgreSQL backend through libpqxx: a pool of connections opened on demand, READ COMMITTED
 // transactions whose rules lock the player's row ("FOR UPDATE"), so several server processes
 // can share one database. When the database cannot be reached the pool fails fast for a short
-// while instead of letting every request wait for a connect timeout.
+// while instead of letting every request wait for a connect timeout. Jobs run on a bounded pool
+// of as many threads as connections: each waits on its own round trips and commit, and the
+// database flushes the commits that wait together at once.
 #include <atomic>
 #include <condition_variable>
 #include <memory>
@@ -10,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "server/core/BoundedPool.h"
 #include "server/storage/Database.h"
 
 namespace lumba::server::storage {
@@ -18,9 +21,13 @@ class PgConnection;
 
 class PostgresDatabase final : public Database {
 public:
-    PostgresDatabase(const std::string& url, int poolSize);
+    static constexpr int kDefaultPoolSize = 48;
+    static constexpr size_t kDefaultMaxQueued = 4096;  // jobs waiting for a thread
+    PostgresDatabase(const std::string& url, int poolSize, size_t maxQueued = kDefaultMaxQueued);
     ~PostgresDatabase() override;
     void transact(Mode mode, const std::function<void(Tx&)>& body) override;
+    bool submit(Mode mode, Job job) override;
+    void drain() override;
     std::string backend() const override { return "postgresql"; }
 
 private:
@@ -35,6 +42,7 @@ private:
     std::mutex mutex_;
     std::condition_variable cv_;
     std::atomic<int64_t> downUntilMs_{0};
+    BoundedPool jobs_;  // last: its threads stop before the connections go
 };
 
 }  // namespace lumba::server::storage

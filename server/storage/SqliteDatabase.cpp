@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include <chrono>
+#include <stdexcept>
 #include <thread>
 #include <unordered_map>
 
@@ -11,6 +12,12 @@
 namespace lumba::server::storage {
 
 namespace {
+// The database whose batch this thread is running (the writer thread, inside a batch), and the
+// one whose read job this thread runs in place (it must not wait for a commit).
+thread_local const SqliteDatabase* tlBatchOf = nullptr;
+thread_local const SqliteDatabase* tlWriterOf = nullptr;  // the writer's thread, all its life
+thread_local const SqliteDatabase* tlInlineReadOf = nullptr;
+
 // "FOR UPDATE" has no meaning in SQLite (its write transactions hold the database lock).
 std::string toSqlite(const std::string& sql) {
     static const std::string kLock = " FOR UPDATE";
@@ -39,6 +46,13 @@ public:
     ~SqliteConnection() override {
         for (auto& [sql, stmt] : cache_) sqlite3_finalize(stmt);
         sqlite3_close(db_);
+    }
+
+    /// False while a transaction is open (SQLite rolls one back by itself on some errors).
+    bool autocommit() const { return sqlite3_get_autocommit(db_) != 0; }
+    /// Calls `onCommit(pages in the log)` after each commit (the connection's only WAL hook).
+    void onCommit(int (*hook)(void*, sqlite3*, const char*, int), void* arg) {
+        sqlite3_wal_hook(db_, hook, arg);
     }
 
     void raw(const std::string& sql) {
@@ -130,7 +144,8 @@ private:
     std::unordered_map<std::string, sqlite3_stmt*> cache_;  // looked up by text only
 };
 
-SqliteDatabase::SqliteDatabase(const std::string& path, int readers) : path_(path) {
+SqliteDatabase::SqliteDatabase(const std::string& path, int readers, size_t maxQueued)
+    : path_(path), maxQueued_(maxQueued) {
     // Readers are connections of their own: an in-memory database would be empty for them.
     if (path.empty() || path == ":memory:" || path.find("mode=memory") != std::string::npos)
         throw std::runtime_error(
@@ -140,15 +155,66 @@ SqliteDatabase::SqliteDatabase(const std::string& path, int readers) : path_(pat
     writer_->raw("PRAGMA synchronous=FULL");
     writer_->raw("PRAGMA foreign_keys=ON");
     migrate();
+    // Checkpoints copy the log back into the file and sync it: on a thread of their own, so a
+    // commit never waits for one (the writer would otherwise run it in every 1000th page's
+    // commit, and every waiting request with it).
+    writer_->raw("PRAGMA wal_autocheckpoint=0");
+    writer_->onCommit(
+        [](void* self, sqlite3*, const char*, int pages) {
+            if (pages >= kCheckpointPages) static_cast<SqliteDatabase*>(self)->checkpointDue();
+            return SQLITE_OK;
+        },
+        this);
+    checkpointer_ = std::make_unique<SqliteConnection>(path, false);
     for (int i = 0; i < std::max(1, readers); ++i) {
         readers_.push_back(std::make_unique<SqliteConnection>(path, true));
         // Readers map the file: hot rows are read without a system call per page.
         readers_.back()->raw("PRAGMA mmap_size=268435456");
         idle_.push_back(readers_.back().get());
     }
+    writerThread_ = std::thread([this] { runWriter(); });
+    checkpointThread_ = std::thread([this] { runCheckpoints(); });
 }
 
-SqliteDatabase::~SqliteDatabase() = default;
+void SqliteDatabase::checkpointDue() {
+    {
+        std::lock_guard<std::mutex> lock(checkpointMutex_);
+        checkpointDue_ = true;
+    }
+    checkpointCv_.notify_one();
+}
+
+void SqliteDatabase::runCheckpoints() {
+    std::unique_lock<std::mutex> lock(checkpointMutex_);
+    for (;;) {
+        checkpointCv_.wait(lock, [&] { return checkpointDue_ || checkpointStop_; });
+        if (checkpointStop_) return;
+        checkpointDue_ = false;
+        lock.unlock();
+        try {
+            // PASSIVE: copies what no reader still needs, never waits for the writer or readers.
+            checkpointer_->raw("PRAGMA wal_checkpoint(PASSIVE)");
+        } catch (const std::exception&) {
+            // Tried again after the next commit; the log only grows meanwhile.
+        }
+        lock.lock();
+    }
+}
+
+SqliteDatabase::~SqliteDatabase() {
+    {
+        std::lock_guard<std::mutex> lock(writeMutex_);
+        stopping_ = true;  // the jobs already queued still run
+    }
+    writeCv_.notify_all();
+    if (writerThread_.joinable()) writerThread_.join();
+    {
+        std::lock_guard<std::mutex> lock(checkpointMutex_);
+        checkpointStop_ = true;
+    }
+    checkpointCv_.notify_all();
+    if (checkpointThread_.joinable()) checkpointThread_.join();
+}
 
 void SqliteDatabase::migrate() {
     std::lock_guard<std::mutex> lock(writeMutex_);
@@ -189,7 +255,13 @@ void SqliteDatabase::giveBack(SqliteConnection* c) {
 }
 
 void SqliteDatabase::transact(Mode mode, const std::function<void(Tx&)>& body) {
-    if (mode == Mode::Write) return write(body);
+    if (tlBatchOf == this) return inBatch(body);
+    if (mode == Mode::Read) return read(body);
+    if (tlInlineReadOf == this) throw WriterNeeded{};
+    writeAndWait(body);
+}
+
+void SqliteDatabase::read(const std::function<void(Tx&)>& body) {
     for (int attempt = 0;; ++attempt) {
         try {
             SqliteConnection* c = takeReader();
@@ -217,85 +289,185 @@ void SqliteDatabase::transact(Mode mode, const std::function<void(Tx&)>& body) {
     }
 }
 
-// Group commit: write requests that arrive while a commit is running wait in a queue; the next
-// thread to find no batch running takes all of them and runs each in its own savepoint of one
-// transaction, so one fsync covers the whole batch. A body that throws rolls back only its
-// savepoint and gets its exception back. Nobody returns before the commit that holds its
-// changes is durable.
-void SqliteDatabase::write(const std::function<void(Tx&)>& body) {
-    WriteJob job{&body};
-    std::unique_lock<std::mutex> lock(writeMutex_);
-    queue_.push_back(&job);
-    while (!job.done) {
-        if (batchRunning_) {
-            writeCv_.wait(lock);
-            continue;
+bool SqliteDatabase::submit(Mode mode, Job job) {
+    if (mode == Mode::Read && tlBatchOf != this) {
+        struct InPlace {
+            const SqliteDatabase* previous = tlInlineReadOf;
+            explicit InPlace(const SqliteDatabase* db) { tlInlineReadOf = db; }
+            ~InPlace() { tlInlineReadOf = previous; }
+        };
+        try {
+            InPlace inPlace(this);
+            job.run();
+        } catch (const WriterNeeded&) {
+            return submit(Mode::Write, std::move(job));
+        } catch (...) {
+            job.finish(std::current_exception());
+            return true;
         }
-        batchRunning_ = true;
-        std::vector<WriteJob*> batch;
-        while (!queue_.empty() && batch.size() < kMaxBatch) {
-            batch.push_back(queue_.front());
-            queue_.pop_front();
-        }
-        lock.unlock();
-        runBatch(batch);
-        lock.lock();
-        for (WriteJob* j : batch) j->done = true;
-        batchRunning_ = false;
-        writeCv_.notify_all();
+        job.finish(nullptr);
+        return true;
     }
-    if (job.error) std::rethrow_exception(job.error);
+    {
+        std::lock_guard<std::mutex> lock(writeMutex_);
+        if (stopping_ || queue_.size() >= maxQueued_) return false;
+        queue_.push_back(std::move(job));
+    }
+    writeCv_.notify_one();
+    return true;
 }
 
-void SqliteDatabase::runBatch(const std::vector<WriteJob*>& batch) {
+void SqliteDatabase::drain() {
+    std::unique_lock<std::mutex> lock(writeMutex_);
+    idleCv_.wait(lock, [&] { return queue_.empty() && !busy_; });
+}
+
+// A write from a thread of its own (a login on the hashing pool, a tool): queued like any job
+// (past the queue's bound: the caller's own pool bounds these), and waited for until the batch
+// holding it is committed. The body's own exception wins over the batch's.
+void SqliteDatabase::writeAndWait(const std::function<void(Tx&)>& body) {
+    // A job's finish that wrote again would wait for the very thread it runs on.
+    if (tlWriterOf == this)
+        throw std::logic_error("sqlite: a write from a job's finish would wait for itself");
+    std::mutex m;
+    std::condition_variable cv;
+    bool done = false;
+    std::exception_ptr own, failure;
+    Job job{[&] {
+                try {
+                    inBatch(body);
+                } catch (...) {
+                    own = std::current_exception();
+                }
+            },
+            [&](std::exception_ptr f) {
+                std::lock_guard<std::mutex> lock(m);
+                failure = f;
+                done = true;
+                cv.notify_one();
+            }};
+    {
+        std::lock_guard<std::mutex> lock(writeMutex_);
+        if (stopping_) throw DbUnavailable("sqlite: the database is closing");
+        queue_.push_back(std::move(job));
+    }
+    writeCv_.notify_one();
+    std::unique_lock<std::mutex> lock(m);
+    cv.wait(lock, [&] { return done; });
+    if (own) std::rethrow_exception(own);
+    if (failure) std::rethrow_exception(failure);
+}
+
+void SqliteDatabase::runWriter() {
+    tlWriterOf = this;
+    for (;;) {
+        std::deque<Job> batch;
+        {
+            std::unique_lock<std::mutex> lock(writeMutex_);
+            writeCv_.wait(lock, [&] { return stopping_ || !queue_.empty(); });
+            if (queue_.empty()) return;  // stopping, with every queued job done
+            while (!queue_.empty() && batch.size() < kMaxBatch) {
+                batch.push_back(std::move(queue_.front()));
+                queue_.pop_front();
+            }
+            busy_ = true;
+        }
+        runBatch(batch);
+        {
+            std::lock_guard<std::mutex> lock(writeMutex_);
+            busy_ = false;
+        }
+        idleCv_.notify_all();
+    }
+}
+
+bool SqliteDatabase::beginBatch(std::deque<Job>& batch) {
     for (int attempt = 0;; ++attempt) {
+        std::exception_ptr failure;
         try {
             writer_->exec("BEGIN IMMEDIATE", {});
-            break;
+            return true;
         } catch (const DbConflict&) {
             // Another process holds the database; wait for it like a busy reader would.
-            if (attempt >= 8) {
-                for (WriteJob* j : batch)
-                    j->error = std::make_exception_ptr(DbUnavailable("sqlite stayed busy"));
-                return;
+            if (attempt < 8) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(2 << attempt));
+                continue;
             }
-            std::this_thread::sleep_for(std::chrono::milliseconds(2 << attempt));
+            failure = std::make_exception_ptr(DbUnavailable("sqlite stayed busy"));
         } catch (...) {
-            for (WriteJob* j : batch) j->error = std::current_exception();
-            return;
+            failure = std::current_exception();
         }
+        for (Job& j : batch) j.finish(failure);
+        batch.clear();
+        return false;
     }
-    try {
-        for (WriteJob* j : batch) {
-            writer_->exec("SAVEPOINT job", {});
+}
+
+// Runs the batch's jobs in one transaction and commits it; each job finishes only after the
+// commit that holds its changes (or with the reason nothing of them was kept). When SQLite
+// rolls the whole transaction back under a job (a full disk, an I/O error), the jobs run so far
+// finish with that failure and the rest run in a fresh transaction.
+void SqliteDatabase::runBatch(std::deque<Job>& batch) {
+    while (!batch.empty()) {
+        if (!beginBatch(batch)) return;
+        batchLost_ = nullptr;
+        std::vector<Job> ran;
+        tlBatchOf = this;
+        while (!batch.empty() && !batchLost_) {
+            ran.push_back(std::move(batch.front()));
+            batch.pop_front();
             try {
-                (*j->body)(*writer_);
-                writer_->exec("RELEASE job", {});
-            } catch (const DbConflict& e) {
-                writer_->exec("ROLLBACK TO job", {});
-                writer_->exec("RELEASE job", {});
-                j->error = std::make_exception_ptr(DbUnavailable(e.what()));
+                ran.back().run();
             } catch (...) {
-                j->error = std::current_exception();
-                try {
-                    writer_->exec("ROLLBACK TO job", {});
-                    writer_->exec("RELEASE job", {});
-                } catch (...) {
-                    // SQLite already rolled the whole transaction back (a full
-                    // disk, an I/O error): the batch is lost, for this job's reason.
-                    std::rethrow_exception(j->error);
-                }
+                // Jobs keep their own failures; anything escaping one is not the batch's.
+            }
+            if (!batchLost_ && writer_->autocommit())
+                batchLost_ =
+                    std::make_exception_ptr(DbUnavailable("sqlite: the transaction was lost"));
+        }
+        tlBatchOf = nullptr;
+        std::exception_ptr failure = batchLost_;
+        batchLost_ = nullptr;
+        if (!failure) {
+            try {
+                writer_->exec("COMMIT", {});
+            } catch (...) {
+                failure = std::current_exception();
             }
         }
-        writer_->exec("COMMIT", {});
-    } catch (...) {
-        // The transaction itself failed (disk full, I/O error): nothing of the batch is kept.
-        std::exception_ptr failure = std::current_exception();
-        try {
-            writer_->raw("ROLLBACK");
-        } catch (...) {
+        if (failure) {
+            try {
+                writer_->raw("ROLLBACK");
+            } catch (...) {
+            }
         }
-        for (WriteJob* j : batch) j->error = failure;
+        for (Job& j : ran) j.finish(failure);
+    }
+}
+
+// One transaction's body inside the running batch, in a savepoint of its own: a body that
+// throws rolls back only what it did and gets its exception back.
+void SqliteDatabase::inBatch(const std::function<void(Tx&)>& body) {
+    if (batchLost_) std::rethrow_exception(batchLost_);
+    writer_->exec("SAVEPOINT job", {});
+    try {
+        body(*writer_);
+        writer_->exec("RELEASE job", {});
+    } catch (...) {
+        std::exception_ptr error = std::current_exception();
+        try {
+            writer_->exec("ROLLBACK TO job", {});
+            writer_->exec("RELEASE job", {});
+        } catch (...) {
+            // SQLite already rolled the whole transaction back: the batch is lost, for this
+            // body's reason.
+            batchLost_ = error;
+        }
+        try {
+            std::rethrow_exception(error);
+        } catch (const DbConflict& e) {
+            throw DbUnavailable(e.what());  // a batch cannot be retried for one body
+        }
     }
 }
 

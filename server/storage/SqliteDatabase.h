@@ -1,13 +1,16 @@
 #pragma once
-// SQLite backend: WAL journal with full sync, one writer connection whose write transactions
-// are group-committed (concurrent writes share one BEGIN IMMEDIATE ... COMMIT, each in its own
-// savepoint), and a pool of reader connections that WAL lets run beside the writer. Prepared
-// statements are cached per connection.
+// SQLite backend: WAL journal with full sync, one writer connection and a pool of reader
+// connections that WAL lets run beside it. Every write runs on the writer's own thread, which
+// takes all the write jobs waiting (up to a batch), runs each in its own savepoint of one
+// BEGIN IMMEDIATE ... COMMIT, so one fsync covers the batch, and only then lets each job finish.
+// Read jobs run at once on the submitting thread: they never wait behind a commit. Checkpoints
+// run on a thread and connection of their own. Prepared statements are cached per connection.
 #include <condition_variable>
 #include <deque>
 #include <exception>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "server/storage/Database.h"
@@ -20,34 +23,50 @@ class SqliteConnection;
 
 class SqliteDatabase final : public Database {
 public:
-    SqliteDatabase(const std::string& path, int readers);
+    static constexpr size_t kDefaultMaxQueued = 4096;
+    /// `maxQueued`: write jobs that may wait for the writer before submit() refuses more.
+    SqliteDatabase(const std::string& path, int readers, size_t maxQueued = kDefaultMaxQueued);
     ~SqliteDatabase() override;
     void transact(Mode mode, const std::function<void(Tx&)>& body) override;
+    bool submit(Mode mode, Job job) override;
+    void drain() override;
     std::string backend() const override { return "sqlite"; }
 
 private:
-    struct WriteJob {
-        const std::function<void(Tx&)>* body;
-        std::exception_ptr error;
-        bool done = false;
-    };
-    static constexpr size_t kMaxBatch = 64;
+    static constexpr size_t kMaxBatch = 128;
+    static constexpr int kCheckpointPages = 1000;  // log pages that call for a checkpoint
     void migrate();
-    void write(const std::function<void(Tx&)>& body);
-    void runBatch(const std::vector<WriteJob*>& batch);
+    void checkpointDue();
+    void runCheckpoints();
+    void runWriter();
+    void runBatch(std::deque<Job>& batch);
+    bool beginBatch(std::deque<Job>& batch);
+    void inBatch(const std::function<void(Tx&)>& body);
+    void writeAndWait(const std::function<void(Tx&)>& body);
+    void read(const std::function<void(Tx&)>& body);
     SqliteConnection* takeReader();
     void giveBack(SqliteConnection* c);
 
     std::string path_;
+    size_t maxQueued_;
     std::unique_ptr<SqliteConnection> writer_;
-    std::mutex writeMutex_;  // guards queue_ and batchRunning_
+    std::exception_ptr batchLost_;  // writer thread only: why the open batch was rolled back
+    std::mutex writeMutex_;         // guards queue_, busy_ and stopping_
     std::condition_variable writeCv_;
-    std::deque<WriteJob*> queue_;
-    bool batchRunning_ = false;
+    std::condition_variable idleCv_;
+    std::deque<Job> queue_;
+    bool busy_ = false;  // a batch is running
+    bool stopping_ = false;
     std::vector<std::unique_ptr<SqliteConnection>> readers_;
     std::vector<SqliteConnection*> idle_;
     std::mutex poolMutex_;
     std::condition_variable poolCv_;
+    std::thread writerThread_;
+    std::unique_ptr<SqliteConnection> checkpointer_;
+    std::mutex checkpointMutex_;
+    std::condition_variable checkpointCv_;
+    bool checkpointDue_ = false, checkpointStop_ = false;
+    std::thread checkpointThread_;
 };
 
 }  // namespace lumba::server::storage

@@ -5,13 +5,13 @@
 using desktop::parseOptions;
 
 TEST(Options, ValidCommandLines) {
-    auto r = parseOptions({"--headless",  "--frames",   "120",      "--screenshot", "a.png",
-                           "--at",        "60",         "--assets", "/x",           "--data-dir",
-                           "/d",          "--window",   "800x600",  "--mute",       "--fullscreen",
-                           "--seed",      "7",          "--mode",   "stage",        "--stage",
-                           "2-3",         "--autoplay", "--report", "r.json",       "--server",
-                           "http://h:1",  "--script",   "s.txt",    "--log-level",  "debug",
-                           "--shot-list", "shots.txt"});
+    auto r = parseOptions(
+        {"--headless",  "--frames",   "120",          "--screenshot", "a.png",       "--at",
+         "60",          "--assets",   "/x",           "--data-dir",   "/d",          "--window",
+         "800x600",     "--mute",     "--fullscreen", "--seed",       "7",           "--mode",
+         "stage",       "--stage",    "2-3",          "--autoplay",   "--report",    "r.json",
+         "--server",    "http://h:1", "--script",     "s.txt",        "--log-level", "debug",
+         "--shot-list", "shots.txt",  "--renderer",   "cpu"});
     ASSERT_EQ(r.error, "");
     const auto& o = r.options;
     EXPECT_TRUE(o.headless && o.mute && o.fullscreen && o.autoplay);
@@ -31,6 +31,7 @@ TEST(Options, ValidCommandLines) {
     EXPECT_EQ(o.script, "s.txt");
     EXPECT_EQ(o.shotList, "shots.txt");
     EXPECT_EQ(o.logLevel, eng::LogLevel::Debug);
+    EXPECT_EQ(o.renderer, eng::WindowRenderer::Cpu);
 
     auto none = parseOptions(std::vector<std::string>{});
     EXPECT_EQ(none.error, "");
@@ -38,6 +39,7 @@ TEST(Options, ValidCommandLines) {
     EXPECT_FALSE(none.options.frames.has_value());
     EXPECT_EQ(none.options.windowWidth, 1280);
     EXPECT_EQ(none.options.logLevel, eng::LogLevel::Warning);
+    EXPECT_EQ(none.options.renderer, eng::WindowRenderer::Auto);
     EXPECT_TRUE(parseOptions({"--help"}).options.help);
     EXPECT_TRUE(parseOptions({"-h"}).options.help);
 }
@@ -81,6 +83,7 @@ TEST(Options, BadCommandLinesAreRejectedWithAReason) {
         {{"--log-level", "loud"}, "--log-level needs error, warning, info or debug"},
         {{"--script"}, "--script needs a file name"},
         {{"--shot-list"}, "--shot-list needs a file name"},
+        {{"--renderer", "fast"}, "--renderer needs \"auto\", \"gpu\" or \"cpu\""},
     };
     for (const auto& c : cases) {
         std::vector<std::string> args = {"--headless"};

@@ -10,6 +10,7 @@
 #include "engine/backend/sdl/SdlAudioEngine.h"
 #include "engine/backend/sdl/SdlKeys.h"
 #include "engine/backend/sdl/SdlRenderer.h"
+#include "engine/backend/sdl/WindowRendererChoice.h"
 #include "engine/base/BackgroundWork.h"
 #include "engine/base/Log.h"
 #include "engine/input/EventDispatcher.h"
@@ -45,8 +46,7 @@ bool SdlBackend::init() {
         return false;
     }
     SdlRenderer::configureHints();
-    sdlRenderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
-    if (!sdlRenderer_) sdlRenderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    sdlRenderer_ = createWindowRenderer(window_, config_.renderer);
     if (!sdlRenderer_) {
         logError("SdlBackend: cannot create a renderer: %s", SDL_GetError());
         return false;
@@ -54,6 +54,7 @@ bool SdlBackend::init() {
     SdlRenderer::logRendererInfo(sdlRenderer_);
     renderer_ = std::make_unique<SdlRenderer>(sdlRenderer_,
                                               Director::getInstance()->getDesignResolutionSize());
+    renderer_->setReleasesTexturePixels(true);  // the window's only renderer
     SDL_StopTextInput();
     updateFrameSize();
     pads_.start();  // without pads the game is still played

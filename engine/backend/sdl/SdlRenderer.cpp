@@ -40,11 +40,19 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer, Size designSize)
     SDL_RendererInfo info{};
     if (SDL_GetRendererInfo(renderer_, &info) == 0)
         software_ = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+    // Blended copies between pictures of one channel order take SDL's fast row blitters; a
+    // mixed pair takes its generic per-pixel path. So a window drawn on the CPU gets textures in
+    // the window's order (the result of each blend is the same).
+    SDL_Window* window = software_ ? SDL_RenderGetWindow(renderer_) : nullptr;
+    const Uint32 windowFormat = window ? SDL_GetWindowPixelFormat(window) : 0;
+    if (windowFormat == SDL_PIXELFORMAT_RGB888 || windowFormat == SDL_PIXELFORMAT_ARGB8888)
+        textureFormat_ = SDL_PIXELFORMAT_ARGB8888;
     vertices_.reserve(4096);
     indices_.reserve(6144);
 }
 
 SdlRenderer::~SdlRenderer() {
+    for (const Stretched& st : stretched_) SDL_DestroyTexture(st.handle);
     for (const Texture2D* t : uploaded_) {
         if (auto* handle = static_cast<SDL_Texture*>(t->getBackendHandle(this)))
             SDL_DestroyTexture(handle);
@@ -84,23 +92,135 @@ void SdlRenderer::endFrame() {
 
 SDL_Texture* SdlRenderer::backendTexture(const Texture2D* texture) {
     if (auto* handle = static_cast<SDL_Texture*>(texture->getBackendHandle(this))) return handle;
-    SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
-                                       texture->getPixelsWide(), texture->getPixelsHigh());
+    const int w = texture->getPixelsWide(), h = texture->getPixelsHigh();
+    if (!texture->hasPixels()) {
+        logWarning(
+            "SdlRenderer: \"%s\" has no pixels left to upload (released for another renderer)",
+            texture->getKey().c_str());
+        return nullptr;
+    }
+    // The CPU renderer's streaming textures can be read back (for stretched copies) once the
+    // texture's own pixels are gone; they cost nothing more there.
+    const int access =
+        software_ && releasesPixels_ ? SDL_TEXTUREACCESS_STREAMING : SDL_TEXTUREACCESS_STATIC;
+    SDL_Texture* t = SDL_CreateTexture(renderer_, textureFormat_, access, w, h);
     if (!t) {
         logWarning("SdlRenderer: cannot create a %dx%d texture for \"%s\": %s",
                    texture->getPixelsWide(), texture->getPixelsHigh(), texture->getKey().c_str(),
                    SDL_GetError());
         return nullptr;
     }
-    SDL_UpdateTexture(t, nullptr, texture->getPixels(), texture->getPixelsWide() * 4);
+    if (textureFormat_ == SDL_PIXELFORMAT_RGBA32) {
+        SDL_UpdateTexture(t, nullptr, texture->getPixels(), w * 4);
+    } else {
+        std::vector<uint8_t> converted(static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
+        SDL_ConvertPixels(w, h, SDL_PIXELFORMAT_RGBA32, texture->getPixels(), w * 4, textureFormat_,
+                          converted.data(), w * 4);
+        SDL_UpdateTexture(t, nullptr, converted.data(), w * 4);
+    }
     SDL_SetTextureScaleMode(t, texture->isSmooth() ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
     texture->setBackendHandle(this, t);
     uploaded_.push_back(texture);
+    if (releasesPixels_) {
+        makeCoverage(texture);
+        texture->releasePixels();
+    }
+    return t;
+}
+
+SdlRenderer::Stretch SdlRenderer::stretchOf(const Texture2D* texture, SDL_BlendMode blend,
+                                            const Vertex* q, int vertexCount,
+                                            const uint16_t* indices, int indexCount) const {
+    // Blended, upright, unflipped single quads only: the copy scales those as a whole (no
+    // mapping to warp), which a copy made once at the drawn size reproduces.
+    if (!texture || blend == SDL_BLENDMODE_NONE || vertexCount != 4 || indexCount != 6 ||
+        indices[0] != 0 || indices[1] != 1 || indices[2] != 2 || indices[3] != 2 ||
+        indices[4] != 1 || indices[5] != 3 || q[0].y != q[1].y || q[2].y != q[3].y ||
+        q[0].x != q[2].x || q[1].x != q[3].x || q[0].u != q[2].u || q[1].u != q[3].u ||
+        q[0].v != q[1].v || q[2].v != q[3].v || !(q[0].u < q[1].u) || !(q[2].v < q[0].v))
+        return {};
+    const float texels = (q[1].u - q[0].u) * static_cast<float>(texture->getPixelsWide());
+    const float rows = (q[0].v - q[2].v) * static_cast<float>(texture->getPixelsHigh());
+    auto factor = [](float drawn, float read) {
+        if (read < 1.f) return 1;
+        const float f = drawn / read;
+        const float whole = std::round(f);
+        return whole >= 2.f && whole <= 4.f && std::fabs(f - whole) < 0.002f * whole
+                   ? static_cast<int>(whole)
+                   : 1;
+    };
+    return {factor((q[1].x - q[0].x) * scaleX_, texels), factor((q[2].y - q[0].y) * scaleY_, rows)};
+}
+
+SDL_Texture* SdlRenderer::stretchedTexture(const Texture2D* texture, Stretch stretch) {
+    for (const Stretched& st : stretched_)
+        if (st.texture == texture && st.stretch == stretch) return st.handle;
+    // Uploaded first: the backend slot is what tells this renderer when the texture dies.
+    if (!backendTexture(texture)) return nullptr;
+    const int w = texture->getPixelsWide(), h = texture->getPixelsHigh();
+    const int sw = w * stretch.x, sh = h * stretch.y;
+    SDL_Texture* t = SDL_CreateTexture(renderer_, textureFormat_, SDL_TEXTUREACCESS_STATIC, sw, sh);
+    if (!t) {
+        logWarning("SdlRenderer: cannot create a %dx%d copy of \"%s\": %s", sw, sh,
+                   texture->getKey().c_str(), SDL_GetError());
+        return backendTexture(texture);
+    }
+    std::vector<uint32_t> rows(static_cast<size_t>(sw) * static_cast<size_t>(sh));
+    // From the texture's pixels, or else from this renderer's own copy (in its format).
+    const auto* src = reinterpret_cast<const uint32_t*>(texture->getPixels());
+    Uint32 srcFormat = SDL_PIXELFORMAT_RGBA32;
+    SDL_Texture* base = backendTexture(texture);
+    void* locked = nullptr;
+    int lockedPitch = 0;
+    if (!src && base && SDL_LockTexture(base, nullptr, &locked, &lockedPitch) == 0) {
+        if (lockedPitch == w * 4) {
+            src = static_cast<const uint32_t*>(locked);
+            srcFormat = textureFormat_;
+        }
+    }
+    if (!src) {
+        if (locked) SDL_UnlockTexture(base);
+        SDL_DestroyTexture(t);
+        logWarning("SdlRenderer: no pixels to stretch \"%s\" from", texture->getKey().c_str());
+        return base;
+    }
+    // Scaled as the copy scales: linearly for a smooth texture, else by nearest texel.
+    SDL_Surface* from = texture->isSmooth()
+                            ? SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint32_t*>(src), w, h,
+                                                                 32, w * 4, srcFormat)
+                            : nullptr;
+    SDL_Surface* to =
+        from ? SDL_CreateRGBSurfaceWithFormatFrom(rows.data(), sw, sh, 32, sw * 4, srcFormat)
+             : nullptr;
+    if (!to || SDL_SoftStretchLinear(from, nullptr, to, nullptr) != 0) {
+        for (int y = 0; y < sh; ++y) {
+            const uint32_t* in = src + static_cast<size_t>(y / stretch.y) * static_cast<size_t>(w);
+            uint32_t* out = &rows[static_cast<size_t>(y) * static_cast<size_t>(sw)];
+            for (int x = 0; x < sw; ++x) out[x] = in[x / stretch.x];
+        }
+    }
+    SDL_FreeSurface(to);
+    SDL_FreeSurface(from);
+    if (locked) SDL_UnlockTexture(base);
+    if (textureFormat_ != srcFormat)
+        SDL_ConvertPixels(sw, sh, SDL_PIXELFORMAT_RGBA32, rows.data(), sw * 4, textureFormat_,
+                          rows.data(), sw * 4);
+    SDL_UpdateTexture(t, nullptr, rows.data(), sw * 4);
+    stretched_.push_back({texture, stretch, t});
     return t;
 }
 
 void SdlRenderer::onTextureDestroyed(Texture2D* texture, void* handle) {
     if (handle) SDL_DestroyTexture(static_cast<SDL_Texture*>(handle));
+    for (size_t i = 0; i < stretched_.size();) {
+        if (stretched_[i].texture == texture) {
+            SDL_DestroyTexture(stretched_[i].handle);
+            stretched_[i] = stretched_.back();
+            stretched_.pop_back();
+        } else {
+            ++i;
+        }
+    }
     for (auto& entry : coverage_) {
         if (entry.first == texture) {
             entry = std::move(coverage_.back());
@@ -136,7 +256,15 @@ const SdlRenderer::Coverage* SdlRenderer::coverageOf(const Texture2D* texture) {
     for (const auto& [t, c] : coverage_)
         if (t == texture) return c.get();
     // Uploaded first: the backend slot is what tells this renderer when the texture dies.
+    // (An upload that releases the pixels makes the coverage first.)
     if (!backendTexture(texture)) return nullptr;
+    for (const auto& [t, c] : coverage_)
+        if (t == texture) return c.get();
+    return makeCoverage(texture);
+}
+
+const SdlRenderer::Coverage* SdlRenderer::makeCoverage(const Texture2D* texture) {
+    if (!texture->hasPixels()) return nullptr;
     auto c = std::make_unique<Coverage>();
     const int w = texture->getPixelsWide(), h = texture->getPixelsHigh();
     const uint8_t* px = texture->getPixels();
@@ -224,7 +352,7 @@ bool SdlRenderer::drawByCoverage(const Texture2D* texture, const Vertex q[4], Bl
             strip[1] = {right, bottom, ur, vbm, q[0].color};
             strip[2] = {left, top, ul, vt, q[0].color};
             strip[3] = {right, top, ur, vt, q[0].color};
-            append(texture, SDL_BLENDMODE_BLEND, strip, 4, kQuad, 6);
+            append(texture, SDL_BLENDMODE_BLEND, strip, 4, kQuad, 6, true);
             cx = end;
         }
     }
@@ -243,10 +371,16 @@ void SdlRenderer::drawTriangles(const Texture2D* texture, const Vertex* vertices
 }
 
 bool SdlRenderer::append(const Texture2D* texture, SDL_BlendMode blend, const Vertex* vertices,
-                         int vertexCount, const uint16_t* indices, int indexCount) {
-    if (!vertices_.empty() && (texture != batchTexture_ || blend != batchBlend_)) flush();
+                         int vertexCount, const uint16_t* indices, int indexCount, bool snap) {
+    const Stretch stretch =
+        software_ ? stretchOf(texture, blend, vertices, vertexCount, indices, indexCount)
+                  : Stretch{};
+    if (!vertices_.empty() &&
+        (texture != batchTexture_ || blend != batchBlend_ || !(stretch == batchStretch_)))
+        flush();
     batchTexture_ = texture;
     batchBlend_ = blend;
+    batchStretch_ = stretch;
     const int base = static_cast<int>(vertices_.size());
     const float h = designSize_.height;
     for (int i = 0; i < vertexCount; ++i) {
@@ -259,6 +393,7 @@ bool SdlRenderer::append(const Texture2D* texture, SDL_BlendMode blend, const Ve
         out.tex_coord.y = v.v;
         vertices_.push_back(out);
     }
+    if (snap && software_ && texture && vertexCount == 4) snapToPixels(texture, base);
     if (software_ && texture && vertexCount == 4 && indexCount == 6 &&
         vertices[0].u == vertices[1].u && vertices[0].v != vertices[1].v) {
         // A quarter-turned mapping: see software_.
@@ -280,11 +415,58 @@ bool SdlRenderer::append(const Texture2D* texture, SDL_BlendMode blend, const Ve
     return true;
 }
 
+namespace {
+// A value that truncates to `n` (toward zero, as a C cast does).
+float truncatesTo(int n) {
+    return static_cast<float>(n) + (n < 0 ? -0.25f : 0.25f);
+}
+}  // namespace
+
+void SdlRenderer::snapToPixels(const Texture2D* texture, int base) {
+    SDL_Vertex* q = &vertices_[static_cast<size_t>(base)];  // BL, BR, TL, TR; screen y down
+    if (q[0].position.y != q[1].position.y || q[2].position.y != q[3].position.y ||
+        q[0].position.x != q[2].position.x || q[1].position.x != q[3].position.x ||
+        !(q[0].position.x < q[1].position.x) || !(q[2].position.y < q[0].position.y) ||
+        q[0].tex_coord.x != q[2].tex_coord.x || q[1].tex_coord.x != q[3].tex_coord.x ||
+        q[0].tex_coord.y != q[1].tex_coord.y || q[2].tex_coord.y != q[3].tex_coord.y)
+        return;
+    // Corners to the nearest pixel: quads that share an edge share it after rounding too.
+    const int left = static_cast<int>(std::lround(q[0].position.x));
+    const int right = static_cast<int>(std::lround(q[1].position.x));
+    const int top = static_cast<int>(std::lround(q[2].position.y));
+    const int bottom = static_cast<int>(std::lround(q[0].position.y));
+    const float x0 = truncatesTo(left), y0 = truncatesTo(top);
+    const float x1 = x0 + static_cast<float>(right - left) + 0.25f;
+    const float y1 = y0 + static_cast<float>(bottom - top) + 0.25f;
+    q[0].position = q[2].position = {x0, 0};
+    q[1].position = q[3].position = {x1, 0};
+    q[0].position.y = q[1].position.y = y1;
+    q[2].position.y = q[3].position.y = y0;
+    // Texel edges that lie on whole texels stay on them through the truncation (the texture's
+    // own edges, 0 and 1, are exact already, and the copy wants no coordinate beyond them).
+    auto onTexel = [](float& coord, int size) {
+        const float texels = coord * static_cast<float>(size);
+        const float whole = std::round(texels);
+        if (whole > 0 && whole < static_cast<float>(size) && std::fabs(texels - whole) < 0.01f)
+            coord = truncatesTo(static_cast<int>(whole)) / static_cast<float>(size);
+    };
+    const int w = texture->getPixelsWide(), h = texture->getPixelsHigh();
+    onTexel(q[0].tex_coord.x, w);
+    onTexel(q[1].tex_coord.x, w);
+    onTexel(q[0].tex_coord.y, h);
+    onTexel(q[2].tex_coord.y, h);
+    q[2].tex_coord.x = q[0].tex_coord.x;
+    q[3].tex_coord.x = q[1].tex_coord.x;
+    q[1].tex_coord.y = q[0].tex_coord.y;
+    q[3].tex_coord.y = q[2].tex_coord.y;
+}
+
 void SdlRenderer::flush() {
     if (vertices_.empty()) return;
     SDL_Texture* tex = nullptr;
     if (batchTexture_) {
-        tex = backendTexture(batchTexture_);
+        tex = batchStretch_ == Stretch{} ? backendTexture(batchTexture_)
+                                         : stretchedTexture(batchTexture_, batchStretch_);
         if (tex) SDL_SetTextureBlendMode(tex, batchBlend_);
     } else {
         SDL_SetRenderDrawBlendMode(renderer_, batchBlend_);

@@ -44,6 +44,9 @@ public:
     SdlRenderer& operator=(const SdlRenderer&) = delete;
 
     void setDesignSize(Size size) { designSize_ = size; }
+    /// When on, a texture's CPU pixels are freed once this renderer holds its copy (a window's
+    /// only renderer; off by default, as several renderers may draw one texture).
+    void setReleasesTexturePixels(bool on) { releasesPixels_ = on; }
     /// Reads the output size and clears it to `clear`.
     void beginFrame(Color4B clear = {0, 0, 0, 255});
     /// Submits what is batched (the caller presents).
@@ -72,12 +75,34 @@ private:
     struct Coverage;
     SDL_Texture* backendTexture(const Texture2D* texture);
     const Coverage* coverageOf(const Texture2D* texture);
-    /// Queues triangles into the batch of (texture, blend); false when an index is bad.
+    /// Computes and keeps the coverage of a texture that still has its pixels.
+    const Coverage* makeCoverage(const Texture2D* texture);
+    /// Queues triangles into the batch of (texture, blend); false when an index is bad. `snap`:
+    /// a strip of a split quad (see snapToPixels).
     bool append(const Texture2D* texture, SDL_BlendMode blend, const Vertex* vertices,
-                int vertexCount, const uint16_t* indices, int indexCount);
+                int vertexCount, const uint16_t* indices, int indexCount, bool snap = false);
     /// An upright quad drawn by its coverage; false when it is not one (draw it whole).
     bool drawByCoverage(const Texture2D* texture, const Vertex quad[4], BlendMode blend);
     void applyClip();
+    // CPU renderer: a blended quad drawn at a whole multiple of its texture's size (the
+    // parallax layers, twice as wide) is copied texel by texel from a copy of the texture made
+    // once at that size, instead of being scaled on every draw.
+    struct Stretch {
+        int x = 1, y = 1;
+        bool operator==(const Stretch& o) const { return x == o.x && y == o.y; }
+    };
+    struct Stretched {
+        const Texture2D* texture;
+        Stretch stretch;
+        SDL_Texture* handle;
+    };
+    Stretch stretchOf(const Texture2D* texture, SDL_BlendMode blend, const Vertex* quad,
+                      int vertexCount, const uint16_t* indices, int indexCount) const;
+    SDL_Texture* stretchedTexture(const Texture2D* texture, Stretch stretch);
+    /// CPU renderer only: the upright strip at vertices_[base..base+3] gets corners on whole
+    /// pixels and texel edges on whole texels, as the renderer's rectangle copy reads them
+    /// (each number truncated on its own), so the strips of one quad leave no seam between them.
+    void snapToPixels(const Texture2D* texture, int base);
 
     SDL_Renderer* renderer_;
     Size designSize_;
@@ -86,6 +111,8 @@ private:
 
     const Texture2D* batchTexture_ = nullptr;
     SDL_BlendMode batchBlend_ = SDL_BLENDMODE_BLEND;
+    Stretch batchStretch_;
+    std::vector<Stretched> stretched_;
     std::vector<SDL_Vertex> vertices_;
     std::vector<int> indices_;
 
@@ -97,6 +124,8 @@ private:
     // mapping (rotated atlas frames); such quads get a degenerate triangle
     // between their halves so they are drawn as triangles.
     bool software_ = false;
+    Uint32 textureFormat_ = SDL_PIXELFORMAT_RGBA32;
+    bool releasesPixels_ = false;
 
     std::vector<const Texture2D*> uploaded_;
     std::vector<std::pair<const Texture2D*, std::unique_ptr<Coverage>>> coverage_;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "engine/backend/sdl/SdlRenderer.h"
 #include "engine/base/Log.h"
 #include "tests/engine/render/PngFixture.h"
@@ -144,4 +146,87 @@ TEST_F(SdlRendererTest, SavesTheOutputAsPng) {
     auto old = eng::setLogSink([](const std::string&) {});
     EXPECT_FALSE(r.saveToPng(path("no/such/folder/shot.png")));
     eng::setLogSink(old);
+}
+
+namespace {
+// A w x h texture coloured by `at(x, y)`.
+eng::Texture2D* painted(int w, int h, const std::function<Color4B(int, int)>& at) {
+    eng::ImageData img{w, h, std::vector<uint8_t>(static_cast<size_t>(w * h * 4))};
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const Color4B c = at(x, y);
+            uint8_t* p = &img.rgba[static_cast<size_t>((y * w + x) * 4)];
+            p[0] = c.r, p[1] = c.g, p[2] = c.b, p[3] = c.a;
+        }
+    return eng::Texture2D::createWithImage(std::move(img));
+}
+
+// An output as large as the design, so design pixels are output pixels.
+struct FullSizeOutput {
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 1280, 720, 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_Renderer* sdl = surface ? SDL_CreateSoftwareRenderer(surface) : nullptr;
+    ~FullSizeOutput() {
+        if (sdl) SDL_DestroyRenderer(sdl);
+        if (surface) SDL_FreeSurface(surface);
+    }
+};
+}  // namespace
+
+TEST_F(SdlRendererTest, AQuadCutIntoStripsLeavesNoSeamOnTheCpuRenderer) {
+    FullSizeOutput out;
+    ASSERT_NE(out.sdl, nullptr);
+    // 96 x 96, half transparent green, its top-right corner empty: drawn as strips.
+    eng::RefPtr<eng::Texture2D> t(painted(96, 96, [](int x, int y) {
+        return x >= 60 && y < 36 ? Color4B{0, 0, 0, 0} : Color4B{0, 255, 0, 128};
+    }));
+    for (float offset : {0.f, 0.3f, 0.5f, 0.7f}) {
+        SdlRenderer r(out.sdl);
+        r.beginFrame(kBlack);
+        // Scaled by 1.37 and placed off the pixel grid: strip edges fall between pixels.
+        const float x0 = 100.f + offset, y0 = 200.f + offset;
+        quad(r, t.get(), x0, y0, x0 + 96 * 1.37f, y0 + 96 * 1.37f, kWhite);
+        r.endFrame();
+        ASSERT_GT(r.getTriangleCount(), 2) << "not cut into strips";
+        // Down the left column and across the bottom row every pixel shows the texture.
+        for (int y = 720 - 330; y < 720 - 203; ++y)
+            EXPECT_GT(fixture::pixelAt(out.surface, 110, y).g, 0) << "row " << y << " +" << offset;
+        for (int x = 103; x < 230; ++x)
+            EXPECT_GT(fixture::pixelAt(out.surface, x, 720 - 205).g, 0)
+                << "column " << x << " +" << offset;
+    }
+}
+
+TEST_F(SdlRendererTest, ALayerDrawnTwiceAsWideShowsEachTexelTwiceAsWide) {
+    FullSizeOutput out;
+    ASSERT_NE(out.sdl, nullptr);
+    // Once with the texture's pixels kept, once with them released after the upload (the
+    // stretched copy is then made from the renderer's own copy).
+    for (bool release : {false, true}) {
+        // Left half red, right half blue, both blended; nearest texels keep the halves sharp.
+        eng::RefPtr<eng::Texture2D> t(painted(64, 32, [](int x, int) {
+            return x < 32 ? Color4B{255, 0, 0, 200} : Color4B{0, 0, 255, 200};
+        }));
+        t->setAliasTexParameters();
+        SdlRenderer r(out.sdl);
+        r.setReleasesTexturePixels(release);
+        for (int frame = 0; frame < 2; ++frame) {  // the second frame draws the kept copy
+            r.beginFrame(kBlack);
+            quad(r, t.get(), 10, 100, 10 + 128, 132, kWhite);
+            r.endFrame();
+            const int row = 720 - 116;
+            auto red = [&](int x) {
+                const Color4B c = fixture::pixelAt(out.surface, x, row);
+                return c.r > 190 && c.b == 0;
+            };
+            auto blue = [&](int x) {
+                const Color4B c = fixture::pixelAt(out.surface, x, row);
+                return c.b > 190 && c.r == 0;
+            };
+            EXPECT_TRUE(red(10) && red(73)) << "released " << release;
+            EXPECT_TRUE(blue(74) && blue(137)) << "released " << release;
+            EXPECT_EQ(fixture::pixelAt(out.surface, 138, row), kBlack);
+            EXPECT_EQ(fixture::pixelAt(out.surface, 9, row), kBlack);
+        }
+        EXPECT_EQ(t->hasPixels(), !release);
+    }
 }

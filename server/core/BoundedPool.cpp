@@ -1,4 +1,4 @@
-#include "server/http/BoundedPool.h"
+#include "server/core/BoundedPool.h"
 
 namespace lumba::server {
 
@@ -20,6 +20,11 @@ bool BoundedPool::tryPost(std::function<void()> job) {
     return true;
 }
 
+void BoundedPool::waitIdle() {
+    std::unique_lock<std::mutex> lock(mutex_);
+    idleCv_.wait(lock, [&] { return stopping_ || (queue_.empty() && running_ == 0); });
+}
+
 void BoundedPool::stop() {
     {
         std::lock_guard<std::mutex> lock(mutex_);
@@ -28,6 +33,7 @@ void BoundedPool::stop() {
         queue_.clear();
     }
     cv_.notify_all();
+    idleCv_.notify_all();
     for (auto& t : threads_)
         if (t.joinable()) t.join();
     threads_.clear();
@@ -42,8 +48,15 @@ void BoundedPool::run() {
             if (stopping_) return;
             job = std::move(queue_.front());
             queue_.pop_front();
+            ++running_;
         }
         job();
+        job = nullptr;  // what it holds is released before the pool counts it done
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            --running_;
+            if (queue_.empty() && running_ == 0) idleCv_.notify_all();
+        }
     }
 }
 
