@@ -9,6 +9,7 @@
 #include "server/core/Errors.h"
 #include "server/core/Log.h"
 #include "server/game/DailyChallenge.h"
+#include "server/game/DailyReplayCheck.h"
 #include "server/game/GameService.h"
 #include "server/game/Player.h"
 #include "server/game/RunReport.h"
@@ -189,12 +190,16 @@ Reply GameService::gameOver(const Request& req) {
         const Challenge c = challengeOfDay(*before->dailyDay);
         const ReplayClaim claim{c.theme, c.sequence, c.seed,
                                 std::min<int64_t>(report->fraction, economy_.maxFraction)};
+        ReplayVerifier check = settings_.replayVerifier;
+#ifdef LUMBA_HAS_REPLAY_CHECK
+        if (!check) check = gameReplayVerifier(settings_.replayCheck);  // the game's own re-play
+#endif
         if (!bytes || bytes->empty())
             verdict = {ScoreVerdict::Kind::Unavailable, "no replay was sent"};
-        else if (!settings_.replayVerifier)
+        else if (!check)
             verdict = {ScoreVerdict::Kind::Unavailable, "no replay checker is installed"};
         else
-            verdict = settings_.replayVerifier(*bytes, claim);
+            verdict = check(*bytes, claim);
         if (verdict.kind == ScoreVerdict::Kind::Mismatch) {
             logWarning("GameOver: daily run " + std::to_string(before->id) + " refused: claimed " +
                        std::to_string(claim.score) + ", " + verdict.detail);

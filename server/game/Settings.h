@@ -21,7 +21,8 @@ struct Settings {
     /// Key of the day's challenge draw. Empty: one is drawn at random once and kept in the
     /// database, so every process on that database draws the same challenge.
     std::string dailySecret;
-    /// Re-plays daily-challenge replays; empty: none is installed and daily scores wait.
+    /// Re-plays daily-challenge replays (tests put a stand-in here); empty: the game's own
+    /// re-play (server/replay/ReplayCheck.h) when the tree has it, else none.
     ReplayVerifier replayVerifier;
     double accountBurst = 20;      // per-IP AutoRegister/Register/Login burst
     double accountPerMinute = 30;  // and refill; 0 disables the limit

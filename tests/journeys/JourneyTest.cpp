@@ -22,6 +22,7 @@
 #include "server/core/Clock.h"
 #include "server/embedded/EmbeddedServer.h"
 #include "server/game/DailyChallenge.h"
+#include "tests/server/support/TestClient.h"
 
 namespace fs = std::filesystem;
 using nlohmann::json;
@@ -527,3 +528,81 @@ TEST_F(JourneyTest, TheDailyChallengeIsOneRunForEveryoneScoredOncePerPlayerAndDa
     EXPECT_EQ(db.number("SELECT scored FROM runs WHERE uid = " + uc), 1);
     EXPECT_EQ(db.number("SELECT COUNT(*) FROM runs WHERE reply IS NULL"), 0);
 }
+
+// The score check by the game's own re-play (a separate, limited process of this very program).
+// It is compiled once the replay checker is part of the tree.
+#if __has_include("server/replay/ReplayCheck.h")
+TEST_F(JourneyTest, TheDailyScoreIsReplayedByTheGameAndATamperedClaimIsRefused) {
+    const int64_t day = 20811;
+    auto clock = std::make_shared<lumba::server::ManualClock>(day * 86400 + 12 * 3600);
+    lumba::server::ServerOptions o;
+    o.database = "sqlite:" + (folder() / "server.db").string();
+    o.clock = clock;
+    o.settings.dailySecret = "journey-daily-key";
+    // The real check: this very program re-plays the replay in a limited child process.
+    o.settings.replayCheck.checkerPath = LUMBA_PROGRAM;
+    o.settings.replayCheck.assetDir = assetDir();
+    o.settings.replayCheck.scratchRoot = folder().string();
+    lumba::server::EmbeddedServer server(o);
+    server.start();
+
+    useDataFolder("a");
+    const Played a =
+        play({"first-start.txt", "daily-challenge.txt"}, 2400, {"--server", server.baseUrl()});
+    const json runs = runsAfterTheTutorial(a);
+    ASSERT_EQ(runs.size(), 1u) << a.log;
+    const int64_t shown = runs[0]["results"]["final_score"].get<int64_t>();
+    const std::string uid = std::to_string(profile(a, "uid"));
+    {
+        const Database db(folder() / "server.db");
+        EXPECT_EQ(db.number("SELECT score FROM daily_scores WHERE uid = " + uid), shown)
+            << "the honest score, re-played, is on the board\n"
+            << a.log;
+    }
+    // Another player sends that replay with its score edited upwards, and claims it.
+    std::string replay;
+    {
+        sqlite3* raw = nullptr;
+        ASSERT_EQ(
+            sqlite3_open_v2((folder() / "server.db").c_str(), &raw, SQLITE_OPEN_READONLY, nullptr),
+            SQLITE_OK);
+        sqlite3_stmt* st = nullptr;
+        sqlite3_prepare_v2(raw, ("SELECT replay FROM daily_scores WHERE uid = " + uid).c_str(), -1,
+                           &st, nullptr);
+        if (sqlite3_step(st) == SQLITE_ROW)
+            replay = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+        sqlite3_finalize(st);
+        sqlite3_close(raw);
+    }
+    json edited = json::parse(lumba::server::base64UrlDecode(replay).value_or(""), nullptr, false);
+    ASSERT_TRUE(edited.is_object());
+    edited["outcome"]["results"]["final_score"] = shown + 5000;
+    edited["outcome"]["score"] = edited["outcome"]["score"].get<int64_t>() + 5000;
+    using lumba::server::test::httpGet;
+    const uint16_t port = server.port();
+    const json reg = httpGet(port, "AutoRegister").json["data"];
+    const json login = httpGet(port, "Login?user=" + reg["user"].get<std::string>() +
+                                         "&password=" + reg["password"].get<std::string>())
+                           .json["data"];
+    const std::string auth = "uid=" + std::to_string(login["uid"].get<int64_t>()) +
+                             "&skey=" + login["skey"].get<std::string>();
+    const json start = httpGet(port, "StartRun?" + auth + "&daily=1").json["data"];
+    const std::string runId = std::to_string(start["run_id"].get<int64_t>());
+    const std::string text = lumba::server::base64UrlEncode(edited.dump());
+    const size_t parts = (text.size() + 5999) / 6000;
+    for (size_t i = 0; i < parts; ++i)
+        ASSERT_EQ(httpGet(port, "DailyChallengeUpload?" + auth + "&run_id=" + runId + "&part=" +
+                                    std::to_string(i + 1) + "&parts=" + std::to_string(parts) +
+                                    "&data=" + text.substr(i * 6000, 6000))
+                      .ret(),
+                  0);
+    const auto claimed = httpGet(
+        port, "GameOver?" + auth + "&run_id=" + runId +
+                  "&param={\"user_goods\":[],\"fraction\":" + std::to_string(shown + 5000) +
+                  ",\"distance\":100,\"money\":0,\"meat\":0,\"resurrection\":0,\"user_task\":[]}");
+    EXPECT_EQ(claimed.ret(), 10) << claimed.body;
+    server.stop();
+    const Database db(folder() / "server.db");
+    EXPECT_EQ(db.number("SELECT COUNT(*) FROM daily_scores"), 1) << "only the honest score";
+}
+#endif
