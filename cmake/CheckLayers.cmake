@@ -11,7 +11,7 @@
 # and the engine's core nothing of its backends (engine/backend/); game/
 # includes nothing of desktop/, server/, tools/ or the engine's backends.
 
-set(GAME_LAYERS data core audio net platform actors entry screens run tutorial bot app)
+set(GAME_LAYERS data core audio net platform actors entry screens run tutorial replay bot app)
 
 if(NOT ROOT OR NOT IS_DIRECTORY "${ROOT}")
   message(FATAL_ERROR "CheckLayers: ROOT must name the source tree (got '${ROOT}')")
