@@ -5,6 +5,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/services/UserDefault.h"
 #include "engine/ui/FocusNavigator.h"
+#include "game/app/DailyReplays.h"
 #include "game/app/GameReport.h"
 #include "game/app/ReportNotices.h"
 #include "game/app/RunWatch.h"
@@ -63,6 +64,7 @@ bool AppDelegate::applicationDidFinishLaunching() {
     RunKeys::install();
     director->getFocusNavigator()->install();
     GameReport::install();
+    DailyReplays::install();
     ReportNotices::install();
     if (afterLaunch) afterLaunch();
     return true;

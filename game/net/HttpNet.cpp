@@ -14,10 +14,12 @@
 #include "game/data/StorageKeys.h"
 #include "game/data/User.h"
 #include "game/data/UserUtils.h"
+#include "game/net/DailyChallenge.h"
 #include "game/net/LastProfile.h"
 #include "game/net/NetNames.h"
 #include "game/net/NetReplies.h"
 #include "game/net/NetRequests.h"
+#include "game/net/ReplayUpload.h"
 #include "game/net/ReportQueue.h"
 #include "game/net/RunTicket.h"
 #include "game/net/SecretMask.h"
@@ -302,6 +304,14 @@ void HttpNet::onTransportFailure(const std::string& tag) {
         post(NetNotify::kRunStart);
     } else if (tag == Endpoint::kRevive) {
         post(NetNotify::kRevive);
+    } else if (tag == Endpoint::kDailyChallengeUpload) {
+        ReplayUpload::answered(false);
+    } else if (tag == Endpoint::kDailyChallengeReplay) {
+        DailyChallenge::current().replayFailed();
+    } else if (tag == Endpoint::kDailyChallenge) {
+        post(DailyNotify::kChallenge);
+    } else if (tag == Endpoint::kDailyChallengeRank) {
+        post(DailyNotify::kRank);
     }
 }
 
@@ -327,8 +337,12 @@ void HttpNet::onError(const std::string& tag, int ret, const std::string& desc) 
         {Endpoint::kRevive, false, NetNotify::kRevive},
         {Endpoint::kGameOver, false, NetNotify::kRunReported},
         {Endpoint::kCheckpointOver, false, NetNotify::kRunReported},
+        {Endpoint::kDailyChallenge, false, DailyNotify::kChallenge},
+        {Endpoint::kDailyChallengeRank, false, DailyNotify::kRank},
     };
     if (tag == Endpoint::kStartRun) RunTicket::current().failed();
+    if (tag == Endpoint::kDailyChallengeUpload) ReplayUpload::answered(false);
+    if (tag == Endpoint::kDailyChallengeReplay) DailyChallenge::current().replayFailed();
     for (const ErrorRoute& route : kRoutes) {
         if (tag != route.tag) continue;
         if (route.keepsCode) {

@@ -25,6 +25,10 @@ inline constexpr const char* kStartRun = "StartRun";
 inline constexpr const char* kRevive = "Revive";
 inline constexpr const char* kGameOver = "GameOver";
 inline constexpr const char* kCheckpointOver = "CheckpointOver";
+inline constexpr const char* kDailyChallenge = "DailyChallenge";
+inline constexpr const char* kDailyChallengeRank = "DailyChallengeRank";
+inline constexpr const char* kDailyChallengeUpload = "DailyChallengeUpload";
+inline constexpr const char* kDailyChallengeReplay = "DailyChallengeReplay";
 }  // namespace Endpoint
 
 namespace NetNotify {

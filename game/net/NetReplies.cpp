@@ -11,8 +11,10 @@
 #include "game/data/LiBaoInfo.h"
 #include "game/data/StorageKeys.h"
 #include "game/data/User.h"
+#include "game/net/DailyChallenge.h"
 #include "game/net/NetNames.h"
 #include "game/net/PurchaseSenders.h"
+#include "game/net/ReplayUpload.h"
 #include "game/net/ReplyNumbers.h"
 #include "game/net/RequestWorker.h"
 #include "game/net/RunTicket.h"
@@ -382,6 +384,7 @@ void checkpointOver(const Value& data) {
 }
 
 void startRun(const Value& data) {
+    DailyChallenge::current().runStarted(data);
     balancesIfPresent(data);
     serverMeat(data);
     post(NetNotify::kChangeToPlayer);
@@ -520,6 +523,13 @@ void apply(const std::string& tag, const Value& data) {
          }},
         {Endpoint::kStartRun, startRun},
         {Endpoint::kRevive, revive},
+        {Endpoint::kDailyChallenge,
+         [](const Value& d) { DailyChallenge::current().challengeArrived(d); }},
+        {Endpoint::kDailyChallengeRank,
+         [](const Value& d) { DailyChallenge::current().boardArrived(d); }},
+        {Endpoint::kDailyChallengeUpload, [](const Value&) { ReplayUpload::answered(true); }},
+        {Endpoint::kDailyChallengeReplay,
+         [](const Value& d) { DailyChallenge::current().replayArrived(d); }},
     };
     for (const Route& r : kRoutes) {
         if (tag == r.tag) {

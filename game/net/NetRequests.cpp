@@ -125,6 +125,32 @@ std::string startRun(int uid, const std::string& skey, int chapter, int stage,
     return path;
 }
 
+std::string startDailyRun(int uid, const std::string& skey, const std::string& reportId) {
+    std::string path = withSession(Endpoint::kStartRun, uid, skey) + "&daily=1";
+    if (!reportId.empty()) path += "&report_id=" + encode(reportId);
+    return path;
+}
+
+std::string dailyChallenge(int uid, const std::string& skey) {
+    return withSession(Endpoint::kDailyChallenge, uid, skey);
+}
+
+std::string dailyChallengeRank(int uid, const std::string& skey) {
+    return withSession(Endpoint::kDailyChallengeRank, uid, skey);
+}
+
+std::string dailyChallengeReplay(int uid, const std::string& skey, int runId) {
+    return withSession(Endpoint::kDailyChallengeReplay, uid, skey) +
+           "&run_id=" + std::to_string(runId);
+}
+
+std::string dailyChallengeUpload(int uid, const std::string& skey, int runId, int part, int parts,
+                                 const std::string& data) {
+    return withSession(Endpoint::kDailyChallengeUpload, uid, skey) +
+           "&run_id=" + std::to_string(runId) + "&part=" + std::to_string(part) +
+           "&parts=" + std::to_string(parts) + "&data=" + data;
+}
+
 std::string revive(int uid, const std::string& skey, int runId, int count) {
     return withSession(Endpoint::kRevive, uid, skey) + "&run_id=" + std::to_string(runId) +
            "&count=" + std::to_string(count);
@@ -208,7 +234,7 @@ std::string gameOverParam(const RunReport& r) {
            ",\"distance\":" + std::to_string(r.distance) + ",\"money\":" + std::to_string(r.money) +
            ",\"meat\":" + std::to_string(r.meat) +
            ",\"resurrection\":" + std::to_string(r.resurrection) + ",\"user_task\":[" +
-           tasksJson(r.tasks) + "]}";
+           tasksJson(r.tasks) + "]" + (r.assists ? ",\"assists\":1" : "") + "}";
 }
 
 std::string checkpointOverParam(const RunReport& r) {

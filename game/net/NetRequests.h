@@ -53,6 +53,15 @@ std::string heartBeat(int uid, const std::string& skey, int role, int pet, int m
 /// a repeated StartRun answer with the same run.
 std::string startRun(int uid, const std::string& skey, int chapter, int stage,
                      const std::string& reportId = "");
+/// StartRun of the day's challenge (an endless run).
+std::string startDailyRun(int uid, const std::string& skey, const std::string& reportId = "");
+std::string dailyChallenge(int uid, const std::string& skey);
+std::string dailyChallengeRank(int uid, const std::string& skey);
+/// The replay of run `runId` of the day's board.
+std::string dailyChallengeReplay(int uid, const std::string& skey, int runId);
+/// Part `part` (from 1) of `parts` of run `runId`'s replay, `data` base64url.
+std::string dailyChallengeUpload(int uid, const std::string& skey, int runId, int part, int parts,
+                                 const std::string& data);
 /// Pays revive number `count` (1 for the first) of run `runId`.
 std::string revive(int uid, const std::string& skey, int runId, int count);
 
@@ -73,12 +82,13 @@ struct RunReport {
     int chapter = -1;  ///< GkInfo::currentDGk
     int stage = -1;    ///< GkInfo::currentXGK
     bool won = false;
-    int stars = 0;  ///< the profile's xingGK
-    int runId = 0;  ///< the id StartRun handed out for this run
+    int stars = 0;         ///< the profile's xingGK
+    int runId = 0;         ///< the id StartRun handed out for this run
+    bool assists = false;  ///< played with assists that change play (GameOver)
 };
 /// 0 when lost; else 1 up to 200 stars, 2 for 201 to 399, 3 from 400.
 int checkLevel(bool won, int stars);
-/// "GameOver?uid=..&skey=..&run_id=..&param={...}".
+/// "GameOver?uid=..&skey=..&run_id=..[&assists=1]&param={...}".
 std::string gameOver(int uid, const std::string& skey, const RunReport& report);
 std::string checkpointOver(int uid, const std::string& skey, const RunReport& report);
 /// The `param` JSON of the two reports.

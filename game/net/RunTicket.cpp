@@ -16,14 +16,24 @@ RunTicket& RunTicket::current() {
 }
 
 void RunTicket::request(int chapter, int stage) {
+    send([chapter, stage](int uid, const std::string& skey, const std::string& reportId) {
+        return NetRequests::startRun(uid, skey, chapter, stage, reportId);
+    });
+}
+
+void RunTicket::requestDaily() {
+    send(NetRequests::startDailyRun);
+}
+
+void RunTicket::send(
+    const std::function<std::string(int, const std::string&, const std::string&)>& makePath) {
     reset();
     reportId = ReportQueue::newId();
     GameGlobal* g = GameGlobal::getInstance();
     if (!g->net || !g->user || g->user->getUid() <= 0 || g->user->getSkey().empty()) return;
     if (RunState::instance.practice()) return;  // a stage of the player's own files
     state = State::Pending;
-    const std::string path =
-        NetRequests::startRun(g->user->getUid(), g->user->getSkey(), chapter, stage, reportId);
+    const std::string path = makePath(g->user->getUid(), g->user->getSkey(), reportId);
     HttpNet* net = g->net;
     RequestWorker::start([net, path] { net->request(path, Endpoint::kStartRun); });
 }

@@ -24,6 +24,8 @@ public:
     /// Sends StartRun for a stage (chapter 0 to 2, stage from 1) or, for a
     /// negative chapter, an endless run. The previous ticket is dropped.
     void request(int chapter, int stage);
+    /// Sends StartRun for the day's challenge (an endless run).
+    void requestDaily();
     /// The run scene of a new run was built: the ticket asked for by the
     /// ready screen becomes this run's; without one, one is asked for now.
     void begin(int chapter, int stage);
@@ -56,6 +58,8 @@ public:
 private:
     enum class State { None, Pending, Issued, Failed, Offline };
     void spend();
+    void send(const std::function<std::string(int uid, const std::string& skey,
+                                              const std::string& reportId)>& makePath);
 
     State state = State::None;
     int runId = 0;

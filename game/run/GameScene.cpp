@@ -29,6 +29,7 @@
 #include "game/data/GkInfo.h"
 #include "game/data/RunState.h"
 #include "game/data/User.h"
+#include "game/net/DailyChallenge.h"
 #include "game/net/RunTicket.h"
 #include "game/run/BgLayer.h"
 #include "game/run/GameOver.h"
@@ -99,6 +100,14 @@ void GameScene::setNextSceneFactory(NextSceneFactory factory) {
 }
 
 eng::Scene* GameScene::createScene() {
+    // A daily run plays the day's challenge: its sequence, from its seed (set before the run
+    // is built, so everything that reads the run's start finds them).
+    if (const auto daily = DailyChallenge::current().takeRunSetup()) {
+        GkInfo::currentDGk = -1;
+        GkInfo::currentXGK = -1;
+        ParserMapXML::setForcedSequence(daily->theme, daily->sequence);
+        GameRandom::seed(daily->seed);
+    }
     eng::Scene* scene = eng::Scene::create();
     GameScene* layer = GameScene::create();
     if (!scene || !layer) return nullptr;

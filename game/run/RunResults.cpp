@@ -1,16 +1,22 @@
 #include "game/run/RunResults.h"
 
 #include <algorithm>
+#include <memory>
 
+#include "engine/app/Director.h"
+#include "engine/app/Scheduler.h"
 #include "engine/base/Log.h"
 #include "engine/scene/Scene.h"
+#include "game/core/Assists.h"
 #include "game/core/GameGlobal.h"
 #include "game/data/GkInfo.h"
 #include "game/data/RankInfo.h"
 #include "game/data/RunState.h"
 #include "game/data/User.h"
+#include "game/net/DailyChallenge.h"
 #include "game/net/HttpNet.h"
 #include "game/net/NetNames.h"
+#include "game/net/ReplayUpload.h"
 #include "game/net/ReportQueue.h"
 #include "game/net/RequestWorker.h"
 #include "game/net/RunTicket.h"
@@ -109,6 +115,7 @@ NetRequests::RunReport makeReport(const User& user, const Amounts& amounts) {
     r.money = int(amounts.coinsEarned);
     r.meat = user.getMeat();
     r.resurrection = user.getFH_Count();
+    r.assists = Assists::lastRun().changesPlay();
     r.chapter = GkInfo::currentDGk;
     r.stage = GkInfo::currentXGK;
     r.won = user.getisWin();
@@ -125,6 +132,42 @@ struct Session {
     std::string skey;
 };
 
+ReplaySource& replaySource() {
+    static ReplaySource source;
+    return source;
+}
+
+constexpr const char* kReplayWaitKey = "RunResults::waitForReplay";
+int replayWaitTarget = 0;  ///< scheduler target of the wait
+
+/// Calls `then` with the replay once the source has it complete, asking once
+/// a frame; with "" when it has none or after kReplayWaitFrames frames.
+void whenReplayReady(std::function<void(const std::string&)> then) {
+    if (std::optional<std::string> now = replaySource() ? replaySource()() : std::string()) {
+        then(*now);
+        return;
+    }
+    auto* scheduler = eng::Director::getInstance()->getScheduler();
+    scheduler->unschedule(kReplayWaitKey, &replayWaitTarget);
+    auto frames = std::make_shared<int>(0);
+    scheduler->schedule(
+        [then = std::move(then), frames](float) {
+            std::optional<std::string> replay = replaySource() ? replaySource()() : std::string();
+            const bool late = ++*frames >= kReplayWaitFrames;
+            if (!replay && !late) return;
+            if (!replay)
+                eng::logWarning(
+                    "RunResults: the run's replay was not complete in time; the "
+                    "report goes without it");
+            // Unscheduling drops this callback: what it still needs is copied out first.
+            const std::function<void(const std::string&)> done = then;
+            eng::Director::getInstance()->getScheduler()->unschedule(kReplayWaitKey,
+                                                                     &replayWaitTarget);
+            done(replay.value_or(std::string()));
+        },
+        &replayWaitTarget, 0.f, eng::Scheduler::REPEAT_FOREVER, 0.f, false, kReplayWaitKey);
+}
+
 Session session() {
     GameGlobal* g = GameGlobal::getInstance();
     Session s;
@@ -137,6 +180,10 @@ Session session() {
 }
 }  // namespace
 
+void setReplaySource(ReplaySource source) {
+    replaySource() = std::move(source);
+}
+
 void sendGameOver(const NetRequests::RunReport& report) {
     if (RunState::instance.practice()) return;  // the player's own stage earns nothing
     if (!GameGlobal::getInstance()->net) {
@@ -144,11 +191,27 @@ void sendGameOver(const NetRequests::RunReport& report) {
         return;
     }
     // Kept on disk and sent once the run's id is known (at once, normally;
-    // 0 for a run played offline), until the server has answered it.
-    RunTicket::current().whenIssued([report](int runId, const std::string& reportId) {
-        const Session now = session();
-        ReportQueue::current().add(Endpoint::kGameOver, now.uid, runId,
-                                   NetRequests::gameOverParam(report), reportId);
+    // 0 for a run played offline), until the server has answered it. The
+    // day's scored challenge run uploads its replay first, in parts.
+    const bool withReplay = DailyChallenge::current().runIsScored() && replaySource();
+    DailyChallenge::current().runEnded();
+    RunTicket::current().whenIssued([report, withReplay](int runId, const std::string& reportId) {
+        auto queueReport = [report, runId, reportId] {
+            const Session now = session();
+            ReportQueue::current().add(Endpoint::kGameOver, now.uid, runId,
+                                       NetRequests::gameOverParam(report), reportId);
+        };
+        if (!withReplay || runId <= 0) {
+            queueReport();
+            return;
+        }
+        whenReplayReady([runId, queueReport](const std::string& replay) {
+            if (replay.empty()) {
+                queueReport();
+                return;
+            }
+            ReplayUpload::send(runId, replay, queueReport);
+        });
     });
 }
 

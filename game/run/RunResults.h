@@ -10,6 +10,9 @@
 // its partial lap a share), and a lap length of 0 gives the partial lap
 // nothing instead of dividing by zero.
 
+#include <functional>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "game/net/NetRequests.h"
@@ -99,7 +102,17 @@ NetRequests::RunReport makeReport(const User& user, const Amounts& amounts);
 
 /// Sends GameOver (endless) or CheckpointOver (stage) for `report` on a
 /// request worker (RequestWorker.h) through GameGlobal's server client.
+/// The report of the day's scored challenge run first uploads the run's
+/// replay (from the replay source), so the server can play it again.
 void sendGameOver(const NetRequests::RunReport& report);
+/// Where the recorded replay of the run just ended comes from: its bytes, ""
+/// when none was recorded, nullopt while it is not complete yet (its results
+/// are noted a frame after the results screen appears). Asked once a frame,
+/// for up to kReplayWaitFrames, after which the report goes without it.
+/// Unset: no replay is sent.
+using ReplaySource = std::function<std::optional<std::string>()>;
+inline constexpr int kReplayWaitFrames = 180;
+void setReplaySource(ReplaySource source);
 void sendCheckpointOver(const NetRequests::RunReport& report);
 
 /// The results scene of the run that just ended: JieSuan after an endless

@@ -11,15 +11,21 @@
 #include "engine/ui/Menu.h"
 #include "game/core/GameGlobal.h"
 #include "game/core/ScreenNames.h"
+#include "game/data/GkInfo.h"
 #include "game/data/RankInfo.h"
 #include "game/data/User.h"
+#include "game/net/DailyChallenge.h"
 #include "game/net/HttpNet.h"
 #include "game/net/NetNames.h"
+#include "game/net/RunTicket.h"
 #include "game/screens/PopupAssets.h"
 #include "game/screens/RankPrizeLayer.h"
 #include "game/screens/ScreenAssets.h"
+#include "game/screens/ScreenDialogs.h"
+#include "game/screens/ScreenExits.h"
 #include "game/screens/ScreenSound.h"
 #include "game/screens/ScreenWidgets.h"
+#include "game/screens/TextButtons.h"
 
 namespace {
 constexpr float kAvatarScale = 0.6f;
@@ -33,6 +39,20 @@ constexpr float kScoreScale = 0.8f;  ///< the score's digits, smaller than the p
 constexpr const char* kTimeCaption = "本轮剩余";
 constexpr const char* kEmptyText = "暂时还没有排名,快去跑一局吧!";
 constexpr const char* kOfflineText = "网络不稳定,联网后才能查看排行榜";
+
+constexpr float kAssistSize = 18.f;
+constexpr float kLineSize = 22.f;
+const eng::Size kTabSize{100.f, 36.f};
+const eng::Size kStartSize{170.f, 54.f};
+constexpr float kDailyFooterY = 60.f;  ///< the line and the button, under the challenge board
+constexpr float kHintY = 30.f;         ///< the watch hint, under the line
+constexpr float kHintSize = 18.f;
+
+RankLayer::WatchHandler& watchHandler() {
+    static RankLayer::WatchHandler handler;
+    return handler;
+}
+const eng::Color3B kAssistInk{40, 110, 170};
 
 const std::vector<RankInfo>& rows() {
     return GameGlobal::getInstance()->rankInfos;
@@ -98,6 +118,49 @@ bool RankLayer::init() {
     menu->setPosition(0, 0);
     panel->addChild(menu, PopupLayer::kMenuZ, PopupLayer::kMenuTag);
 
+    // The two tabs, right of the title on its row.
+    const float titleRight = p.width / 2 + title->getContentSize().width / 2;
+    rankingTabButton =
+        TextButtons::button(kRankingTab, kTabSize, [this](eng::Ref*) { showTab(Tab::Ranking); });
+    dailyTabButton =
+        TextButtons::button(kDailyTab, kTabSize, [this](eng::Ref*) { showTab(Tab::Daily); });
+    if (!rankingTabButton || !dailyTabButton) return false;
+    const float tabY = titleY + 4;  // clear of the first row
+    rankingTabButton->setPosition(titleRight + 8 + kTabSize.width / 2, tabY);
+    dailyTabButton->setPosition(rankingTabButton->getPositionX() + kTabSize.width + 4, tabY);
+    menu->addChild(rankingTabButton);
+    menu->addChild(dailyTabButton);
+    TextButtons::setChosen(rankingTabButton, true);
+
+    // The challenge tab: a shorter board with the line and the start button under it.
+    dailyTable = eng::TableView::create(this, {kTableWidth, kDailyTableHeight});
+    if (!dailyTable) return false;
+    dailyTable->setDirection(eng::TableView::Direction::Vertical);
+    dailyTable->setVerticalFillOrder(eng::TableView::VerticalFillOrder::TopDown);
+    dailyTable->setDelegate(this);
+    dailyTable->setPosition(3, 18 + kTableHeight - kDailyTableHeight);
+    dailyTable->setVisible(false);
+    dailyTable->setTouchEnabled(false);
+    panel->addChild(dailyTable, kTableZ);
+    dailyLine = ScreenWidgets::systemLabel(kDailyLoading, kLineSize);
+    dailyLine->setColor(ScreenWidgets::kInkOnLight);
+    dailyLine->setAnchorPoint(eng::Vec2(0.f, 0.5f));
+    dailyLine->setPosition(30, kDailyFooterY);
+    dailyLine->setVisible(false);
+    panel->addChild(dailyLine, kLabelZ);
+    watchHint = ScreenWidgets::systemLabel(kWatchHint, kHintSize);
+    watchHint->setColor(kAssistInk);
+    watchHint->setAnchorPoint(eng::Vec2(0.f, 0.5f));
+    watchHint->setPosition(30, kHintY);
+    watchHint->setVisible(false);
+    panel->addChild(watchHint, kLabelZ);
+    dailyButton = TextButtons::button(kDailyStart, kStartSize, [this](eng::Ref*) { startDaily(); });
+    if (!dailyButton) return false;
+    dailyButton->setPosition(p.width - 30 - kStartSize.width / 2, kDailyFooterY);
+    dailyButton->setVisible(false);
+    dailyButton->setEnabled(false);
+    menu->addChild(dailyButton);
+
     table = eng::TableView::create(this, {kTableWidth, kTableHeight});
     if (!table) return false;
     table->setDirection(eng::TableView::Direction::Vertical);
@@ -139,6 +202,10 @@ bool RankLayer::init() {
 
     observers.add(NetNotify::kChangRankTime, [this](eng::Ref* o) { changeTime(o); });
     observers.add(NetNotify::kChangRank, [this](eng::Ref* o) { changeRank(o); });
+    observers.add(DailyNotify::kChallenge, [this](eng::Ref*) { refreshDaily(); });
+    observers.add(DailyNotify::kRank, [this](eng::Ref*) { refreshDaily(); });
+    observers.add(NetNotify::kRunStart, [this](eng::Ref*) { onDailyRunStart(); });
+    observers.add(DailyNotify::kReplay, [this](eng::Ref*) { onReplayArrived(); });
     observers.add(NetNotify::kConnectionChanged, [this](eng::Ref* o) { changeRank(o); });
     if (!initPopup()) return false;
     table->setTouchEnabled(false);
@@ -160,8 +227,80 @@ void RankLayer::startTouch() {
 
 void RankLayer::onInputChanged(bool open) {
     if (!table) return;
-    table->setTouchEnabled(open);
+    table->setTouchEnabled(open && tab == Tab::Ranking);
+    if (dailyTable) dailyTable->setTouchEnabled(open && tab == Tab::Daily);
     if (open) reload();
+    if (open && tab == Tab::Daily) showTab(Tab::Daily);  // fresh figures on each opening
+}
+
+void RankLayer::showTab(Tab t) {
+    tab = t;
+    const bool daily = t == Tab::Daily;
+    TextButtons::setChosen(rankingTabButton, !daily);
+    TextButtons::setChosen(dailyTabButton, daily);
+    if (table) {
+        table->setVisible(!daily);
+        table->setTouchEnabled(!daily && isVisible());
+    }
+    if (dailyTable) {
+        dailyTable->setVisible(daily);
+        dailyTable->setTouchEnabled(daily && isVisible());
+    }
+    if (dailyLine) dailyLine->setVisible(daily);
+    if (watchHint)
+        watchHint->setVisible(daily && watchHandler() &&
+                              !DailyChallenge::current().board().empty());
+    if (dailyButton) dailyButton->setVisible(daily);
+    if (daily) {
+        DailyChallenge::current().requestChallenge();
+        DailyChallenge::current().requestBoard();
+    }
+    reload();
+}
+
+void RankLayer::refreshDaily() {
+    const DailyChallenge& d = DailyChallenge::current();
+    const HttpNet* net = GameGlobal::getInstance()->net;
+    const bool failed = net && net->outcome(Endpoint::kDailyChallenge).code != 0 && !d.known();
+    ScreenWidgets::setText(dailyLine,
+                           !d.known() ? (failed ? ScreenDialogs::kNetworkUnstable : kDailyLoading)
+                           : d.scoredLeft() ? kDailyScored
+                                            : kDailyPractice);
+    TextButtons::setText(dailyButton,
+                         d.known() && !d.scoredLeft() ? kDailyPracticeStart : kDailyStart);
+    if (dailyButton) dailyButton->setEnabled(d.known() && !startingDaily);
+    if (watchHint) watchHint->setVisible(tab == Tab::Daily && watchHandler() && !d.board().empty());
+    reload();
+}
+
+void RankLayer::startDaily() {
+    if (startingDaily || !DailyChallenge::current().known()) return;
+    ScreenSound::press();
+    startingDaily = true;
+    if (dailyButton) dailyButton->setEnabled(false);
+    DailyChallenge::current().startRun();
+    if (!RunTicket::current().pending()) {  // no session: nothing was sent
+        startingDaily = false;
+        refreshDaily();
+    }
+}
+
+void RankLayer::onDailyRunStart() {
+    if (!startingDaily) return;
+    startingDaily = false;
+    const HttpNet* net = GameGlobal::getInstance()->net;
+    const HttpNet::Outcome o = net ? net->outcome(Endpoint::kStartRun) : HttpNet::Outcome{};
+    if (o.code != 0) {
+        ScreenDialogs::requestFailed(Endpoint::kStartRun);
+        DailyChallenge::current().requestChallenge();
+        refreshDaily();
+        return;
+    }
+    // Everyone starts the challenge alike: no props from an earlier ready screen.
+    GameGlobal::getInstance()->initShopList();
+    GkInfo::currentDGk = -1;
+    GkInfo::currentXGK = -1;
+    ScreenExits::openRunLoading();
 }
 
 bool RankLayer::onTouchOutside(eng::Touch* touch) {
@@ -191,20 +330,39 @@ void RankLayer::reload() {
     const bool offline = g->net && g->net->isOffline();
     if (emptyLabel) {
         ScreenWidgets::setText(emptyLabel, offline ? kOfflineText : kEmptyText);
-        emptyLabel->setVisible(offline || rows().empty());
+        emptyLabel->setVisible(tab == Tab::Ranking && (offline || rows().empty()));
     }
     if (table) {
-        table->setVisible(!offline);
+        table->setVisible(tab == Tab::Ranking && !offline);
         table->reloadData();
     }
+    if (dailyTable) dailyTable->reloadData();
+}
+
+std::vector<RankLayer::Shown> RankLayer::shownRows(const eng::TableView* t) const {
+    std::vector<Shown> out;
+    if (t == dailyTable) {
+        const DailyChallenge& d = DailyChallenge::current();
+        if (!d.boardKnown()) return out;
+        auto add = [&out](const DailyBoardRow& r) {
+            out.push_back({r.headId, r.name, r.score, r.place, r.assists});
+        };
+        add(d.own());
+        for (const DailyBoardRow& r : d.board()) add(r);
+        return out;
+    }
+    for (const RankInfo& r : rows())
+        out.push_back(
+            {r.getHeadIcon(), r.getName(), r.getDayly_fraction(), r.getDayly_rank(), false});
+    return out;
 }
 
 eng::Size RankLayer::cellSizeForTable(eng::TableView* /*table*/) {
     return {kCellWidth, kCellHeight};
 }
 
-int RankLayer::numberOfCellsInTableView(eng::TableView* /*table*/) {
-    return static_cast<int>(rows().size());
+int RankLayer::numberOfCellsInTableView(eng::TableView* t) {
+    return static_cast<int>(shownRows(t).size());
 }
 
 eng::TableViewCell* RankLayer::tableCellAtIndex(eng::TableView* t, int idx) {
@@ -215,14 +373,14 @@ eng::TableViewCell* RankLayer::tableCellAtIndex(eng::TableView* t, int idx) {
         cell = eng::TableViewCell::create();
         if (!cell) return nullptr;
     }
-    fillCell(cell, idx);
+    fillCell(cell, shownRows(t), idx);
     return cell;
 }
 
-void RankLayer::fillCell(eng::TableViewCell* cell, int r) {
-    if (r < 0 || static_cast<size_t>(r) >= rows().size()) return;
-    const RankInfo& info = rows()[static_cast<size_t>(r)];
-    const int ownPlace = rows().front().getDayly_rank();
+void RankLayer::fillCell(eng::TableViewCell* cell, const std::vector<Shown>& shown, int r) {
+    if (r < 0 || static_cast<size_t>(r) >= shown.size()) return;
+    const Shown& info = shown[static_cast<size_t>(r)];
+    const int ownPlace = shown.front().place;
 
     eng::Sprite* frame = ScreenWidgets::image(PopupAssets::kRankRow);
     frame->setAnchorPoint(eng::Vec2(0.f, 0.f));
@@ -231,21 +389,29 @@ void RankLayer::fillCell(eng::TableViewCell* cell, int r) {
     const float mid = frame->getContentSize().height / 2;
 
     eng::Sprite* avatar =
-        ScreenWidgets::image(ScreenWidgets::format(ScreenAssets::kAvatar, info.getHeadIcon() + 1));
+        ScreenWidgets::image(ScreenWidgets::format(ScreenAssets::kAvatar, info.headIcon + 1));
     avatar->setScale(kAvatarScale);
     const float avatarW = avatar->getContentSize().width * kAvatarScale;
     avatar->setPosition(20 + avatarW / 2, mid);
     frame->addChild(avatar, 1);
 
     User* u = GameGlobal::getInstance()->user;
-    const std::string name =
-        (u && info.getDayly_rank() == ownPlace) ? u->getNick() : info.getName();
+    const std::string name = (u && info.place == ownPlace) ? u->getNick() : info.name;
     eng::Node* label = ScreenWidgets::systemLabel(name, kNameSize);
     label->setColor(ScreenWidgets::kInkOnLight);
     label->setScale(kNameScale);
     label->setAnchorPoint(eng::Vec2(0.f, 0.5f));
     label->setPosition(avatar->getPositionX() + avatarW / 2 + 15, mid);
     frame->addChild(label, kNameZ, kNameTag);
+    if (info.assists) {
+        // A run played with assists that change play says so after the name.
+        eng::Node* mark = ScreenWidgets::systemLabel(kAssistMark, kAssistSize);
+        mark->setColor(kAssistInk);
+        mark->setAnchorPoint(eng::Vec2(0.f, 0.5f));
+        mark->setPosition(label->getPositionX() + label->getContentSize().width * kNameScale + 10,
+                          mid);
+        frame->addChild(mark, kNameZ);
+    }
 
     eng::Sprite* scoreSign = ScreenWidgets::image(PopupAssets::kRankScore);
     scoreSign->setPosition(400, mid);
@@ -259,7 +425,7 @@ void RankLayer::fillCell(eng::TableViewCell* cell, int r) {
         frame->addChild(m, 1, kPlaceTag);
         placeNode = m;
     } else {
-        const int place = info.getDayly_rank();
+        const int place = info.place;
         eng::Node* digits =
             ScreenWidgets::digits(std::to_string(place), PopupAssets::kRankPlaceFont,
                                   PopupAssets::kRankPlaceFontW, PopupAssets::kRankPlaceFontH);
@@ -274,7 +440,7 @@ void RankLayer::fillCell(eng::TableViewCell* cell, int r) {
     const float placeLeft =
         placeNode->getPositionX() - placeNode->getContentSize().width * placeNode->getScaleX() / 2;
 
-    const int score = info.getDayly_fraction();
+    const int score = info.score;
     eng::Node* scoreLabel =
         ScreenWidgets::digits(std::to_string(score), PopupAssets::kRankScoreFont,
                               PopupAssets::kRankScoreFontW, PopupAssets::kRankScoreFontH);
@@ -290,8 +456,31 @@ void RankLayer::fillCell(eng::TableViewCell* cell, int r) {
     frame->addChild(scoreLabel, 1, kScoreTag);
 }
 
-void RankLayer::tableCellTouched(eng::TableView* /*table*/, eng::TableViewCell* cell) {
+void RankLayer::setWatchHandler(WatchHandler handler) {
+    watchHandler() = std::move(handler);
+}
+
+void RankLayer::tableCellTouched(eng::TableView* t, eng::TableViewCell* cell) {
     eng::logDebug("RankLayer::tableCellTouched=%d", cell ? cell->getIdx() : -1);
+    // A run of the day's board (not the own row, which repeats one of them or none) is watched.
+    if (t != dailyTable || !cell || !watchHandler() || fetchingReplay) return;
+    const auto& board = DailyChallenge::current().board();
+    const int i = static_cast<int>(cell->getIdx()) - 1;
+    if (i < 0 || i >= static_cast<int>(board.size()) || board[size_t(i)].runId <= 0) return;
+    ScreenSound::press();
+    fetchingReplay = true;
+    DailyChallenge::current().requestReplay(board[size_t(i)].runId);
+}
+
+void RankLayer::onReplayArrived() {
+    if (!fetchingReplay) return;
+    fetchingReplay = false;
+    const std::string& replay = DailyChallenge::current().downloadedReplay();
+    if (replay.empty()) {
+        ScreenDialogs::notice(kReplayMissing);
+        return;
+    }
+    if (watchHandler()) watchHandler()(replay);
 }
 
 void RankLayer::onEnter() {

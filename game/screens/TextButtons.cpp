@@ -39,6 +39,11 @@ eng::MenuItemSprite* button(const std::string& text, const eng::Size& size,
     return b;
 }
 
+void setChosen(eng::MenuItemSprite* button, bool chosen) {
+    if (!button) return;
+    button->setNormalImage(plate(button->getContentSize(), chosen ? kPlatePressed : kPlate));
+}
+
 void setText(eng::MenuItemSprite* button, const std::string& text) {
     if (!button) return;
     if (auto* l = dynamic_cast<eng::LabelTTF*>(button->getChildByTag(kTextTag))) l->setString(text);

@@ -23,6 +23,9 @@ eng::LabelTTF* label(const std::string& text, float size = kFontSize);
 /// A `size` button showing `text`.
 eng::MenuItemSprite* button(const std::string& text, const eng::Size& size,
                             eng::MenuItem::Callback callback);
+/// Shows a button made above as the chosen one of a row of tabs (its plate
+/// darker), or as one that can be chosen.
+void setChosen(eng::MenuItemSprite* button, bool chosen);
 /// Changes the text of a button made above.
 void setText(eng::MenuItemSprite* button, const std::string& text);
 std::string getText(const eng::MenuItemSprite* button);

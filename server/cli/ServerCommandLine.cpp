@@ -112,6 +112,14 @@ void defineOptions(CLI::App& app, ServerCommandLine& c) {
     addValue(app, "--replay-checker", "PATH",
              "program that re-plays replays to check scores (default: lumba next to the server)",
              text(o.settings.replayCheck.checkerPath));
+    addValue(app, "--daily-secret-file", "F",
+             "key of the daily challenge draw (none: one kept in the database)",
+             [&o](const std::string& v) -> std::string {
+                 std::ifstream in(v);
+                 if (!in) return "cannot read the daily secret file";
+                 std::getline(in, o.settings.dailySecret);
+                 return o.settings.dailySecret.empty() ? "the daily secret file is empty" : "";
+             });
     addValue(app, "--session-idle", "SECONDS", "end sessions unused this long (default 1800)",
              wholeNumber(o.settings.sessionIdleSeconds));
     addValue(app, "--session-max", "SECONDS", "end sessions this long after login (default 86400)",

@@ -17,6 +17,7 @@ inline constexpr int kNotAllowed = 6;
 inline constexpr int kMaxLevel = 7;
 inline constexpr int kAlreadyDone = 8;
 inline constexpr int kNoPayment = 9;
+inline constexpr int kReplayMismatch = 10;
 inline constexpr int kWrongLogin = 101;
 inline constexpr int kNameTaken = 102;
 inline constexpr int kBadCredentials = 103;
@@ -50,6 +51,7 @@ inline const char* kBusy = "服务器繁忙,请稍后再试";
 inline const char* kDatabase = "服务器维护中,请稍后再试";
 inline const char* kDiskFull = "存储空间已满,数据无法保存,请清理磁盘后再试";
 inline const char* kNoPayment = "没有待发放的购买";
+inline const char* kReplayMismatch = "成绩与录像不符,本局不予记录";
 }  // namespace desc
 
 }  // namespace lumba::server

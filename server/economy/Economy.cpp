@@ -339,6 +339,19 @@ Economy parseEconomy(const std::string& jsonText) {
     const json& endless = member(root, "endless", "economy");
     e.maxFraction = integer(endless, "max_fraction", "endless", 1, 2'000'000'000);
     e.endlessMeatCost = static_cast<int>(integer(endless, "meat_cost", "endless", 0, 99));
+    if (root.contains("daily_challenge")) {
+        const json& daily = member(root, "daily_challenge", "economy");
+        const json& seqs = array(daily, "sequences", "daily_challenge");
+        if (seqs.size() != 3) fail("daily_challenge.sequences", "needs one count per theme (3)");
+        e.dailySequences.clear();
+        for (size_t i = 0; i < seqs.size(); ++i) {
+            if (!seqs[i].is_number_integer() || seqs[i].get<int64_t>() < 1 ||
+                seqs[i].get<int64_t>() > 1000)
+                fail("daily_challenge.sequences[" + std::to_string(i) + "]",
+                     "must be an integer from 1 to 1000");
+            e.dailySequences.push_back(seqs[i].get<int>());
+        }
+    }
     return e;
 }
 

@@ -80,6 +80,9 @@ struct Economy {
     int meatCap = 5, meatRefillSeconds = 360, meatMax = 99;
     int revivePrice = 20;
     int endlessMeatCost = 1;  // meat an endless run costs, charged when the run starts
+    /// Sequences of each endless theme in the game's content, which the day's challenge is
+    /// drawn from ("daily_challenge.sequences"; optional, [5, 6, 6] when absent).
+    std::vector<int> dailySequences = {5, 6, 6};
     int announce = 1;
     std::vector<GoodPrice> goods;  // exactly 11, by good id 1..11
     std::vector<Offer> goldOffers, meatOffers, diamondPacks;

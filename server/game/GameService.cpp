@@ -41,6 +41,10 @@ GameService::GameService(storage::Database& db, Economy economy, const Clock& cl
         {"PayConfirm", &GameService::payConfirm},
         {"BuyCoin", &GameService::buyCoin},
         {"GiftPacks", &GameService::giftPacks},
+        {"DailyChallenge", &GameService::dailyChallenge},
+        {"DailyChallengeRank", &GameService::dailyChallengeRank},
+        {"DailyChallengeReplay", &GameService::dailyChallengeReplay},
+        {"DailyChallengeUpload", &GameService::dailyChallengeUpload},
     };
 }
 

@@ -15,6 +15,7 @@
 #include "server/auth/RateLimiter.h"
 #include "server/core/Clock.h"
 #include "server/economy/Economy.h"
+#include "server/game/DailyChallenge.h"
 #include "server/game/Protocol.h"
 #include "server/game/Settings.h"
 #include "server/storage/Database.h"
@@ -77,6 +78,15 @@ private:
     Reply taskReward(const Request& req);
     Reply rank(const Request& req);
     Reply rankReward(const Request& req);
+    // The daily challenge (Challenge.cpp)
+    Reply dailyChallenge(const Request& req);
+    Reply dailyChallengeRank(const Request& req);
+    Reply dailyChallengeReplay(const Request& req);
+    Reply dailyChallengeUpload(const Request& req);
+    /// The key of the challenge draw: the setting, else the one kept in the database (drawn
+    /// by the first process that needs it). Opens its own transaction: call outside one.
+    std::string dailySecret();
+    Challenge challengeOfDay(int64_t day);
     // Payments (Payments.cpp)
     Reply payConfirm(const Request& req);
     Reply buyCoin(const Request& req);
@@ -93,6 +103,8 @@ private:
     std::once_flag dummyHashOnce_;
     std::string dummyHash_;
     std::map<std::string, Handler> handlers_;
+    std::mutex dailySecretMutex_;
+    std::string storedDailySecret_;  // read once from the database when no setting names one
     // Errors only, so a shared counter costs nothing on the paths that succeed.
     std::atomic<uint64_t> dbUnavailable_{0}, dbFull_{0};
 };

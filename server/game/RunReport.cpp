@@ -57,6 +57,14 @@ std::optional<RunReport> parseRunReport(const std::string& text, bool stage) {
     json j = parseWithoutDuplicateKeys(text);
     if (j.is_discarded()) return std::nullopt;
     RunReport r;
+    // An endless run played with assists that change play says so ("assists": 1, the only
+    // optional key); it is taken out before the shape is checked.
+    if (!stage && j.is_object() && j.contains("assists")) {
+        long long assists = 0;
+        if (!intField(j, "assists", assists, 0, 1)) return std::nullopt;
+        r.assists = assists == 1;
+        j.erase("assists");
+    }
     bool shape = stage ? exactKeys(j, {"user_goods", "money", "meat", "resurrection", "user_task",
                                        "bigCheck", "smallCheck", "Checklevel"})
                        : exactKeys(j, {"user_goods", "fraction", "distance", "money", "meat",

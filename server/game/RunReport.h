@@ -1,6 +1,7 @@
 #pragma once
 // The `param` JSON of GameOver and CheckpointOver, parsed strictly: exactly the keys the game
-// writes, integers where it writes integers, nothing else. Anything else is refused whole.
+// writes, integers where it writes integers, nothing else (GameOver's "assists" may be left out).
+// Anything else is refused whole.
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
@@ -24,6 +25,7 @@ struct RunReport {
     long long money = 0, meat = 0, resurrection = 0;
     std::string bigCheck;  // stage only
     long long smallCheck = 0, checkLevel = 0;
+    bool assists = false;  // endless only, optional: played with assists that change play
 };
 
 /// nullopt when the text is not a report of the given kind.

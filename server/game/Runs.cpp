@@ -7,6 +7,9 @@
 
 #include "server/core/Clock.h"
 #include "server/core/Errors.h"
+#include "server/core/Log.h"
+#include "server/game/DailyChallenge.h"
+#include "server/game/DailyReplayCheck.h"
 #include "server/game/GameService.h"
 #include "server/game/Player.h"
 #include "server/game/RunReport.h"
@@ -36,17 +39,21 @@ int64_t goldCap(int64_t fraction, int roleLevel) {
 struct RunRow {
     int64_t id = 0, chapter = 0, stage = 0, revives = 0;
     std::optional<std::string> reply;  // the data of the first report, once reported
+    std::optional<int64_t> dailyDay;   // the day of a daily-challenge run
+    bool scored = false;               // the day's scored attempt (else practice)
 };
 
 // The player's run `runId`; refused (ret 1) when it is not theirs or not of this kind
 // (chapter 0 is an endless run).
 RunRow loadRun(Tx& tx, int64_t uid, int64_t runId) {
     auto r = tx.queryOne(
-        "SELECT run_id, chapter, stage, revives, reply FROM runs WHERE run_id = ? AND uid = ?",
+        "SELECT run_id, chapter, stage, revives, reply, daily_day, scored FROM runs"
+        " WHERE run_id = ? AND uid = ?",
         {runId, uid});
     if (!r) throw GameError(ret::kBadRequest, "本局不存在");
-    RunRow run{r->i(0), r->i(1), r->i(2), r->i(3), std::nullopt};
+    RunRow run{r->i(0), r->i(1), r->i(2), r->i(3), std::nullopt, std::nullopt, r->i(6) == 1};
     if (!r->isNull(4)) run.reply = r->s(4);
+    if (!r->isNull(5)) run.dailyDay = r->i(5);
     return run;
 }
 
@@ -97,6 +104,19 @@ RunRow runOfReport(Tx& tx, const Economy& eco, int64_t uid, std::optional<long l
     return *run;
 }
 
+// The run a report is about when the server knows it already (as runOfReport finds it, without
+// opening one); nullopt for a run played without a connection.
+std::optional<RunRow> knownRun(Tx& tx, int64_t uid, std::optional<long long> runId,
+                               const std::string* reportId) {
+    if (reportId) {
+        auto r = tx.queryOne("SELECT run_id FROM runs WHERE uid = ? AND report_id = ?",
+                             {uid, *reportId});
+        if (r) return loadRun(tx, uid, r->i(0));
+    }
+    if (runId) return loadRun(tx, uid, *runId);
+    return std::nullopt;
+}
+
 // Keeps the reply of a run's first report; later reports of the run get it again.
 void closeRun(Tx& tx, int64_t runId, const nlohmann::json& data, int64_t now) {
     tx.exec("UPDATE runs SET reported_at = ?, reply = ? WHERE run_id = ?",
@@ -140,6 +160,55 @@ Reply GameService::gameOver(const Request& req) {
     const std::string* reportId = req.find("report_id");
     if (!report || (!runId && !reportId) || (reportId && !validReportId(*reportId)))
         return Reply::error(ret::kBadRequest, desc::kBadRequest);
+    const int64_t assists = report->assists ? 1 : 0;
+
+    // A day's scored daily run counts on the board only when its replay (uploaded in parts
+    // before the report), played again, reaches the claimed score on that day's challenge.
+    // The re-play runs before the transaction.
+    std::optional<RunRow> before;
+    std::string uploaded;  // the replay's parts joined, when all of them arrived
+    db_.transact(Database::Mode::Read, [&](Tx& tx) {
+        int64_t uid = player::authenticate(tx, req, settings_, clock_.now(), false);
+        before = knownRun(tx, uid, runId, reportId);
+        uploaded.clear();
+        if (!before) return;  // a run played without a connection: never a daily one
+        int64_t expected = 1;
+        for (const auto& r :
+             tx.query("SELECT part, parts, data FROM replay_parts WHERE run_id = ? ORDER BY part",
+                      {before->id})) {
+            if (r.i(0) != expected++) break;
+            uploaded += r.s(2);
+            if (r.i(0) == r.i(1)) return;  // the last part: whole
+        }
+        uploaded.clear();  // some part is missing
+    });
+    ScoreVerdict verdict;
+    std::string replayText;
+    if (before && before->chapter == 0 && before->dailyDay && before->scored && !before->reply) {
+        const auto bytes =
+            uploaded.empty() ? std::optional<std::string>() : base64UrlDecode(uploaded);
+        const Challenge c = challengeOfDay(*before->dailyDay);
+        const ReplayClaim claim{c.theme, c.sequence, c.seed,
+                                std::min<int64_t>(report->fraction, economy_.maxFraction)};
+        ReplayVerifier check = settings_.replayVerifier;
+        if (!check) check = gameReplayVerifier(settings_.replayCheck);  // the game's own re-play
+        if (!bytes || bytes->empty())
+            verdict = {ScoreVerdict::Kind::Unavailable, "no replay was sent"};
+        else if (!check)
+            verdict = {ScoreVerdict::Kind::Unavailable, "no replay checker is installed"};
+        else
+            verdict = check(*bytes, claim);
+        if (verdict.kind == ScoreVerdict::Kind::Mismatch) {
+            logWarning("GameOver: daily run " + std::to_string(before->id) + " refused: claimed " +
+                       std::to_string(claim.score) + ", " + verdict.detail);
+            return Reply::error(ret::kReplayMismatch, desc::kReplayMismatch);
+        }
+        if (verdict.kind == ScoreVerdict::Kind::Unavailable)
+            logWarning("GameOver: daily run " + std::to_string(before->id) +
+                       " not placed on the board: " + verdict.detail);
+        if (bytes) replayText = base64UrlEncode(*bytes);
+    }
+
     nlohmann::json data;
     db_.transact(Database::Mode::Write, [&](Tx& tx) {
         const int64_t now = clock_.now();
@@ -158,16 +227,25 @@ Reply GameService::gameOver(const Request& req) {
             gold > 0 ? player::adjust(tx, uid, "money", gold, "GameOver", now) : u.money;
         if (fraction > u.best)
             tx.exec("UPDATE users SET best_fraction = ? WHERE uid = ?", {fraction, uid});
-        // The period's ranking keeps the best score (and when it was first reached).
+        // The period's ranking keeps the best score (and when it was first reached); a run
+        // played with assists that change play stays off it, as the game shows it.
         const int64_t period = player::rankPeriod(economy_, now);
         auto mine = tx.queryOne("SELECT score FROM rank_scores WHERE period = ? AND uid = ?",
                                 {period, uid});
-        if (!mine)
+        if (!assists && !mine)
             tx.exec("INSERT INTO rank_scores (period, uid, score, at) VALUES (?, ?, ?, ?)",
                     {period, uid, fraction, now});
-        else if (fraction > mine->i(0))
+        else if (!assists && fraction > mine->i(0))
             tx.exec("UPDATE rank_scores SET score = ?, at = ? WHERE period = ? AND uid = ?",
                     {fraction, now, period, uid});
+        bool counted = false;
+        tx.exec("DELETE FROM replay_parts WHERE run_id = ?", {run.id});
+        if (run.dailyDay && run.scored && before && before->id == run.id &&
+            verdict.kind == ScoreVerdict::Kind::Match)
+            counted = tx.exec(
+                          "INSERT INTO daily_scores (day, uid, run_id, score, at, assists,"
+                          " replay) VALUES (?, ?, ?, ?, ?, ?, ?) ON CONFLICT DO NOTHING",
+                          {*run.dailyDay, uid, run.id, fraction, now, assists, replayText}) == 1;
         const player::UserRow after = player::loadUser(tx, uid);
         const player::Meat m = player::meatNow(economy_, after.meat, after.meatTime, now);
         data = {{"fraction_history_high", std::max(u.best, fraction)},
@@ -176,6 +254,8 @@ Reply GameService::gameOver(const Request& req) {
                 {"meat", m.meat},
                 {"countdown", player::meatCountdown(economy_, m, now)},
                 {"user_task", player::userTaskJson(tx, uid, utcDay(now))}};
+        if (run.dailyDay)
+            data["daily"] = {{"scored", run.scored ? 1 : 0}, {"counted", counted ? 1 : 0}};
         closeRun(tx, run.id, data, now);
     });
     return Reply::ok(std::move(data));
@@ -254,6 +334,15 @@ Reply GameService::checkpointOver(const Request& req) {
 Reply GameService::startRun(const Request& req) {
     // No bigCheck: an endless run. Otherwise a stage of a chapter.
     const std::string* big = req.find("bigCheck");
+    const std::string* dailyText = req.find("daily");
+    if (dailyText && *dailyText != "0" && *dailyText != "1")
+        return Reply::error(ret::kBadRequest, desc::kBadRequest);
+    const bool daily = dailyText && *dailyText == "1";
+    if (daily && big && !big->empty()) return Reply::error(ret::kBadRequest, desc::kBadRequest);
+    // The challenge of the day the run starts in is the one it plays, also across midnight.
+    const int64_t startedAt = clock_.now();
+    std::optional<Challenge> challenge;
+    if (daily) challenge = challengeOfDay(utcDay(startedAt));
     int chapter = -1;
     int64_t stage = 0;
     if (big && !big->empty()) {
@@ -294,13 +383,31 @@ Reply GameService::startRun(const Request& req) {
             payEndlessMeat(tx, economy_, uid, now, "StartRun");
         }
         if (!known) {
+            // The first daily run of a player's day is the scored attempt; later ones are
+            // practice.
+            bool first = false;
+            Value dailyDay = nullptr;
+            if (challenge) {
+                dailyDay = challenge->day;
+                first = !tx.queryOne(
+                    "SELECT run_id FROM runs WHERE uid = ? AND daily_day = ? AND scored = 1",
+                    {uid, challenge->day});
+            }
             auto r = tx.queryOne(
-                "INSERT INTO runs (uid, chapter, stage, started_at, report_id) VALUES (?, ?, ?, ?, "
-                "?)"
-                " RETURNING run_id",
+                "INSERT INTO runs (uid, chapter, stage, started_at, report_id, daily_day, scored)"
+                " VALUES (?, ?, ?, ?, ?, ?, ?) RETURNING run_id",
                 {uid, int64_t{chapter + 1}, stage, now,
-                 reportId ? Value{*reportId} : Value{nullptr}});
+                 reportId ? Value{*reportId} : Value{nullptr}, dailyDay, int64_t{first ? 1 : 0}});
             known = r->i(0);
+        }
+        // What the run plays, also when this StartRun is answered again: its own day's
+        // challenge. A daily StartRun answered with a run that is not daily is refused.
+        bool scored = false;
+        if (challenge) {
+            auto r = tx.queryOne("SELECT daily_day, scored FROM runs WHERE run_id = ?", {*known});
+            if (!r || r->isNull(0)) throw GameError(ret::kBadRequest, "本局不存在");
+            if (r->i(0) != challenge->day) challenge = challengeOfDay(r->i(0));  // key cached
+            scored = r->i(1) == 1;
         }
         player::UserRow u = player::loadUser(tx, uid);
         const player::Meat m = player::meatNow(economy_, u.meat, u.meatTime, now);
@@ -309,6 +416,12 @@ Reply GameService::startRun(const Request& req) {
                 {"meat", m.meat},
                 {"countdown", player::meatCountdown(economy_, m, now)},
                 {"cooling_time", economy_.meatRefillSeconds}};
+        if (challenge)
+            data["daily"] = {{"day", challenge->day},
+                             {"theme", challenge->theme},
+                             {"sequence", challenge->sequence},
+                             {"seed", static_cast<int64_t>(challenge->seed)},
+                             {"scored", scored ? 1 : 0}};
     });
     return Reply::ok(std::move(data));
 }

@@ -71,6 +71,24 @@ const std::vector<std::vector<std::string>> kMigrations = {
         "ALTER TABLE runs ADD COLUMN report_id TEXT",
         "CREATE UNIQUE INDEX runs_report ON runs (uid, report_id)",
     },
+    // 4: the daily challenge. A daily run keeps its day; the first of a player's day is the
+    // scored one (at most one per player and day). Its score counts once its replay has been
+    // re-played to the same score. `server_values` keeps the challenge key when no operator
+    // setting names one.
+    {
+        "ALTER TABLE runs ADD COLUMN daily_day BIGINT",
+        "ALTER TABLE runs ADD COLUMN scored INTEGER NOT NULL DEFAULT 0",
+        "CREATE UNIQUE INDEX runs_daily_scored ON runs (uid, daily_day) WHERE scored = 1",
+        "CREATE TABLE daily_scores (day BIGINT NOT NULL, uid BIGINT NOT NULL,"
+        " run_id BIGINT NOT NULL UNIQUE, score BIGINT NOT NULL, at BIGINT NOT NULL,"
+        " assists INTEGER NOT NULL, replay TEXT NOT NULL, PRIMARY KEY (day, uid))",
+        "CREATE INDEX daily_scores_order ON daily_scores (day, score DESC, at, uid)",
+        "CREATE TABLE server_values (name TEXT PRIMARY KEY, value TEXT NOT NULL)",
+        // A scored run's replay, uploaded in parts before its report (a request line is
+        // short); removed when the report is credited.
+        "CREATE TABLE replay_parts (run_id BIGINT NOT NULL, part INTEGER NOT NULL,"
+        " parts INTEGER NOT NULL, data TEXT NOT NULL, PRIMARY KEY (run_id, part))",
+    },
 };
 
 std::string replaceAll(std::string s, const std::string& from, const std::string& to) {

@@ -19,6 +19,11 @@
 #include <string>
 #include <vector>
 
+#include "server/core/Clock.h"
+#include "server/embedded/EmbeddedServer.h"
+#include "server/game/DailyChallenge.h"
+#include "tests/server/support/TestClient.h"
+
 namespace fs = std::filesystem;
 using nlohmann::json;
 
@@ -89,7 +94,10 @@ protected:
         if (!HasFailure() && !std::getenv("KEEP")) fs::remove_all(dir);
     }
 
-    fs::path dataDir() const { return dir / "data"; }
+    fs::path dataDir() const { return dir / dataName; }
+    fs::path folder() const { return dir; }
+    /// Plays from now on with the data folder `name` (another device, another account).
+    void useDataFolder(const std::string& name) { dataName = name; }
     fs::path databaseFile() const { return dataDir() / "lumba.db"; }
 
     /// Plays headless, or in a window (SDL's dummy video driver in the tests) when `windowed`.
@@ -170,6 +178,7 @@ private:
     }
 
     fs::path dir;
+    std::string dataName = "data";
     int plays = 0;
 };
 
@@ -450,4 +459,147 @@ TEST_F(JourneyTest, AnOfflineReportSurvivesAKillOfTheGameAndADamagedFileLosesNot
     EXPECT_TRUE(filesIn(queue).empty());
     EXPECT_EQ(filesIn(queue / "damaged").size(), 1u) << "kept aside, not deleted";
     EXPECT_NE(back.log.find("not a run report"), std::string::npos) << back.log;
+}
+
+TEST_F(JourneyTest, TheDailyChallengeIsOneRunForEveryoneScoredOncePerPlayerAndDay) {
+    // One server for several devices, on a clock the test moves: noon UTC of a day.
+    const int64_t day = 20811;
+    auto clock = std::make_shared<lumba::server::ManualClock>(day * 86400 + 12 * 3600);
+    lumba::server::ServerOptions o;
+    o.database = "sqlite:" + (folder() / "server.db").string();
+    o.clock = clock;
+    // A fixed key, so the day's challenge (and where the unplayed run ends) is the same on every
+    // run of this test; the scripts' timings rely on it.
+    const std::string secret = "journey-daily-key";
+    o.settings.dailySecret = secret;
+    lumba::server::EmbeddedServer server(o);
+    server.start();
+    const std::vector<std::string> viaServer = {"--server", server.baseUrl()};
+
+    // Player A plays the challenge from the ranking's tab, then again (practice).
+    useDataFolder("a");
+    const Played a =
+        play({"first-start.txt", "daily-challenge.txt", "daily-again.txt"}, 4300, viaServer);
+    EXPECT_EQ(a.report["scene"], "main menu");
+    const json aRuns = runsAfterTheTutorial(a);
+    ASSERT_EQ(aRuns.size(), 2u) << a.log;
+    // Player B, another device and account, the same day.
+    useDataFolder("b");
+    const Played b = play({"first-start.txt", "daily-challenge.txt"}, 2400, viaServer);
+    const json bRuns = runsAfterTheTutorial(b);
+    ASSERT_EQ(bRuns.size(), 1u) << b.log;
+    // Player C on the next day.
+    clock->advance(86400);
+    useDataFolder("c");
+    const Played c = play({"first-start.txt", "daily-challenge.txt"}, 2400, viaServer);
+    const json cRuns = runsAfterTheTutorial(c);
+    ASSERT_EQ(cRuns.size(), 1u) << c.log;
+    server.stop();
+
+    const Database db(folder() / "server.db");
+    // Each run played its day's challenge: the theme (-chapter) and the seed the server drew.
+    auto expectChallenge = [&](const json& run, int64_t onDay) {
+        const auto want = lumba::server::challengeOf(secret, onDay, {5, 6, 6});
+        EXPECT_EQ(run["mode"], "endless");
+        EXPECT_EQ(-run["chapter"].get<int>(), want.theme);
+        EXPECT_EQ(run["seed"].get<int64_t>(), int64_t{want.seed});
+        EXPECT_TRUE(run.contains("results")) << "the results screen never showed";
+    };
+    expectChallenge(aRuns[0], day);
+    expectChallenge(aRuns[1], day);
+    expectChallenge(bRuns[0], day);
+    expectChallenge(cRuns[0], day + 1);
+    EXPECT_NE(cRuns[0]["seed"], aRuns[0]["seed"]);
+    // Nobody played them: the same challenge with the same inputs ends the same.
+    EXPECT_EQ(bRuns[0]["results"], aRuns[0]["results"]);
+
+    // On the server: A's first run is the scored attempt, the second practice; B's and C's
+    // first runs are scored; every run was reported once.
+    const std::string ua = std::to_string(profile(a, "uid")),
+                      ub = std::to_string(profile(b, "uid")),
+                      uc = std::to_string(profile(c, "uid"));
+    EXPECT_EQ(db.number("SELECT COUNT(*) FROM runs WHERE uid = " + ua +
+                        " AND daily_day = " + std::to_string(day)),
+              2);
+    EXPECT_EQ(db.number("SELECT scored FROM runs WHERE uid = " + ua + " ORDER BY run_id"), 1);
+    EXPECT_EQ(db.number("SELECT scored FROM runs WHERE uid = " + ua + " ORDER BY run_id DESC"), 0);
+    EXPECT_EQ(db.number("SELECT scored FROM runs WHERE uid = " + ub), 1);
+    EXPECT_EQ(db.number("SELECT daily_day FROM runs WHERE uid = " + uc), day + 1);
+    EXPECT_EQ(db.number("SELECT scored FROM runs WHERE uid = " + uc), 1);
+    EXPECT_EQ(db.number("SELECT COUNT(*) FROM runs WHERE reply IS NULL"), 0);
+}
+
+// The score check by the game's own re-play (a separate, limited process of this very program).
+TEST_F(JourneyTest, TheDailyScoreIsReplayedByTheGameAndATamperedClaimIsRefused) {
+    const int64_t day = 20811;
+    auto clock = std::make_shared<lumba::server::ManualClock>(day * 86400 + 12 * 3600);
+    lumba::server::ServerOptions o;
+    o.database = "sqlite:" + (folder() / "server.db").string();
+    o.clock = clock;
+    o.settings.dailySecret = "journey-daily-key";
+    // The real check: this very program re-plays the replay in a limited child process.
+    o.settings.replayCheck.checkerPath = LUMBA_PROGRAM;
+    o.settings.replayCheck.assetDir = assetDir();
+    o.settings.replayCheck.scratchRoot = folder().string();
+    lumba::server::EmbeddedServer server(o);
+    server.start();
+
+    useDataFolder("a");
+    const Played a =
+        play({"first-start.txt", "daily-challenge.txt"}, 2400, {"--server", server.baseUrl()});
+    const json runs = runsAfterTheTutorial(a);
+    ASSERT_EQ(runs.size(), 1u) << a.log;
+    const int64_t shown = runs[0]["results"]["final_score"].get<int64_t>();
+    const std::string uid = std::to_string(profile(a, "uid"));
+    {
+        const Database db(folder() / "server.db");
+        EXPECT_EQ(db.number("SELECT score FROM daily_scores WHERE uid = " + uid), shown)
+            << "the honest score, re-played, is on the board\n"
+            << a.log;
+    }
+    // Another player sends that replay with its score edited upwards, and claims it.
+    std::string replay;
+    {
+        sqlite3* raw = nullptr;
+        ASSERT_EQ(
+            sqlite3_open_v2((folder() / "server.db").c_str(), &raw, SQLITE_OPEN_READONLY, nullptr),
+            SQLITE_OK);
+        sqlite3_stmt* st = nullptr;
+        sqlite3_prepare_v2(raw, ("SELECT replay FROM daily_scores WHERE uid = " + uid).c_str(), -1,
+                           &st, nullptr);
+        if (sqlite3_step(st) == SQLITE_ROW)
+            replay = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+        sqlite3_finalize(st);
+        sqlite3_close(raw);
+    }
+    json edited = json::parse(lumba::server::base64UrlDecode(replay).value_or(""), nullptr, false);
+    ASSERT_TRUE(edited.is_object());
+    edited["outcome"]["results"]["final_score"] = shown + 5000;
+    edited["outcome"]["score"] = edited["outcome"]["score"].get<int64_t>() + 5000;
+    using lumba::server::test::httpGet;
+    const uint16_t port = server.port();
+    const json reg = httpGet(port, "AutoRegister").json["data"];
+    const json login = httpGet(port, "Login?user=" + reg["user"].get<std::string>() +
+                                         "&password=" + reg["password"].get<std::string>())
+                           .json["data"];
+    const std::string auth = "uid=" + std::to_string(login["uid"].get<int64_t>()) +
+                             "&skey=" + login["skey"].get<std::string>();
+    const json start = httpGet(port, "StartRun?" + auth + "&daily=1").json["data"];
+    const std::string runId = std::to_string(start["run_id"].get<int64_t>());
+    const std::string text = lumba::server::base64UrlEncode(edited.dump());
+    const size_t parts = (text.size() + 5999) / 6000;
+    for (size_t i = 0; i < parts; ++i)
+        ASSERT_EQ(httpGet(port, "DailyChallengeUpload?" + auth + "&run_id=" + runId + "&part=" +
+                                    std::to_string(i + 1) + "&parts=" + std::to_string(parts) +
+                                    "&data=" + text.substr(i * 6000, 6000))
+                      .ret(),
+                  0);
+    const auto claimed = httpGet(
+        port, "GameOver?" + auth + "&run_id=" + runId +
+                  "&param={\"user_goods\":[],\"fraction\":" + std::to_string(shown + 5000) +
+                  ",\"distance\":100,\"money\":0,\"meat\":0,\"resurrection\":0,\"user_task\":[]}");
+    EXPECT_EQ(claimed.ret(), 10) << claimed.body;
+    server.stop();
+    const Database db(folder() / "server.db");
+    EXPECT_EQ(db.number("SELECT COUNT(*) FROM daily_scores"), 1) << "only the honest score";
 }

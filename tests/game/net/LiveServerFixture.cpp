@@ -20,7 +20,10 @@ void LiveServerFixture::SetUp() {
     if (IsSkipped()) return;
     SecretStore::getInstance()->setPath((data / "account.json").string());
     // The same port after a restart, so the client finds the server again.
-    server = std::make_unique<ServerHarness>(Backend::Sqlite, [this](auto& o) { o.port = port; });
+    server = std::make_unique<ServerHarness>(Backend::Sqlite, [this](auto& o) {
+        o.port = port;
+        tweakServer(o);
+    });
     port = server->port();
     GameGlobal* g = GameGlobal::getInstance();
     g->net->setTransport(nullptr);

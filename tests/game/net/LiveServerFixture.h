@@ -20,6 +20,8 @@ class LiveServerFixture : public ScreenFixture {
 protected:
     void SetUp() override;
     void TearDown() override;
+    /// Changes the server's options before it starts (a test's own settings).
+    virtual void tweakServer(lumba::server::ServerOptions& /*options*/) {}
 
     /// A new account on the server, saved on the device as the login screen
     /// would, and logged in through the client (the background timers are

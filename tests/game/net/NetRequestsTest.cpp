@@ -73,6 +73,18 @@ TEST(NetRequestsTest, GameOverReport) {
               "{\"good_id\":3,\"number\":2}],\"fraction\":1200,\"distance\":3400,\"money\":56,"
               "\"meat\":4,\"resurrection\":1,\"user_task\":[{\"task_id\":11,\"current_n\":5},"
               "{\"task_id\":12,\"current_n\":0}]}");
+    // A run played with assists that change play says so at the end of the report.
+    r.assists = true;
+    r.goods = {};
+    r.tasks = {};
+    EXPECT_EQ(gameOver(7, "k", r),
+              "GameOver?uid=7&skey=k&run_id=0&param={\"user_goods\":[],"
+              "\"fraction\":1200,\"distance\":3400,\"money\":56,\"meat\":4,"
+              "\"resurrection\":1,\"user_task\":[],\"assists\":1}");
+    EXPECT_EQ(dailyChallengeUpload(7, "k", 12, 2, 3, "QUJD"),
+              "DailyChallengeUpload?uid=7&skey=k&run_id=12&part=2&parts=3&data=QUJD");
+    EXPECT_EQ(startDailyRun(7, "k"), "StartRun?uid=7&skey=k&daily=1");
+    EXPECT_EQ(startDailyRun(7, "k", "00ff"), "StartRun?uid=7&skey=k&daily=1&report_id=00ff");
 }
 
 TEST(NetRequestsTest, CheckpointOverReportAndCheckLevel) {

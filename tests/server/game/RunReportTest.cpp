@@ -26,6 +26,14 @@ TEST(RunReport, ReadsWhatTheGameWrites) {
     EXPECT_EQ(s->bigCheck, "two");
     EXPECT_EQ(s->smallCheck, 3);
     EXPECT_EQ(s->checkLevel, 2);
+    EXPECT_FALSE(e->assists);
+    // A run played with assists that change play says so at the end.
+    auto assisted = parseRunReport(
+        R"({"user_goods":[],"fraction":5,"distance":0,"money":0,"meat":0,"resurrection":0,"user_task":[],"assists":1})",
+        false);
+    ASSERT_TRUE(assisted);
+    EXPECT_TRUE(assisted->assists);
+    EXPECT_EQ(assisted->fraction, 5);
     // Empty arrays, as the game writes them for a profile with only good 1 and no tasks.
     EXPECT_TRUE(parseRunReport(
         R"({"user_goods":[],"fraction":0,"distance":0,"money":0,"meat":0,"resurrection":0,"user_task":[]})",
@@ -47,11 +55,17 @@ TEST(RunReport, RefusesAnythingElse) {
         R"({"user_goods":[{"good_id":2,"number":1},{"good_id":2,"number":0}],"fraction":1,"distance":0,"money":0,"meat":0,"resurrection":0,"user_task":[]})",
         R"({"user_goods":[{"good_id":2}],"fraction":1,"distance":0,"money":0,"meat":0,"resurrection":0,"user_task":[]})",
         R"({"user_goods":{},"fraction":1,"distance":0,"money":0,"meat":0,"resurrection":0,"user_task":[]})",
+        R"({"user_goods":[],"fraction":1,"distance":0,"money":0,"meat":0,"resurrection":0,"user_task":[],"assists":2})",
+        R"({"user_goods":[],"fraction":1,"distance":0,"money":0,"meat":0,"resurrection":0,"user_task":[],"assists":"1"})",
+        R"({"user_goods":[],"fraction":1,"distance":0,"money":0,"meat":0,"resurrection":0,"user_task":[],"assists":1,"assists":1})",
     };
     for (const char* b : bad) EXPECT_FALSE(parseRunReport(b, false)) << b;
     // An endless report is not a stage report, and a stage report needs its three stage keys.
     EXPECT_FALSE(parseRunReport(kEndless, true));
     EXPECT_FALSE(parseRunReport(kStage, false));
+    EXPECT_FALSE(parseRunReport(
+        R"({"user_goods":[],"money":50,"meat":5,"resurrection":0,"user_task":[],"bigCheck":"two","smallCheck":3,"Checklevel":2,"assists":1})",
+        true));
     EXPECT_FALSE(parseRunReport(
         R"({"user_goods":[],"money":50,"meat":5,"resurrection":0,"user_task":[],"bigCheck":2,"smallCheck":3,"Checklevel":2})",
         true));

@@ -9,11 +9,13 @@
 #include "game/core/GameGlobal.h"
 #include "game/data/RankInfo.h"
 #include "game/data/User.h"
+#include "game/net/DailyChallenge.h"
 #include "game/screens/MainLayer.h"
 #include "game/screens/RankLayer.h"
 #include "game/screens/RankPrizeLayer.h"
 #include "game/screens/ScreenExits.h"
 #include "game/screens/ScreenWidgets.h"
+#include "game/screens/TextButtons.h"
 #include "tests/game/screens/ScreenFixture.h"
 
 namespace {
@@ -159,4 +161,84 @@ TEST_F(RankLayerTest, NoRankingYetShowsAnEmptyTable) {
     EXPECT_TRUE(rank->getTable()->getVisibleIndices().empty());
     eng::Node* gold = rank->getPrizeLayer()->getChildByTag(RankPrizeLayer::kGoldBoxTag);
     EXPECT_EQ(ScreenWidgets::getText(gold->getChildByTag(RankPrizeLayer::kNumberTag)), "0");
+}
+
+TEST_F(RankLayerTest, TheDailyTabSaysWhatTheNextRunCountsForAndShowsTheDaysBoard) {
+    build(1);
+    DailyChallenge::current().reset();
+    open();
+    tapNode(rank->getDailyTabButton());
+    EXPECT_EQ(rank->getTab(), RankLayer::Tab::Daily);
+    EXPECT_FALSE(rank->getTable()->isVisible());
+    EXPECT_TRUE(rank->getDailyTable()->isVisible());
+    // Until the challenge arrives nothing can be started.
+    EXPECT_EQ(ScreenWidgets::getText(rank->getDailyLine()), RankLayer::kDailyLoading);
+    EXPECT_FALSE(rank->getDailyButton()->isEnabled());
+
+    const struct {
+        int scored;
+        const char* line;
+        const char* button;
+    } states[] = {{1, RankLayer::kDailyScored, RankLayer::kDailyStart},
+                  {0, RankLayer::kDailyPractice, RankLayer::kDailyPracticeStart}};
+    for (const auto& s : states) {
+        DailyChallenge::current().challengeArrived(
+            {{"day", 20811}, {"theme", 2}, {"sequence", 3}, {"seed", 77}, {"scored", s.scored}});
+        step(2);
+        EXPECT_EQ(ScreenWidgets::getText(rank->getDailyLine()), s.line);
+        EXPECT_EQ(TextButtons::getText(rank->getDailyButton()), s.button);
+        EXPECT_TRUE(rank->getDailyButton()->isEnabled());
+    }
+
+    DailyChallenge::current().boardArrived({{"day", 20811},
+                                            {"myself",
+                                             {{"name", "x"},
+                                              {"score", 0},
+                                              {"place", 0},
+                                              {"head_id", 1},
+                                              {"assists", 0},
+                                              {"run_id", 0}}},
+                                            {"ranks",
+                                             {{{"name", "甲"},
+                                               {"score", 950},
+                                               {"place", 1},
+                                               {"head_id", 2},
+                                               {"assists", 1},
+                                               {"run_id", 8}},
+                                              {{"name", "乙"},
+                                               {"score", 400},
+                                               {"place", 2},
+                                               {"head_id", 3},
+                                               {"assists", 0},
+                                               {"run_id", 5}}}}});
+    step(2);
+    eng::TableView* t = rank->getDailyTable();
+    auto part = [t](int r, int tag) -> eng::Node* {
+        eng::Node* cell = t->cellAtIndex(r);
+        eng::Node* frame = cell ? cell->getChildByTag(RankLayer::kRowTag) : nullptr;
+        return frame ? frame->getChildByTag(tag) : nullptr;
+    };
+    auto marked = [t](int r) {
+        eng::Node* cell = t->cellAtIndex(r);
+        eng::Node* frame = cell ? cell->getChildByTag(RankLayer::kRowTag) : nullptr;
+        if (!frame) return false;
+        for (eng::Node* n : frame->getChildren())
+            if (ScreenWidgets::getText(n) == RankLayer::kAssistMark) return true;
+        return false;
+    };
+    ASSERT_EQ(rank->numberOfCellsInTableView(t), 3);
+    EXPECT_EQ(ScreenWidgets::getText(part(0, RankLayer::kNameTag)), "我的名字");
+    EXPECT_EQ(ScreenWidgets::getText(part(0, RankLayer::kPlaceTag)), "0");
+    EXPECT_EQ(ScreenWidgets::getText(part(1, RankLayer::kNameTag)), "甲");
+    EXPECT_EQ(ScreenWidgets::getText(part(1, RankLayer::kScoreTag)), "950");
+    EXPECT_EQ(ScreenWidgets::getText(part(2, RankLayer::kScoreTag)), "400");
+    EXPECT_TRUE(marked(1));
+    EXPECT_FALSE(marked(2));
+    EXPECT_FALSE(marked(0));
+    // Back to the day's ranking.
+    tapNode(rank->getRankingTabButton());
+    EXPECT_TRUE(rank->getTable()->isVisible());
+    EXPECT_FALSE(rank->getDailyTable()->isVisible());
+    EXPECT_FALSE(rank->getDailyButton()->isVisible());
+    DailyChallenge::current().reset();
 }
