@@ -8,11 +8,15 @@
 #include "engine/base/Ref.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/TransitionFade.h"
+#include "game/app/RunPreload.h"
+#include "game/replay/Replay.h"
 #include "game/replay/ReplayPlayer.h"
 #include "game/replay/ReplayRecorder.h"
 #include "game/replay/ReplayStartState.h"
 #include "game/run/GameScene.h"
 #include "game/run/RunExits.h"
+#include "game/screens/RankLayer.h"
+#include "game/screens/ScreenDialogs.h"
 
 namespace RunWatch {
 namespace {
@@ -53,14 +57,10 @@ bool available() {
     return r && !watching && ReplayPlayer::canPlay(*r, why);
 }
 
-void start() {
-    std::shared_ptr<const Replay> r = ReplayRecorder::lastReplay();
-    std::string why;
-    if (!r || watching) return;
-    if (!ReplayPlayer::canPlay(*r, why)) {
-        eng::logWarning("RunWatch: %s", why.c_str());
-        return;
-    }
+/// Plays `r` and comes back to the running scene; false (with `why`) when it cannot be played.
+bool watch(std::shared_ptr<const Replay> r, std::string& why) {
+    if (!r || watching) return false;
+    if (!ReplayPlayer::canPlay(*r, why)) return false;
     auto w = std::make_shared<Watching>();
     w->back = eng::Director::getInstance()->getRunningScene();
     w->saved = std::make_unique<ReplayStartState::Saved>();
@@ -71,10 +71,30 @@ void start() {
     eng::Scene* run = GameScene::createScene();
     if (!run) {
         finish();
-        return;
+        why = "the run could not be built";
+        return false;
     }
     // No transition: the run hears input from its first frame, as it did.
     eng::Director::getInstance()->replaceScene(run);
+    return true;
+}
+
+void start() {
+    std::string why;
+    if (!watch(ReplayRecorder::lastReplay(), why) && !why.empty())
+        eng::logWarning("RunWatch: %s", why.c_str());
+}
+
+/// A run of the daily board, downloaded: watched, then back to the board.
+void watchDownloaded(const std::string& bytes) {
+    auto r = std::make_shared<Replay>();
+    std::string why;
+    // From the menus no run loading screen came first: load what the run draws.
+    if (readReplay(bytes, *r, why) && ReplayPlayer::canPlay(*r, why)) RunPreload::loadRunContent();
+    if (!why.empty() || !watch(r, why)) {
+        eng::logWarning("RunWatch: a replay of the board: %s", why.c_str());
+        ScreenDialogs::notice(RankLayer::kReplayMissing);
+    }
 }
 
 }  // namespace
@@ -82,6 +102,7 @@ void start() {
 void install() {
     watching.reset();
     RunExits::setWatch(available, start);
+    RankLayer::setWatchHandler(watchDownloaded);
 }
 
 }  // namespace RunWatch

@@ -557,6 +557,14 @@ TEST_F(JourneyTest, TheDailyScoreIsReplayedByTheGameAndATamperedClaimIsRefused) 
             << "the honest score, re-played, is on the board\n"
             << a.log;
     }
+    // The board's run is watched from its downloaded replay, to its end, then the board again.
+    const Played watched =
+        play({"relaunch.txt", "daily-watch.txt"}, 2400, {"--server", server.baseUrl()});
+    EXPECT_EQ(watched.report["scene"], "ranking") << watched.log;
+    ASSERT_EQ(watched.report["runs"].size(), 1u) << "the board's run was not watched\n"
+                                                 << watched.log;
+    EXPECT_TRUE(watched.report["runs"][0]["ended"].get<bool>());
+    EXPECT_EQ(watched.report["runs"][0]["score"], runs[0]["score"]) << "the same run, played again";
     // Another player sends that replay with its score edited upwards, and claims it.
     std::string replay;
     {
