@@ -2,9 +2,7 @@
 // and in a window on SDL's dummy video driver) and the sound a window plays
 // (SDL's disk audio driver writes the mixed output to a file).
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -16,6 +14,7 @@
 #include <vector>
 
 #include "engine/render/Texture2D.h"
+#include "tests/support/ChildProgram.h"
 
 namespace fs = std::filesystem;
 
@@ -38,31 +37,9 @@ protected:
     int lumba(std::vector<std::string> args, const std::vector<std::string>& env = {}) {
         args.insert(args.begin(), {LUMBA_PROGRAM, "--assets", LUMBA_TEST_ASSET_DIR, "--data-dir",
                                    (dir / "data").string()});
-        const fs::path log = dir / "output.txt";
-        const pid_t pid = fork();
-        if (pid == 0) {
-            for (const std::string& e : env) ::putenv(const_cast<char*>(e.c_str()));
-            const int fd = ::open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-            if (fd >= 0) {
-                dup2(fd, 1);
-                dup2(fd, 2);
-            }
-            std::vector<char*> argv;
-            for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-            argv.push_back(nullptr);
-            execv(argv[0], argv.data());
-            _exit(127);
-        }
-        int status = 0;
-        if (pid < 0 || waitpid(pid, &status, 0) != pid) return -1;
-        return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+        return testsupport::runChild(args, dir / "output.txt", env);
     }
-    std::string output() const {
-        std::ifstream in(dir / "output.txt", std::ios::binary);
-        std::ostringstream s;
-        s << in.rdbuf();
-        return s.str();
-    }
+    std::string output() const { return testsupport::readWholeFile(dir / "output.txt"); }
 
     /// The picture's size and how many colours it has (a screen that drew nothing has one).
     static size_t colours(const fs::path& png, int& width, int& height) {

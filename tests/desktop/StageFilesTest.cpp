@@ -2,10 +2,8 @@
 // what breaks the rules every stage keeps, and `lumba --map` plays them.
 // Each test runs the real program on the generated content.
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
-#include <sys/wait.h>
 #include <tinyxml2.h>
 #include <unistd.h>
 
@@ -17,6 +15,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/ChildProgram.h"
+
 namespace fs = std::filesystem;
 using nlohmann::json;
 
@@ -26,10 +26,7 @@ const fs::path kExample = fs::path(LUMBA_TEST_SOURCE_DIR) / "docs/stages/example
 const fs::path kMaps = fs::path(LUMBA_TEST_SOURCE_DIR) / "tests/desktop/maps";
 
 std::string readFile(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
+    return testsupport::readWholeFile(p);
 }
 
 struct Ran {
@@ -54,23 +51,8 @@ protected:
         args.insert(args.begin(), {LUMBA_PROGRAM, "--assets", LUMBA_TEST_ASSET_DIR, "--data-dir",
                                    (dir / "data").string()});
         const fs::path log = dir / "output.txt";
-        const pid_t pid = fork();
-        if (pid == 0) {
-            const int fd = ::open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-            if (fd >= 0) {
-                dup2(fd, 1);
-                dup2(fd, 2);
-            }
-            std::vector<char*> argv;
-            for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-            argv.push_back(nullptr);
-            execv(argv[0], argv.data());
-            _exit(127);
-        }
-        int status = 0;
         Ran r;
-        if (pid > 0 && waitpid(pid, &status, 0) == pid)
-            r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+        r.exitCode = testsupport::runChild(args, log);
         r.output = readFile(log);
         return r;
     }

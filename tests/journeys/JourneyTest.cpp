@@ -3,10 +3,8 @@
 // data folder, then checks the exit report and the server's own database.
 // The scripts are in scripts/ (frames from the program's first frame).
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <csignal>
@@ -23,6 +21,7 @@
 #include "server/embedded/EmbeddedServer.h"
 #include "server/game/DailyChallenge.h"
 #include "tests/server/support/TestClient.h"
+#include "tests/support/ChildProgram.h"
 
 namespace fs = std::filesystem;
 using nlohmann::json;
@@ -149,32 +148,7 @@ protected:
 private:
     static int run(const std::vector<std::string>& args, const fs::path& log,
                    const std::function<bool()>& killWhen = {}) {
-        const pid_t pid = fork();
-        if (pid == 0) {
-            const int fd = ::open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-            if (fd >= 0) {
-                dup2(fd, 1);
-                dup2(fd, 2);
-            }
-            std::vector<char*> argv;
-            for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-            argv.push_back(nullptr);
-            execv(argv[0], argv.data());
-            _exit(127);
-        }
-        int status = 0;
-        if (pid < 0) return -1;
-        if (killWhen) {
-            while (waitpid(pid, &status, WNOHANG) == 0) {
-                if (killWhen()) {
-                    ::kill(pid, SIGKILL);
-                    break;
-                }
-                ::usleep(5000);
-            }
-        }
-        if (waitpid(pid, &status, 0) != pid) return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+        return testsupport::runChild(args, log, {}, killWhen);
     }
 
     fs::path dir;
