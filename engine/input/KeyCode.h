@@ -104,6 +104,23 @@ constexpr bool isPadKey(KeyCode k) {
 constexpr bool isBackKey(KeyCode k) {
     return k == KeyCode::Escape || k == KeyCode::PadB;
 }
+/// An arrow or a d-pad direction: moves the focus.
+constexpr bool isDirectionKey(KeyCode k) {
+    switch (k) {
+        case KeyCode::Up:
+        case KeyCode::Down:
+        case KeyCode::Left:
+        case KeyCode::Right:
+        case KeyCode::PadUp:
+        case KeyCode::PadDown:
+        case KeyCode::PadLeft:
+        case KeyCode::PadRight:
+            return true;
+        default:
+            return false;
+    }
+}
+
 /// Enter or the pad's A: press what has the focus.
 constexpr bool isAcceptKey(KeyCode k) {
     return k == KeyCode::Enter || k == KeyCode::PadA;

@@ -100,22 +100,6 @@ void sortReadingOrder(std::vector<Node*>& nodes) {
     for (size_t i = 0; i < nodes.size(); ++i) nodes[i] = keyed[i].second;
 }
 
-bool isDirection(KeyCode k) {
-    switch (k) {
-        case KeyCode::Up:
-        case KeyCode::Down:
-        case KeyCode::Left:
-        case KeyCode::Right:
-        case KeyCode::PadUp:
-        case KeyCode::PadDown:
-        case KeyCode::PadLeft:
-        case KeyCode::PadRight:
-            return true;
-        default:
-            return false;
-    }
-}
-
 /// The pad's d-pad as the arrows.
 KeyCode arrowOf(KeyCode k) {
     switch (k) {
@@ -395,7 +379,7 @@ bool FocusNavigator::keyPressed(KeyCode key) {
         shift_ = true;
         return false;
     }
-    const bool direction = isDirection(key), tab = key == KeyCode::Tab;
+    const bool direction = isDirectionKey(key), tab = key == KeyCode::Tab;
     const bool accept = isAcceptKey(key), back = isBackKey(key);
     if (!direction && !tab && !accept && !back) return false;
     if (pressed_.count(key)) return true;  // a repeat of a key already used

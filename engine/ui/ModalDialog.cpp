@@ -90,22 +90,7 @@ bool ModalDialog::initWithTexts(const std::string& title, const std::string& tex
     ringShown_ = Director::getInstance()->getFocusNavigator()->isRingShown();
     keys_ = EventListenerKeyboard::create();
     keys_->retain();
-    auto moves = [](KeyCode k) {
-        switch (k) {
-            case KeyCode::Up:
-            case KeyCode::Down:
-            case KeyCode::Left:
-            case KeyCode::Right:
-            case KeyCode::Tab:
-            case KeyCode::PadUp:
-            case KeyCode::PadDown:
-            case KeyCode::PadLeft:
-            case KeyCode::PadRight:
-                return true;
-            default:
-                return false;
-        }
-    };
+    auto moves = [](KeyCode k) { return isDirectionKey(k) || k == KeyCode::Tab; };
     keys_->onKeyPressed = [this, moves](KeyCode k, Event* e) {
         if (moves(k)) {
             e->stopPropagation();
