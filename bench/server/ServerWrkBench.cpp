@@ -16,7 +16,7 @@
 // A ratio of the two-process figure to the one-process one is printed with --servers 2.
 //
 //   server_wrk_bench [--duration S] [--connections N] [--backend sqlite|postgresql]
-//                    [--threads N] [--servers 1|2] [--compare OTHER_BIN]
+//                    [--threads N] [--servers 1|2] [--compare OTHER_BIN] [--first-core C]
 #include <sched.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -289,6 +289,7 @@ struct Setup {
     std::string threads;  // "" = the server's own default
     int servers = 1;
     bool pinned = false;
+    int firstCore = 0;  // servers on cores from here, wrk on the ones after them
 };
 
 /// One server build measured in the run: its program, its own database and what it serves.
@@ -315,9 +316,9 @@ bool benchBackend(const std::string& label, std::vector<Variant>& variants, cons
     const int cores = static_cast<int>(std::thread::hardware_concurrency());
     for (size_t v = 0; v < variants.size(); ++v)
         for (int i = 0; i < s.servers; ++i) {
-            variants[v].servers.push_back(
-                std::make_unique<Server>(variants[v].bin, variants[v].db, s.pinned ? 2 * i : -1,
-                                         s.threads, economy, static_cast<int>(v) * 2 + i));
+            variants[v].servers.push_back(std::make_unique<Server>(
+                variants[v].bin, variants[v].db, s.pinned ? s.firstCore + 2 * i : -1, s.threads,
+                economy, static_cast<int>(v) * 2 + i));
             if (!variants[v].servers.back()->port) {
                 std::cerr << label << ": lumba-server " << variants[v].bin << " did not start\n";
                 fs::remove(economy);
@@ -325,7 +326,7 @@ bool benchBackend(const std::string& label, std::vector<Variant>& variants, cons
             }
         }
     for (int i = 0; i < s.servers; ++i) {
-        const int first = 2 * s.servers + 2 * i;
+        const int first = s.firstCore + 2 * s.servers + 2 * i;
         wrkCores.push_back(s.pinned && first + 1 < cores
                                ? std::to_string(first) + "-" + std::to_string(first + 1)
                                : std::string());
@@ -443,13 +444,17 @@ int main(int argc, char** argv) {
             s.servers = std::max(1, std::min(2, std::atoi(argv[++i])));
         else if (a == "--compare" && i + 1 < argc)
             compare = argv[++i];
+        else if (a == "--first-core" && i + 1 < argc)
+            s.firstCore = std::max(0, std::atoi(argv[++i]));
         else {
             std::cout << "usage: server_wrk_bench [--duration S] [--connections N] [--backend "
-                         "sqlite|postgresql] [--threads N] [--servers 1|2] [--compare BIN]\n"
+                         "sqlite|postgresql] [--threads N] [--servers 1|2] [--compare BIN] "
+                         "[--first-core C]\n"
                          "--threads is passed to lumba-server (default: its own choice); "
                          "--servers 2 runs one, then two server processes over one database;\n"
                          "--compare BIN measures another lumba-server build too, endpoint by "
-                         "endpoint.\n"
+                         "endpoint.\n--first-core C pins the servers from core C on (wrk on the "
+                         "cores after them), so two benchmarks can share a machine.\n"
                          "PostgreSQL runs when LUMBA_TEST_PG names a cluster (a scratch database "
                          "is made there).\nExit code 1 when any reply was refused.\n";
             return a == "--help" ? 0 : 2;
@@ -468,7 +473,8 @@ int main(int argc, char** argv) {
         for (int n = wanted == 2 ? 1 : wanted; n <= wanted; ++n) {
             Setup each = s;
             each.servers = n;
-            each.pinned = std::thread::hardware_concurrency() >= static_cast<unsigned>(4 * n);
+            each.pinned =
+                std::thread::hardware_concurrency() >= static_cast<unsigned>(s.firstCore + 4 * n);
             std::printf(
                 "%s: %d lumba-server process%s on %s, %d connections, %d s per endpoint\n",
                 label.c_str(), n, n > 1 ? "es" : "",
