@@ -9,7 +9,12 @@
 // The game runs twice: as it chooses its renderer (the CPU one where OpenGL is a software
 // rasteriser) and with --renderer gpu; the raw program runs on OpenGL and on SDL's CPU renderer.
 // Options: --seconds N (20), --core C (the last core), --stage C-S (an endless run when not
-// given), --lumba PATH (another build, for before/after), --assets DIR, --skip-raw.
+// given), --lumba PATH (another build, for before/after), --assets DIR, --skip-raw,
+// --startup-repeats N (5), --startup-only.
+// Start-up first: N times, the game launched on a fresh data folder (a first launch, which
+// registers the guest account and logs it in) and again on that folder (a returning player,
+// who only logs in); the time from process start to the first presented picture (the
+// connecting screen) and to the first presented frame of the run, median and spread.
 // CPU per frame is the process's CPU time (every thread, the GL driver's included) from the
 // first presented frame to the last, divided by the frames presented.
 #include <SDL.h>
@@ -20,6 +25,7 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -50,6 +56,9 @@ void pinTo(int core) {
 struct Figures {
     bool ok = false;
     double fps = 0, cpuMs = 0, drawCalls = 0, batches = 0, firstFrame = 0, peakMiB = 0;
+    /// From process start to the first presented frame of the run scene (the connecting
+    /// screen before it is not the run); negative when no run scene was drawn.
+    double firstRunFrame = -1;
 };
 
 /// Runs `args` pinned to `core` with Mesa's software GL; reads the stats file it writes.
@@ -83,6 +92,14 @@ Figures runPinned(std::vector<std::string> args, int core, const std::string& st
     f.drawCalls = j.value("draw_calls_per_frame", 0.0);
     f.batches = j.value("batches_per_frame", 0.0);
     f.firstFrame = j.value("first_frame_at", 0.0) - started;
+    if (j.contains("scene_starts") && j["scene_starts"].is_array())
+        for (const nlohmann::json& scene : j["scene_starts"]) {
+            const std::string screen = scene.value("screen", "");
+            if (screen == "run" || screen == "tutorial") {
+                f.firstRunFrame = scene.value("at", 0.0) - started;
+                break;
+            }
+        }
     f.ok = true;
     fs::remove(statsFile);
     return f;
@@ -217,9 +234,59 @@ void print(const char* name, const Figures& f) {
     }
     std::printf(
         "%-36s %6.1f fps  %6.2f ms CPU/frame  %6.1f draws  %5.1f batches  %6.1f MiB peak"
-        "  first frame %.3f s\n",
+        "  first frame %.3f s",
         name, f.fps, f.cpuMs, f.drawCalls, f.batches, f.peakMiB, f.firstFrame);
+    if (f.firstRunFrame >= 0) std::printf(", of the run %.3f s", f.firstRunFrame);
+    std::printf("\n");
     std::fflush(stdout);
+}
+
+/// min / median / max of `values` (seconds), or "FAILED".
+std::string spread(std::vector<double> values) {
+    if (values.empty()) return "FAILED";
+    std::sort(values.begin(), values.end());
+    char text[96];
+    std::snprintf(text, sizeof text, "%.3f s (min %.3f, max %.3f, %zu runs)",
+                  values[values.size() / 2], values.front(), values.back(), values.size());
+    return text;
+}
+
+/// Start-up, `repeats` times: the game launched on a fresh data folder (a first launch:
+/// the guest account is registered, then logged in) and again on the same folder (a
+/// returning player: the saved account logs in). Prints the first picture and the first
+/// frame of the run, median and spread. False when a launch failed.
+bool startUp(const std::vector<std::string>& game, const fs::path& scratch, int core, int repeats) {
+    std::vector<double> firstPicture[2], firstRun[2];
+    bool ok = true;
+    for (int i = 0; i < repeats; ++i) {
+        const std::string data = (scratch / ("start-" + std::to_string(i))).string();
+        const std::string stats = (scratch / "start-stats.json").string();
+        for (int returning = 0; returning < 2; ++returning) {
+            std::vector<std::string> args = game;
+            // Long enough for the login and the run's first frames, whatever the load.
+            for (size_t a = 0; a + 1 < args.size(); ++a) {
+                if (args[a] == "--data-dir") args[a + 1] = data;
+                if (args[a] == "--frames") args[a + 1] = "180";
+                if (args[a] == "--frame-stats") args[a + 1] = stats;
+            }
+            const Figures f = runPinned(args, core, stats);
+            ok = ok && f.ok && f.firstRunFrame >= 0;
+            if (!f.ok) continue;
+            firstPicture[returning].push_back(f.firstFrame);
+            if (f.firstRunFrame >= 0) firstRun[returning].push_back(f.firstRunFrame);
+        }
+        fs::remove_all(data);
+    }
+    const char* names[] = {"first launch (registers, logs in)", "returning player (logs in)"};
+    for (int returning = 0; returning < 2; ++returning) {
+        std::printf("start-up, %s:\n", names[returning]);
+        std::printf("  first picture (connecting screen)  %s\n",
+                    spread(firstPicture[returning]).c_str());
+        std::printf("  first frame of the run             %s\n",
+                    spread(firstRun[returning]).c_str());
+    }
+    std::fflush(stdout);
+    return ok;
 }
 
 }  // namespace
@@ -228,8 +295,8 @@ int main(int argc, char** argv) {
     double seconds = 20;
     int core = static_cast<int>(std::thread::hardware_concurrency()) - 1;
     std::string lumba = LUMBA_BIN, assets = LUMBA_BENCH_ASSET_DIR, stage, rawStats;
-    bool skipRaw = false, rawCpu = false;
-    int rawTheme = 0;
+    bool skipRaw = false, rawCpu = false, startUpOnly = false;
+    int rawTheme = 0, startUpRepeats = 5;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         auto next = [&]() -> std::string { return i + 1 < argc ? argv[++i] : ""; };
@@ -245,6 +312,10 @@ int main(int argc, char** argv) {
             assets = next();
         else if (a == "--skip-raw")
             skipRaw = true;
+        else if (a == "--startup-repeats")
+            startUpRepeats = std::max(0, std::atoi(next().c_str()));
+        else if (a == "--startup-only")
+            startUpOnly = true;
         else if (a == "--raw-child")
             rawTheme = std::atoi(next().c_str());
         else if (a == "--raw-cpu")
@@ -253,7 +324,8 @@ int main(int argc, char** argv) {
             rawStats = next();
         else {
             std::cout << "usage: bench_window [--seconds N] [--core C] [--stage C-S] [--lumba PATH]"
-                         " [--assets DIR] [--skip-raw]\n(needs a display: run it under xvfb-run "
+                         " [--assets DIR] [--skip-raw]\n                    [--startup-repeats N] "
+                         "[--startup-only]\n(needs a display: run it under xvfb-run "
                          "-a -s \"-screen 0 1280x720x24\")\n";
             return a == "--help" ? 0 : 2;
         }
@@ -291,6 +363,11 @@ int main(int argc, char** argv) {
     } else {
         game.insert(game.end(), {"--mode", "stage", "--stage", stage});
     }
+    bool ok = startUpRepeats == 0 || startUp(game, scratch, core, startUpRepeats);
+    if (startUpOnly) {
+        fs::remove_all(scratch);
+        return ok ? 0 : 1;
+    }
     // The game as it chooses (the CPU renderer where GL is a software rasteriser) and with
     // OpenGL forced, as it drew before that choice existed.
     std::vector<std::string> onGl = game;
@@ -299,7 +376,7 @@ int main(int argc, char** argv) {
     print("lumba (the run scene)", g);
     const Figures gl = runPinned(onGl, core, stats);
     print("lumba --renderer gpu (OpenGL)", gl);
-    bool ok = g.ok && gl.ok;
+    ok = ok && g.ok && gl.ok;
     if (!skipRaw) {
         std::vector<std::string> raw = {
             argv[0],     "--raw-child",           std::to_string(chapter), "--assets", assets,

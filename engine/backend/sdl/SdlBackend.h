@@ -31,6 +31,7 @@
 
 namespace eng {
 
+class Scene;
 class ScriptPlayer;
 class SdlRenderer;
 
@@ -69,6 +70,13 @@ public:
         uint64_t drawCalls = 0;   ///< the nodes' draw requests (Renderer::drawTriangles)
         uint64_t batches = 0;     ///< submissions to SDL (SDL_RenderGeometry)
         uint64_t triangles = 0;
+        /// The first present of each scene that ran, in order: the scene's screen name
+        /// (its own, else its first child's that has one; may be empty) and when.
+        struct SceneStart {
+            std::string screen;
+            double at = 0;  ///< CLOCK_MONOTONIC seconds
+        };
+        std::vector<SceneStart> sceneStarts;
     };
     const FrameStats& getFrameStats() const { return stats_; }
     /// Writes getFrameStats() as JSON (per-frame averages included). False + log on failure.
@@ -92,6 +100,7 @@ private:
     bool shotFailed_ = false;
     FrameStats stats_;
     double firstCpu_ = 0;
+    const Scene* lastDrawnScene_ = nullptr;
 };
 
 }  // namespace eng
