@@ -10,7 +10,8 @@
 // rasteriser) and with --renderer gpu; the raw program runs on OpenGL and on SDL's CPU renderer.
 // Options: --seconds N (20), --core C (the last core), --stage C-S (an endless run when not
 // given), --lumba PATH (another build, for before/after), --assets DIR, --skip-raw,
-// --startup-repeats N (5), --startup-only.
+// --startup-repeats N (5), --startup-cores C,C (the start-up runs on these cores; --core
+// when not given), --startup-only.
 // Start-up first: N times, the game launched on a fresh data folder (a first launch, which
 // registers the guest account and logs it in) and again on that folder (a returning player,
 // who only logs in); the time from process start to the first presented picture (the
@@ -46,11 +47,37 @@ double clockSeconds(clockid_t clock) {
     return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
 }
 
-void pinTo(int core) {
+void pinTo(const std::vector<int>& cores) {
     cpu_set_t set;
     CPU_ZERO(&set);
-    CPU_SET(core, &set);
+    for (int core : cores) CPU_SET(core, &set);
     sched_setaffinity(0, sizeof set, &set);
+}
+
+/// "13,14" -> {13, 14}; empty for text that is not such a list.
+std::vector<int> parseCores(const std::string& text) {
+    std::vector<int> cores;
+    size_t at = 0;
+    while (at < text.size()) {
+        size_t used = 0;
+        int core = -1;
+        try {
+            core = std::stoi(text.substr(at), &used);
+        } catch (const std::exception&) {
+            return {};
+        }
+        if (core < 0 || core >= CPU_SETSIZE) return {};
+        cores.push_back(core);
+        at += used;
+        if (at < text.size() && text[at++] != ',') return {};
+    }
+    return cores;
+}
+
+std::string coreList(const std::vector<int>& cores) {
+    std::string out;
+    for (int core : cores) out += (out.empty() ? "" : ",") + std::to_string(core);
+    return out;
 }
 
 struct Figures {
@@ -62,12 +89,13 @@ struct Figures {
 };
 
 /// Runs `args` pinned to `core` with Mesa's software GL; reads the stats file it writes.
-Figures runPinned(std::vector<std::string> args, int core, const std::string& statsFile) {
+Figures runPinned(std::vector<std::string> args, const std::vector<int>& cores,
+                  const std::string& statsFile) {
     fs::remove(statsFile);
     const double started = clockSeconds(CLOCK_MONOTONIC);
     pid_t pid = fork();
     if (pid == 0) {
-        pinTo(core);
+        pinTo(cores);
         setenv("LIBGL_ALWAYS_SOFTWARE", "1", 1);
         setenv("SDL_AUDIODRIVER", "dummy", 1);
         std::vector<char*> argv;
@@ -253,9 +281,12 @@ std::string spread(std::vector<double> values) {
 
 /// Start-up, `repeats` times: the game launched on a fresh data folder (a first launch:
 /// the guest account is registered, then logged in) and again on the same folder (a
-/// returning player: the saved account logs in). Prints the first picture and the first
-/// frame of the run, median and spread. False when a launch failed.
-bool startUp(const std::vector<std::string>& game, const fs::path& scratch, int core, int repeats) {
+/// returning player: the saved account logs in), with its sound on (SDL's dummy audio
+/// device), as a player starts it. Prints the first picture and the first frame of the
+/// run, median and spread. False when a launch failed.
+bool startUp(std::vector<std::string> game, const fs::path& scratch, const std::vector<int>& cores,
+             int repeats) {
+    game.erase(std::remove(game.begin(), game.end(), std::string("--mute")), game.end());
     std::vector<double> firstPicture[2], firstRun[2];
     bool ok = true;
     for (int i = 0; i < repeats; ++i) {
@@ -269,7 +300,7 @@ bool startUp(const std::vector<std::string>& game, const fs::path& scratch, int 
                 if (args[a] == "--frames") args[a + 1] = "180";
                 if (args[a] == "--frame-stats") args[a + 1] = stats;
             }
-            const Figures f = runPinned(args, core, stats);
+            const Figures f = runPinned(args, cores, stats);
             ok = ok && f.ok && f.firstRunFrame >= 0;
             if (!f.ok) continue;
             firstPicture[returning].push_back(f.firstFrame);
@@ -279,7 +310,8 @@ bool startUp(const std::vector<std::string>& game, const fs::path& scratch, int 
     }
     const char* names[] = {"first launch (registers, logs in)", "returning player (logs in)"};
     for (int returning = 0; returning < 2; ++returning) {
-        std::printf("start-up, %s:\n", names[returning]);
+        std::printf("start-up on core%s %s, sound on, %s:\n", cores.size() > 1 ? "s" : "",
+                    coreList(cores).c_str(), names[returning]);
         std::printf("  first picture (connecting screen)  %s\n",
                     spread(firstPicture[returning]).c_str());
         std::printf("  first frame of the run             %s\n",
@@ -297,6 +329,7 @@ int main(int argc, char** argv) {
     std::string lumba = LUMBA_BIN, assets = LUMBA_BENCH_ASSET_DIR, stage, rawStats;
     bool skipRaw = false, rawCpu = false, startUpOnly = false;
     int rawTheme = 0, startUpRepeats = 5;
+    std::string startUpCores;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         auto next = [&]() -> std::string { return i + 1 < argc ? argv[++i] : ""; };
@@ -314,6 +347,8 @@ int main(int argc, char** argv) {
             skipRaw = true;
         else if (a == "--startup-repeats")
             startUpRepeats = std::max(0, std::atoi(next().c_str()));
+        else if (a == "--startup-cores")
+            startUpCores = next();
         else if (a == "--startup-only")
             startUpOnly = true;
         else if (a == "--raw-child")
@@ -340,9 +375,8 @@ int main(int argc, char** argv) {
         fs::temp_directory_path() / ("lumba-bench-window-" + std::to_string(getpid()));
     fs::create_directories(scratch);
     const std::string stats = (scratch / "stats.json").string();
-    std::printf("%s, %.0f s in a 1280x720 window, pinned to core %d, Mesa software GL\n",
-                stage.empty() ? "endless run 1-1 (seed 7)" : ("stage " + stage).c_str(), seconds,
-                core);
+    std::printf("%s in a 1280x720 window, Mesa software GL\n",
+                stage.empty() ? "endless run 1-1 (seed 7)" : ("stage " + stage).c_str());
     std::vector<std::string> game = {lumba,
                                      "--assets",
                                      assets,
@@ -363,28 +397,35 @@ int main(int argc, char** argv) {
     } else {
         game.insert(game.end(), {"--mode", "stage", "--stage", stage});
     }
-    bool ok = startUpRepeats == 0 || startUp(game, scratch, core, startUpRepeats);
+    const std::vector<int> startCores =
+        startUpCores.empty() ? std::vector<int>{core} : parseCores(startUpCores);
+    if (startCores.empty()) {
+        std::cerr << "bench_window: --startup-cores takes a list like 13,14\n";
+        return 2;
+    }
+    bool ok = startUpRepeats == 0 || startUp(game, scratch, startCores, startUpRepeats);
     if (startUpOnly) {
         fs::remove_all(scratch);
         return ok ? 0 : 1;
     }
+    std::printf("%.0f s runs pinned to core %d, muted:\n", seconds, core);
     // The game as it chooses (the CPU renderer where GL is a software rasteriser) and with
     // OpenGL forced, as it drew before that choice existed.
     std::vector<std::string> onGl = game;
     onGl.insert(onGl.end(), {"--renderer", "gpu"});
-    const Figures g = runPinned(game, core, stats);
+    const Figures g = runPinned(game, {core}, stats);
     print("lumba (the run scene)", g);
-    const Figures gl = runPinned(onGl, core, stats);
+    const Figures gl = runPinned(onGl, {core}, stats);
     print("lumba --renderer gpu (OpenGL)", gl);
     ok = ok && g.ok && gl.ok;
     if (!skipRaw) {
         std::vector<std::string> raw = {
             argv[0],     "--raw-child",           std::to_string(chapter), "--assets", assets,
             "--seconds", std::to_string(seconds), "--raw-stats",           stats};
-        const Figures r = runPinned(raw, core, stats);
+        const Figures r = runPinned(raw, {core}, stats);
         print("raw SDL, OpenGL (background only)", r);
         raw.push_back("--raw-cpu");
-        const Figures rc = runPinned(raw, core, stats);
+        const Figures rc = runPinned(raw, {core}, stats);
         print("raw SDL, CPU renderer (background)", rc);
         ok = ok && r.ok && rc.ok;
         if (g.ok && r.ok && rc.ok)
