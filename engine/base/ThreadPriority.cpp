@@ -1,17 +1,18 @@
 #include "engine/base/ThreadPriority.h"
 
 #if defined(__linux__)
-#include <pthread.h>
-#include <sched.h>
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 #endif
 
 namespace eng {
 
-bool runThisThreadOnlyWhenIdle() {
+bool lowerThisThreadPriority() {
 #if defined(__linux__)
-    sched_param param{};
-    param.sched_priority = 0;
-    return pthread_setschedparam(pthread_self(), SCHED_IDLE, &param) == 0;
+    // On Linux a nice value belongs to the thread named by its id.
+    const auto tid = static_cast<id_t>(::syscall(SYS_gettid));
+    return ::setpriority(PRIO_PROCESS, tid, 19) == 0;
 #else
     return false;
 #endif

@@ -1,13 +1,13 @@
 #pragma once
-// Work a thread does only when nothing else wants the CPU (checks, caches
-// filled ahead of need): the calling thread is given the idle scheduling class
-// where the system has one (Linux: SCHED_IDLE), so on a busy or single core it
-// never delays the frames. Whoever needs the result must not simply wait for
-// such a thread on a loaded machine: it can be starved for seconds.
+// Work a thread does ahead of need (checks, caches filled before they are
+// asked for): the calling thread gets the lowest ordinary priority (Linux:
+// nice 19), so on a busy or single core it takes almost no CPU the frames
+// want. It is never starved outright (unlike an idle scheduling class), so a
+// thread that waits for it (a join, a lock it holds a moment) is not stuck.
 
 namespace eng {
 
-/// Lowers the calling thread to idle priority; false when the system refused.
-bool runThisThreadOnlyWhenIdle();
+/// Lowers the calling thread to the lowest ordinary priority; false when refused.
+bool lowerThisThreadPriority();
 
 }  // namespace eng

@@ -124,17 +124,16 @@ void prepareFor(const std::string& root) {
     if (e.known || e.ahead.joinable()) return;
     Entry* entry = &e;
     e.ahead = std::thread([entry, root] {
-        eng::runThisThreadOnlyWhenIdle();
+        eng::lowerThisThreadPriority();
         entry->offer(fingerprintOf(root, &entry->known));
     });
 }
 
 const std::string& fingerprintFor(const std::string& root) {
     Entry& e = entryFor(root);
-    // Not there yet: compute it here too rather than wait on a thread that
-    // may get no CPU; whichever finishes first stops the other.
+    // Not there yet: compute it here too rather than wait on a thread of low
+    // priority; whichever finishes first stops the other.
     if (!e.known) e.offer(fingerprintOf(root, &e.known));
-    if (e.ahead.joinable()) e.ahead.join();
     std::lock_guard<std::mutex> lock(e.mutex);
     return e.value;
 }

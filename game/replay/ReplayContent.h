@@ -17,7 +17,7 @@ namespace ReplayContent {
 /// The version of this game ("0.1").
 const std::string& gameVersion();
 /// Starts computing the fingerprint of the content folder in use on a thread
-/// of idle priority (reading and hashing a few MB is not for the first frame
+/// of low priority (reading and hashing a few MB is not for the first frame
 /// to wait on); the first call per folder starts it, later ones do nothing.
 void prepare();
 /// prepare() for the content folder `root`.
@@ -27,7 +27,7 @@ void prepareFor(const std::string& root);
 const std::string& fingerprint();
 /// The fingerprint of the content folder `root`, computed once per process:
 /// when prepare() started it and it has not finished, this thread computes it
-/// too (an idle-priority thread may be starved on a busy machine) and the
+/// too (a low-priority thread gets little CPU on a busy machine) and the
 /// first to finish gives the answer. Main thread.
 const std::string& fingerprintFor(const std::string& root);
 /// The fingerprint of the content folder `root` (computed every call). With

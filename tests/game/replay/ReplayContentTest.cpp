@@ -1,4 +1,4 @@
-// The content fingerprint a replay carries, computed ahead on an idle thread or on demand.
+// The content fingerprint a replay carries, computed ahead on a low-priority thread or on demand.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
