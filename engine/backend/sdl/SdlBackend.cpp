@@ -60,12 +60,10 @@ bool SdlBackend::init() {
     updateFrameSize();
     pads_.start();  // without pads the game is still played
     if (!config_.mute) {
-        if (std::unique_ptr<SdlAudioEngine> audio = SdlAudioEngine::create()) {
-            AudioEngine::setInstance(std::move(audio));
-            ownsAudio_ = true;
-        } else {
-            logWarning("SdlBackend: no sound (the audio device did not open)");
-        }
+        // The device opens beside the first frames (the music asked for meanwhile starts
+        // when it is open; see SdlAudioEngine.h).
+        AudioEngine::setInstance(SdlAudioEngine::openInBackground());
+        ownsAudio_ = true;
     }
     return true;
 }

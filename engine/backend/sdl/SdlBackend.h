@@ -14,7 +14,8 @@
 // frames are the steps run, from 1). Game pads come and go while the window
 // is open (engine/backend/sdl/SdlGamepads.h); their buttons are keys.
 // Closing the window ends the loop.
-// Sound: unless muted, the SDL mixer is the audio engine while the backend lives.
+// Sound: unless muted, the SDL mixer is the audio engine while the backend lives; its
+// device opens in the background (the first sounds may come a moment late).
 // Background: SDL_APP_WILLENTERBACKGROUND, minimising or losing focus tells
 // the delegate the app went to the background (no steps run meanwhile);
 // coming back tells it the app returns.
