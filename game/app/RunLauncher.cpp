@@ -115,6 +115,8 @@ eng::Scene* startRun(const RunOptions& options, bool loggedIn) {
 
 void configureDelegate(AppDelegate& delegate, const RunOptions& options) {
     delegate.setFirstSceneFactory([options]() -> eng::Scene* {
+        // Decoded on spare CPUs while the login (or the scene's start) goes on.
+        RunPreload::prefetchRunPictures();
         // A replay plays on the local profile: it is watched, not credited.
         // Its run is built on the first frame, after the program's watchers
         // were scheduled, as a run started after the login is: the run's
