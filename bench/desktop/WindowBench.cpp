@@ -11,7 +11,8 @@
 // Options: --seconds N (20), --core C (the last core), --stage C-S (an endless run when not
 // given), --lumba PATH (another build, for before/after), --assets DIR, --skip-raw,
 // --startup-repeats N (5), --startup-cores C,C (the start-up runs on these cores; --core
-// when not given), --startup-only.
+// when not given), --against PATH (another build's lumba, launched alternately with this one
+// in the start-up runs: before/after under the same load), --startup-only.
 // Start-up first: N times, the game launched on a fresh data folder (a first launch, which
 // registers the guest account and logs it in) and again on that folder (a returning player,
 // who only logs in); the time from process start to the first presented picture (the
@@ -282,40 +283,59 @@ std::string spread(std::vector<double> values) {
 /// Start-up, `repeats` times: the game launched on a fresh data folder (a first launch:
 /// the guest account is registered, then logged in) and again on the same folder (a
 /// returning player: the saved account logs in), with its sound on (SDL's dummy audio
-/// device), as a player starts it. Prints the first picture and the first frame of the
-/// run, median and spread. False when a launch failed.
-bool startUp(std::vector<std::string> game, const fs::path& scratch, const std::vector<int>& cores,
-             int repeats) {
+/// device), as a player starts it. With `against` (another build's program) each launch of
+/// this build is followed by the same launch of that one, so both meet the same load.
+/// Prints the first picture and the first frame of the run, median and spread. False when
+/// a launch failed.
+bool startUp(std::vector<std::string> game, const std::string& against, const fs::path& scratch,
+             const std::vector<int>& cores, int repeats) {
     game.erase(std::remove(game.begin(), game.end(), std::string("--mute")), game.end());
-    std::vector<double> firstPicture[2], firstRun[2];
+    const int programs = against.empty() ? 1 : 2;
+    std::vector<double> firstPicture[2][2], firstRun[2][2];  // [program][returning]
     bool ok = true;
     for (int i = 0; i < repeats; ++i) {
-        const std::string data = (scratch / ("start-" + std::to_string(i))).string();
-        const std::string stats = (scratch / "start-stats.json").string();
-        for (int returning = 0; returning < 2; ++returning) {
-            std::vector<std::string> args = game;
-            // Long enough for the login and the run's first frames, whatever the load.
-            for (size_t a = 0; a + 1 < args.size(); ++a) {
-                if (args[a] == "--data-dir") args[a + 1] = data;
-                if (args[a] == "--frames") args[a + 1] = "180";
-                if (args[a] == "--frame-stats") args[a + 1] = stats;
-            }
-            const Figures f = runPinned(args, cores, stats);
-            ok = ok && f.ok && f.firstRunFrame >= 0;
-            if (!f.ok) continue;
-            firstPicture[returning].push_back(f.firstFrame);
-            if (f.firstRunFrame >= 0) firstRun[returning].push_back(f.firstRunFrame);
+        for (int program = 0; program < programs; ++program) {
+            const std::string data =
+                (scratch / ("start-" + std::to_string(i) + "-" + std::to_string(program))).string();
+            fs::remove_all(data);
         }
-        fs::remove_all(data);
+        for (int returning = 0; returning < 2; ++returning) {
+            for (int program = 0; program < programs; ++program) {
+                const std::string data =
+                    (scratch / ("start-" + std::to_string(i) + "-" + std::to_string(program)))
+                        .string();
+                const std::string stats = (scratch / "start-stats.json").string();
+                std::vector<std::string> args = game;
+                if (program == 1) args[0] = against;
+                // Long enough for the login and the run's first frames, whatever the load.
+                for (size_t a = 0; a + 1 < args.size(); ++a) {
+                    if (args[a] == "--data-dir") args[a + 1] = data;
+                    if (args[a] == "--frames") args[a + 1] = "180";
+                    if (args[a] == "--frame-stats") args[a + 1] = stats;
+                }
+                const Figures f = runPinned(args, cores, stats);
+                ok = ok && f.ok && f.firstRunFrame >= 0;
+                if (!f.ok) continue;
+                firstPicture[program][returning].push_back(f.firstFrame);
+                if (f.firstRunFrame >= 0) firstRun[program][returning].push_back(f.firstRunFrame);
+            }
+        }
+        for (int program = 0; program < programs; ++program)
+            fs::remove_all(scratch /
+                           ("start-" + std::to_string(i) + "-" + std::to_string(program)));
     }
     const char* names[] = {"first launch (registers, logs in)", "returning player (logs in)"};
     for (int returning = 0; returning < 2; ++returning) {
         std::printf("start-up on core%s %s, sound on, %s:\n", cores.size() > 1 ? "s" : "",
                     coreList(cores).c_str(), names[returning]);
-        std::printf("  first picture (connecting screen)  %s\n",
-                    spread(firstPicture[returning]).c_str());
-        std::printf("  first frame of the run             %s\n",
-                    spread(firstRun[returning]).c_str());
+        for (int program = 0; program < programs; ++program) {
+            const char* who =
+                programs == 1 ? "" : (program == 0 ? "this build:  " : "against:     ");
+            std::printf("  %sfirst picture (connecting screen)  %s\n", who,
+                        spread(firstPicture[program][returning]).c_str());
+            std::printf("  %sfirst frame of the run             %s\n", who,
+                        spread(firstRun[program][returning]).c_str());
+        }
     }
     std::fflush(stdout);
     return ok;
@@ -329,7 +349,7 @@ int main(int argc, char** argv) {
     std::string lumba = LUMBA_BIN, assets = LUMBA_BENCH_ASSET_DIR, stage, rawStats;
     bool skipRaw = false, rawCpu = false, startUpOnly = false;
     int rawTheme = 0, startUpRepeats = 5;
-    std::string startUpCores;
+    std::string startUpCores, against;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         auto next = [&]() -> std::string { return i + 1 < argc ? argv[++i] : ""; };
@@ -347,6 +367,8 @@ int main(int argc, char** argv) {
             skipRaw = true;
         else if (a == "--startup-repeats")
             startUpRepeats = std::max(0, std::atoi(next().c_str()));
+        else if (a == "--against")
+            against = next();
         else if (a == "--startup-cores")
             startUpCores = next();
         else if (a == "--startup-only")
@@ -403,7 +425,7 @@ int main(int argc, char** argv) {
         std::cerr << "bench_window: --startup-cores takes a list like 13,14\n";
         return 2;
     }
-    bool ok = startUpRepeats == 0 || startUp(game, scratch, startCores, startUpRepeats);
+    bool ok = startUpRepeats == 0 || startUp(game, against, scratch, startCores, startUpRepeats);
     if (startUpOnly) {
         fs::remove_all(scratch);
         return ok ? 0 : 1;
