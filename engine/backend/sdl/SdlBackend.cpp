@@ -273,7 +273,9 @@ int SdlBackend::run(const RunOptions& options) {
     ScriptPlayer* script = options.script;
     const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
     uint64_t last = SDL_GetPerformanceCounter();
-    double backlog = 0.0;
+    // One step is due at once: the first frame is stepped and drawn right after the
+    // launch, not one interval later.
+    double backlog = d->getAnimationInterval() > 0 ? d->getAnimationInterval() : 1.0 / 60;
     bool quit = false;
     while (!quit && !d->isEnded()) {
         SDL_Event e;

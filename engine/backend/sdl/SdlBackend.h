@@ -5,9 +5,10 @@
 // an SDL renderer with batching on (the driver is logged), the design area
 // stretched exactly onto the window.
 // Loop: real time decides how many fixed steps to run — each step is one
-// director frame of its animation interval (1/60 s); after a stall at most
-// `maxCatchUpSteps` run and the rest of the backlog is dropped, so the game
-// slows down rather than spiralling. A frame is drawn after steps ran.
+// director frame of its animation interval (1/60 s), the first one due at
+// once; after a stall at most `maxCatchUpSteps` run and the rest of the
+// backlog is dropped, so the game slows down rather than spiralling. A frame
+// is drawn after steps ran.
 // Input: the window's events enter through Application's platform entry
 // points (the left mouse button is the pointer, i.e. touch 0; keys without
 // the platform's repeats; typed text), as a script's inputs do (the script's
