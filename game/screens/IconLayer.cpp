@@ -16,9 +16,6 @@
 namespace {
 constexpr float kSideMargin = 22.f;  ///< the panel's rim, which faces keep inside
 constexpr float kGap = 8.f;          ///< between two faces of a row
-/// Shades the settings panel under the pop-up, so its buttons that show beside it read as
-/// behind it, out of reach, rather than as part of the avatar choice.
-const eng::Color4B kShade{0x10, 0x08, 0x18, 0x8c};
 }  // namespace
 
 IconLayer* IconLayer::create() {
@@ -34,7 +31,6 @@ bool IconLayer::init() {
     ScreenWidgets::loadAtlas(PopupAssets::kSettingsAtlas);
     ScreenWidgets::loadAtlas(ScreenAssets::kReadyAtlas1);
     const eng::Size w = eng::Director::getInstance()->getWinSize();
-    addChild(eng::LayerColor::create(kShade, w.width, w.height));
     panel = ScreenWidgets::image(PopupAssets::kIconPanel);
     panel->setPosition(w.width / 2, w.height / 2);
     addChild(panel);
