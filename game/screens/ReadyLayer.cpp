@@ -23,6 +23,7 @@
 #include "game/data/RoleInfo.h"
 #include "game/data/User.h"
 #include "game/net/HttpNet.h"
+#include "game/net/LastProfile.h"
 #include "game/net/NetNames.h"
 #include "game/net/NetRequests.h"
 #include "game/net/RequestWorker.h"
@@ -418,6 +419,7 @@ void ReadyLayer::ReadyMenu(eng::Ref* sender) {
                 startingRun = true;
                 return;
             }
+            LastProfile::keepWhileOffline();  // offline: the meat stays taken after a restart
             ScreenExits::openRunLoading();
             break;
         }
@@ -495,6 +497,7 @@ void ReadyLayer::onRunStart() {
     if (o.code == 0 || o.code == HttpNet::kLost) {
         // Lost: the server cannot be reached; the run is played offline (its
         // meat, taken locally, is paid when its report is credited).
+        LastProfile::keepWhileOffline();
         ScreenExits::openRunLoading();
         return;
     }
