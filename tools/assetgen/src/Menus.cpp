@@ -626,6 +626,11 @@ void describeMenus(Content& c) {
     c.picture("ui/task/hui_ok.png", 90, 44, button(hue::grey(), "已领", true));
     c.picture("ui/taskbg.png", 760, 520, panel());
 
+    // The plate of the buttons that carry a typed label (tabs, the settings' extra
+    // buttons, the key and assist pages); stretched by its nine parts to each size.
+    c.picture("ui/textbutton.png", 64, 48, button(Rgb::hex(0xfbe7bd), "", false));
+    c.picture("ui/textbutton1.png", 64, 48, button(Rgb::hex(0xf0b860), "", true));
+
     // Ranking.
     const std::string rk = "ui/rank/rank.plist";
     c.atlas(rk, 740, 357);
