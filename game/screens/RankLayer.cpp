@@ -329,8 +329,14 @@ void RankLayer::reload() {
     const GameGlobal* g = GameGlobal::getInstance();
     const bool offline = g->net && g->net->isOffline();
     if (emptyLabel) {
-        ScreenWidgets::setText(emptyLabel, offline ? kOfflineText : kEmptyText);
-        emptyLabel->setVisible(tab == Tab::Ranking && (offline || rows().size() <= 1));
+        // The daily board says it is empty once it has come and holds nobody but the player.
+        const DailyChallenge& d = DailyChallenge::current();
+        const bool daily = tab == Tab::Daily;
+        ScreenWidgets::setText(emptyLabel, offline ? kOfflineText
+                                           : daily ? kDailyEmpty
+                                                   : kEmptyText);
+        emptyLabel->setVisible(daily ? !offline && d.boardKnown() && d.board().empty()
+                                     : offline || rows().size() <= 1);
     }
     if (table) {
         table->setVisible(tab == Tab::Ranking && !offline);

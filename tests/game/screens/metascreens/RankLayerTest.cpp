@@ -197,6 +197,16 @@ TEST_F(RankLayerTest, TheDailyTabSaysWhatTheNextRunCountsForAndShowsTheDaysBoard
         EXPECT_EQ(TextButtons::getText(rank->getDailyButton()), s.button);
         EXPECT_TRUE(rank->getDailyButton()->isEnabled());
     }
+    EXPECT_FALSE(rank->getEmptyLabel()->isVisible()) << "the board has not come yet";
+
+    // Nobody has played the day's challenge yet: the board says so.
+    const eng::Json::Value me = {{"name", "x"},  {"score", 0},   {"place", 0},
+                                 {"head_id", 1}, {"assists", 0}, {"run_id", 0}};
+    DailyChallenge::current().boardArrived(
+        {{"day", 20811}, {"myself", me}, {"ranks", eng::Json::Value::array()}});
+    step(2);
+    EXPECT_TRUE(rank->getEmptyLabel()->isVisible());
+    EXPECT_EQ(ScreenWidgets::getText(rank->getEmptyLabel()), RankLayer::kDailyEmpty);
 
     DailyChallenge::current().boardArrived({{"day", 20811},
                                             {"myself",
@@ -235,6 +245,7 @@ TEST_F(RankLayerTest, TheDailyTabSaysWhatTheNextRunCountsForAndShowsTheDaysBoard
         return false;
     };
     ASSERT_EQ(rank->numberOfCellsInTableView(t), 3);
+    EXPECT_FALSE(rank->getEmptyLabel()->isVisible());
     EXPECT_EQ(ScreenWidgets::getText(part(0, RankLayer::kNameTag)), "我的名字");
     EXPECT_EQ(ScreenWidgets::getText(part(0, RankLayer::kPlaceTag)), RankLayer::kUnranked);
     EXPECT_EQ(ScreenWidgets::getText(part(1, RankLayer::kNameTag)), "甲");
