@@ -5,6 +5,7 @@
 #include <thread>
 #include <unordered_map>
 
+#include "server/storage/PgText.h"
 #include "server/storage/Schema.h"
 
 namespace lumba::server::storage {
@@ -14,20 +15,6 @@ namespace {
 int64_t nowMs() {
     using namespace std::chrono;
     return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
-}
-
-// `?` placeholders become $1, $2, ... (our statements hold no `?` inside literals).
-std::string toPostgres(const std::string& sql) {
-    std::string out;
-    out.reserve(sql.size() + 8);
-    int n = 0;
-    for (char c : sql) {
-        if (c == '?')
-            out += "$" + std::to_string(++n);
-        else
-            out += c;
-    }
-    return out;
 }
 
 std::string withConnectTimeout(const std::string& url) {
@@ -93,17 +80,8 @@ private:
             conn_.prepare(name, toPostgres(sql));
             it = names_.emplace(sql, name).first;
         }
-        std::vector<std::string> texts(params.size());
-        std::vector<const char*> ptrs(params.size(), nullptr);
-        for (size_t i = 0; i < params.size(); ++i) {
-            if (auto n = std::get_if<int64_t>(&params[i])) {
-                texts[i] = std::to_string(*n);
-                ptrs[i] = texts[i].c_str();
-            } else if (auto s = std::get_if<std::string>(&params[i])) {
-                ptrs[i] = s->c_str();
-            }
-        }
-        return work_->exec_prepared(it->second, pqxx::prepare::make_dynamic_params(ptrs));
+        const PgParams values(params);
+        return work_->exec_prepared(it->second, pqxx::prepare::make_dynamic_params(values.values));
     }
 
     pqxx::connection conn_;
@@ -116,13 +94,21 @@ PostgresDatabase::PostgresDatabase(const std::string& url, int poolSize, size_t 
       poolSize_(poolSize > 0 ? poolSize : kDefaultPoolSize),
       jobs_(poolSize_, maxQueued) {
     migrate();
+    readLoop_ = std::make_unique<PgReadLoop>(url_, kReadConnections, maxQueued, downUntilMs_,
+                                             [this](Job job) { return post(std::move(job)); });
 }
 
 PostgresDatabase::~PostgresDatabase() {
+    readLoop_.reset();  // may still hand jobs to the pool
     jobs_.stop();
 }
 
-bool PostgresDatabase::submit(Mode, Job job) {
+bool PostgresDatabase::submit(Mode mode, Job job) {
+    if (mode == Mode::Read) return readLoop_->tryPost(std::move(job));
+    return post(std::move(job));
+}
+
+bool PostgresDatabase::post(Job job) {
     return jobs_.tryPost([job = std::move(job)] {
         try {
             job.run();
@@ -135,6 +121,7 @@ bool PostgresDatabase::submit(Mode, Job job) {
 }
 
 void PostgresDatabase::drain() {
+    readLoop_->waitIdle();
     jobs_.waitIdle();
 }
 
@@ -200,6 +187,12 @@ void PostgresDatabase::giveBack(std::unique_ptr<PgConnection> c) {
 }
 
 void PostgresDatabase::transact(Mode mode, const std::function<void(Tx&)>& body) {
+    if (readLoop_ && readLoop_->onLoop()) {
+        // A read job's fiber: its statements go through the loop; a write waits for a commit,
+        // which the loop's thread must not, so the job moves to the pool.
+        if (mode == Mode::Write) throw WriterNeeded{};
+        return readLoop_->read(body);
+    }
     for (int attempt = 0;; ++attempt) {
         std::unique_ptr<PgConnection> c = take();
         try {
