@@ -88,8 +88,8 @@ public:
 
 /// Opens "sqlite:PATH" or "postgresql://..." and brings the schema to the current version.
 /// Throws std::runtime_error with a clear message when that fails.
-/// `poolSize`: SQLite's reader connections, or PostgreSQL's connections (and the threads that
-/// run its jobs); 0 picks the backend's default. `maxQueued`: jobs that may wait (for the
+/// `poolSize`: SQLite's reader connections, or PostgreSQL's connections (shared by its read loop
+/// and the threads that run its writes); 0 picks the backend's default. `maxQueued`: jobs that may wait (for the
 /// writer, for a thread) before submit() refuses; 0 picks the backend's default.
 std::unique_ptr<Database> openDatabase(const std::string& url, int poolSize, size_t maxQueued = 0);
 

@@ -91,11 +91,12 @@ private:
 
 PostgresDatabase::PostgresDatabase(const std::string& url, int poolSize, size_t maxQueued)
     : url_(withConnectTimeout(url)),
-      poolSize_(poolSize > 0 ? poolSize : kDefaultPoolSize),
+      poolSize_(poolConnections(poolSize > 0 ? poolSize : kDefaultPoolSize)),
       jobs_(poolSize_, maxQueued) {
     migrate();
-    readLoop_ = std::make_unique<PgReadLoop>(url_, kReadConnections, maxQueued, downUntilMs_,
-                                             [this](Job job) { return post(std::move(job)); });
+    readLoop_ = std::make_unique<PgReadLoop>(
+        url_, readConnections(poolSize > 0 ? poolSize : kDefaultPoolSize), maxQueued, downUntilMs_,
+        [this](Job job) { return post(std::move(job)); });
 }
 
 PostgresDatabase::~PostgresDatabase() {

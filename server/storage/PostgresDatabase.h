@@ -6,6 +6,7 @@
 // pool of as many threads as connections: each waits on its own round trips and commit, and the
 // database flushes the commits that wait together at once. Read jobs run on one thread that
 // keeps many of them open at once and pipelines their statements (PgReadLoop.h).
+#include <algorithm>
 #include <atomic>
 #include <condition_variable>
 #include <memory>
@@ -25,8 +26,14 @@ class PostgresDatabase final : public Database {
 public:
     static constexpr int kDefaultPoolSize = 48;
     static constexpr size_t kDefaultMaxQueued = 4096;  // jobs waiting for a thread
-    static constexpr int kReadConnections = 8;         // the read loop's, besides the pool's
+    /// `poolSize`: the connections a process opens at most, so several processes fit the
+    /// server's connection limit: a sixth of them (at least one) for the read loop, the rest
+    /// (at least one) for the pool's threads.
     PostgresDatabase(const std::string& url, int poolSize, size_t maxQueued = kDefaultMaxQueued);
+    static int readConnections(int poolSize) { return std::max(1, poolSize / 6); }
+    static int poolConnections(int poolSize) {
+        return std::max(1, poolSize - readConnections(poolSize));
+    }
     ~PostgresDatabase() override;
     void transact(Mode mode, const std::function<void(Tx&)>& body) override;
     bool submit(Mode mode, Job job) override;
