@@ -117,6 +117,10 @@ std::optional<RunRow> knownRun(Tx& tx, int64_t uid, std::optional<long long> run
     return std::nullopt;
 }
 
+// Thrown out of a report's transaction that meets a day's scored run not checked yet (not a
+// std::exception: the handlers that turn failures into replies let it through).
+struct ReplayCheckFirst {};
+
 // Keeps the reply of a run's first report; later reports of the run get it again.
 void closeRun(Tx& tx, int64_t runId, const nlohmann::json& data, int64_t now) {
     tx.exec("UPDATE runs SET reported_at = ?, reply = ? WHERE run_id = ?",
@@ -164,27 +168,33 @@ Reply GameService::gameOver(const Request& req) {
 
     // A day's scored daily run counts on the board only when its replay (uploaded in parts
     // before the report), played again, reaches the claimed score on that day's challenge.
-    // The re-play runs before the transaction.
+    // The re-play runs outside any transaction: a report's transaction that meets such a run
+    // before it was checked stops (ReplayCheckFirst), the check runs, and the transaction runs
+    // again. Every other report (nearly all) is one transaction and no read before it.
     std::optional<RunRow> before;
-    std::string uploaded;  // the replay's parts joined, when all of them arrived
-    db_.transact(Database::Mode::Read, [&](Tx& tx) {
-        int64_t uid = player::authenticate(tx, req, settings_, clock_.now(), false);
-        before = knownRun(tx, uid, runId, reportId);
-        uploaded.clear();
-        if (!before) return;  // a run played without a connection: never a daily one
-        int64_t expected = 1;
-        for (const auto& r :
-             tx.query("SELECT part, parts, data FROM replay_parts WHERE run_id = ? ORDER BY part",
-                      {before->id})) {
-            if (r.i(0) != expected++) break;
-            uploaded += r.s(2);
-            if (r.i(0) == r.i(1)) return;  // the last part: whole
-        }
-        uploaded.clear();  // some part is missing
-    });
     ScoreVerdict verdict;
     std::string replayText;
-    if (before && before->chapter == 0 && before->dailyDay && before->scored && !before->reply) {
+    bool checked = false;
+    const auto checkReplay = [&]() -> std::optional<Reply> {
+        std::string uploaded;  // the replay's parts joined, when all of them arrived
+        db_.transact(Database::Mode::Read, [&](Tx& tx) {
+            int64_t uid = player::authenticate(tx, req, settings_, clock_.now(), false);
+            before = knownRun(tx, uid, runId, reportId);
+            uploaded.clear();
+            if (!before) return;  // a run played without a connection: never a daily one
+            int64_t expected = 1;
+            for (const auto& r : tx.query(
+                     "SELECT part, parts, data FROM replay_parts WHERE run_id = ? ORDER BY part",
+                     {before->id})) {
+                if (r.i(0) != expected++) break;
+                uploaded += r.s(2);
+                if (r.i(0) == r.i(1)) return;  // the last part: whole
+            }
+            uploaded.clear();  // some part is missing
+        });
+        if (!before || before->chapter != 0 || !before->dailyDay || !before->scored ||
+            before->reply)
+            return std::nullopt;
         const auto bytes =
             uploaded.empty() ? std::optional<std::string>() : base64UrlDecode(uploaded);
         const Challenge c = challengeOfDay(*before->dailyDay);
@@ -207,10 +217,11 @@ Reply GameService::gameOver(const Request& req) {
             logWarning("GameOver: daily run " + std::to_string(before->id) +
                        " not placed on the board: " + verdict.detail);
         if (bytes) replayText = base64UrlEncode(*bytes);
-    }
+        return std::nullopt;
+    };
 
     nlohmann::json data;
-    db_.transact(Database::Mode::Write, [&](Tx& tx) {
+    const auto credit = [&](Tx& tx) {
         const int64_t now = clock_.now();
         int64_t uid = player::authenticate(tx, req, settings_, now, true);
         const RunRow run = runOfReport(tx, economy_, uid, runId, reportId, 0, 0, now);
@@ -218,6 +229,7 @@ Reply GameService::gameOver(const Request& req) {
             data = nlohmann::json::parse(*run.reply);
             return;
         }
+        if (run.dailyDay && run.scored && !checked) throw ReplayCheckFirst{};
         player::UserRow u = player::loadUser(tx, uid);
         const int64_t fraction = std::min<int64_t>(report->fraction, economy_.maxFraction);
         applyCommon(tx, economy_, uid, u, run, *report, now, "GameOver");
@@ -257,8 +269,16 @@ Reply GameService::gameOver(const Request& req) {
         if (run.dailyDay)
             data["daily"] = {{"scored", run.scored ? 1 : 0}, {"counted", counted ? 1 : 0}};
         closeRun(tx, run.id, data, now);
-    });
-    return Reply::ok(std::move(data));
+    };
+    for (;;) {
+        try {
+            db_.transact(Database::Mode::Write, credit);
+            return Reply::ok(std::move(data));
+        } catch (const ReplayCheckFirst&) {
+            checked = true;
+            if (auto refused = checkReplay()) return *refused;
+        }
+    }
 }
 
 Reply GameService::checkpointOver(const Request& req) {
