@@ -169,6 +169,7 @@ Connection& PgReadLoop::Impl::pick() {
         PGconn* pg = PQconnectdb(url.c_str());
         if (pg && PQstatus(pg) == CONNECTION_OK && PQsetnonblocking(pg, 1) == 0 &&
             PQenterPipelineMode(pg) == 1) {
+            quietNotices(pg);
             closed->pg = pg;
             return *closed;
         }

@@ -1,6 +1,13 @@
 #include "server/storage/PgText.h"
 
+#include <libpq-fe.h>
+
 namespace lumba::server::storage {
+
+void quietNotices(::pg_conn* connection) {
+    PQsetNoticeProcessor(
+        connection, [](void*, const char*) {}, nullptr);
+}
 
 std::string toPostgres(const std::string& sql) {
     std::string out;

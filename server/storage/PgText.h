@@ -5,7 +5,13 @@
 
 #include "server/storage/Database.h"
 
+struct pg_conn;  // libpq's PGconn
+
 namespace lumba::server::storage {
+
+/// Keeps the server's notices ("relation ... already exists, skipping") out of stderr: libpq
+/// prints them there by default.
+void quietNotices(::pg_conn* connection);
 
 /// `?` placeholders become $1, $2, ... (our statements hold no `?` inside literals).
 std::string toPostgres(const std::string& sql);

@@ -1,7 +1,9 @@
 #include "server/storage/PostgresDatabase.h"
 
+#include <libpq-fe.h>
+
 #include <chrono>
-#include <pqxx/pqxx>
+#include <cstdlib>
 #include <thread>
 #include <unordered_map>
 
@@ -24,69 +26,178 @@ std::string withConnectTimeout(const std::string& url) {
 
 }  // namespace
 
+// Failures of one connection, as transact() tells them apart.
+struct PgBroken : std::runtime_error {  // the connection is gone
+    using std::runtime_error::runtime_error;
+};
+struct PgFailure : std::runtime_error {  // a statement failed; the connection is fine
+    PgFailure(const std::string& what, std::string state)
+        : std::runtime_error(what), sqlState(std::move(state)) {}
+    std::string sqlState;
+};
+
+/// One pool connection, in libpq's pipeline mode (blocking): a statement whose result nobody
+/// needs now (execLater, and BEGIN) is only sent, and its result read with the next statement
+/// that is waited for, so it costs no round trip of its own.
 class PgConnection final : public Tx {
 public:
-    explicit PgConnection(const std::string& url) : conn_(url) {}
+    explicit PgConnection(const std::string& url) : pg_(PQconnectdb(url.c_str())) {
+        if (!pg_ || PQstatus(pg_) != CONNECTION_OK || PQenterPipelineMode(pg_) != 1) {
+            const std::string why = pg_ ? PQerrorMessage(pg_) : "out of memory";
+            if (pg_) PQfinish(pg_);
+            throw PgBroken(why);
+        }
+        quietNotices(pg_);
+    }
+    ~PgConnection() override { PQfinish(pg_); }
+    PgConnection(const PgConnection&) = delete;
+    PgConnection& operator=(const PgConnection&) = delete;
 
-    /// Reads run without BEGIN/COMMIT (two round trips fewer); they need no snapshot because
-    /// every value they return is read once.
+    /// Reads run without BEGIN/COMMIT; they need no snapshot because every value they return
+    /// is read once. A write's BEGIN goes out with its first statement.
     void begin(bool readOnly) {
-        if (readOnly)
-            work_ = std::make_unique<pqxx::nontransaction>(conn_);
-        else
-            work_ = std::make_unique<pqxx::work>(conn_);
+        inTransaction_ = !readOnly;
+        if (inTransaction_) sendText("BEGIN");
     }
     void commit() {
-        work_->commit();
-        work_.reset();
+        if (inTransaction_) sendText("COMMIT");
+        inTransaction_ = false;
+        if (pending_ == 0) return;  // a read whose every statement was waited for
+        if (PGresult* r = collect()) PQclear(r);
     }
-    void abort() {
+    /// Leaves the connection ready for the next transaction; false when it cannot be.
+    bool abort() noexcept {
         try {
-            if (work_) work_->abort();
+            if (pending_ > 0) {
+                try {
+                    if (PGresult* r = collect()) PQclear(r);
+                } catch (const PgFailure&) {
+                }
+            }
+            if (inTransaction_) {
+                inTransaction_ = false;
+                sendText("ROLLBACK");
+                if (PGresult* r = collect()) PQclear(r);
+            }
+            return isOpen();
         } catch (...) {
+            return false;
         }
-        work_.reset();
     }
-    bool isOpen() const { return conn_.is_open(); }
-    pqxx::connection& conn() { return conn_; }
+    bool isOpen() const { return PQstatus(pg_) == CONNECTION_OK; }
 
     int64_t exec(const std::string& sql, const std::vector<Value>& params) override {
-        return static_cast<int64_t>(run(sql, params).affected_rows());
+        send(sql, params);
+        PGresult* r = collect();
+        const char* n = PQcmdTuples(r);
+        const int64_t changed = (n && *n) ? std::atoll(n) : 0;
+        PQclear(r);
+        return changed;
+    }
+    void execLater(const std::string& sql, const std::vector<Value>& params) override {
+        send(sql, params);
     }
 
     std::vector<Row> query(const std::string& sql, const std::vector<Value>& params) override {
-        pqxx::result res = run(sql, params);
-        std::vector<Row> rows;
-        rows.reserve(res.size());
-        for (const auto& r : res) {
-            Row row;
-            row.cols.reserve(r.size());
-            for (const auto& f : r) {
-                if (f.is_null())
-                    row.cols.emplace_back(nullptr);
+        send(sql, params);
+        PGresult* r = collect();
+        const int rows = PQntuples(r), cols = PQnfields(r);
+        std::vector<Row> out(static_cast<size_t>(rows));
+        for (int i = 0; i < rows; ++i) {
+            out[i].cols.reserve(static_cast<size_t>(cols));
+            for (int f = 0; f < cols; ++f) {
+                if (PQgetisnull(r, i, f))
+                    out[i].cols.emplace_back(nullptr);
                 else
-                    row.cols.emplace_back(std::string(f.c_str(), f.size()));
+                    out[i].cols.emplace_back(std::string(
+                        PQgetvalue(r, i, f), static_cast<size_t>(PQgetlength(r, i, f))));
             }
-            rows.push_back(std::move(row));
         }
-        return rows;
+        PQclear(r);
+        return out;
     }
 
 private:
-    pqxx::result run(const std::string& sql, const std::vector<Value>& params) {
+    [[noreturn]] void broken() { throw PgBroken(PQerrorMessage(pg_)); }
+
+    void sendText(const char* sql) {
+        if (!PQsendQueryParams(pg_, sql, 0, nullptr, nullptr, nullptr, nullptr, 0)) broken();
+        ++pending_;
+    }
+
+    void send(const std::string& sql, const std::vector<Value>& params) {
         auto it = names_.find(sql);
         if (it == names_.end()) {
             std::string name = "s" + std::to_string(names_.size());
-            conn_.prepare(name, toPostgres(sql));
-            it = names_.emplace(sql, name).first;
+            if (!PQsendPrepare(pg_, name.c_str(), toPostgres(sql).c_str(), 0, nullptr)) broken();
+            preparing_.emplace_back(pending_++, sql);
+            it = names_.emplace(sql, std::move(name)).first;
         }
         const PgParams values(params);
-        return work_->exec_prepared(it->second, pqxx::prepare::make_dynamic_params(values.values));
+        if (!PQsendQueryPrepared(pg_, it->second.c_str(), static_cast<int>(values.values.size()),
+                                 values.values.data(), nullptr, nullptr, 0))
+            broken();
+        ++pending_;
     }
 
-    pqxx::connection conn_;
-    std::unique_ptr<pqxx::transaction_base> work_;
+    /// Ends the batch sent so far and reads every result in it; returns the last statement's
+    /// (the caller clears it), throws for the first that failed.
+    PGresult* collect() {
+        if (!PQpipelineSync(pg_)) broken();
+        PGresult* last = nullptr;
+        PGresult* failed = nullptr;
+        size_t nextPrepare = 0;
+        for (int i = 0; i < pending_; ++i) {
+            const bool prepare =
+                nextPrepare < preparing_.size() && preparing_[nextPrepare].first == i;
+            if (prepare) ++nextPrepare;
+            PGresult* keep = nullptr;
+            while (PGresult* r = PQgetResult(pg_)) {
+                if (keep) PQclear(keep);
+                keep = r;
+            }
+            const ExecStatusType status = keep ? PQresultStatus(keep) : PGRES_FATAL_ERROR;
+            if (status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK) {
+                if (i == pending_ - 1)
+                    last = keep;
+                else
+                    PQclear(keep);
+            } else {
+                // A prepare that failed or was skipped left nothing on the server: the next use
+                // prepares it again.
+                if (prepare) names_.erase(preparing_[nextPrepare - 1].second);
+                if (!failed && status != PGRES_PIPELINE_ABORTED)
+                    failed = keep;
+                else if (keep)
+                    PQclear(keep);
+            }
+        }
+        pending_ = 0;
+        preparing_.clear();
+        PGresult* sync = PQgetResult(pg_);
+        const bool synced = sync && PQresultStatus(sync) == PGRES_PIPELINE_SYNC;
+        if (sync) PQclear(sync);
+        if (!synced || !isOpen()) {
+            if (last) PQclear(last);
+            if (failed) PQclear(failed);
+            broken();
+        }
+        if (failed) {
+            if (last) PQclear(last);
+            const char* state = PQresultErrorField(failed, PG_DIAG_SQLSTATE);
+            PgFailure error(std::string("postgresql: ") + PQresultErrorMessage(failed),
+                            state ? state : "");
+            PQclear(failed);
+            throw error;
+        }
+        return last;
+    }
+
+    PGconn* pg_;
     std::unordered_map<std::string, std::string> names_;  // looked up by text only
+    int pending_ = 0;  // statements sent whose results are not read yet
+    std::vector<std::pair<int, std::string>> preparing_;  // prepares among them, by position
+    bool inTransaction_ = false;                          // a BEGIN went out
 };
 
 PostgresDatabase::PostgresDatabase(const std::string& url, int poolSize, size_t maxQueued)
@@ -144,7 +255,10 @@ void PostgresDatabase::migrate() {
             c.exec("INSERT INTO schema_version (version) VALUES (?)", {int64_t(v + 1)});
         }
         c.commit();
-    } catch (const pqxx::failure& e) {
+    } catch (const PgBroken& e) {
+        throw std::runtime_error(std::string("cannot prepare the PostgreSQL database: ") +
+                                 e.what());
+    } catch (const PgFailure& e) {
         throw std::runtime_error(std::string("cannot prepare the PostgreSQL database: ") +
                                  e.what());
     }
@@ -196,42 +310,31 @@ void PostgresDatabase::transact(Mode mode, const std::function<void(Tx&)>& body)
     }
     for (int attempt = 0;; ++attempt) {
         std::unique_ptr<PgConnection> c = take();
+        bool committing = false;
         try {
             c->begin(mode == Mode::Read);
             body(*c);
+            committing = true;
             c->commit();
             giveBack(std::move(c));
             return;
-        } catch (const pqxx::broken_connection& e) {
-            c->abort();
+        } catch (const PgBroken& e) {
             c.reset();  // dropped: a new one is opened next time
             giveBack(nullptr);
             downUntilMs_ = nowMs() + 500;
+            if (committing && mode == Mode::Write)
+                throw DbUnavailable(std::string("postgresql commit in doubt: ") + e.what());
             throw DbUnavailable(std::string("postgresql connection lost: ") + e.what());
-        } catch (const pqxx::serialization_failure& e) {
-            c->abort();
-            giveBack(std::move(c));
-            if (attempt >= 8) throw DbUnavailable(e.what());
-        } catch (const pqxx::deadlock_detected& e) {
-            c->abort();
-            giveBack(std::move(c));
-            if (attempt >= 8) throw DbUnavailable(e.what());
-        } catch (const pqxx::unique_violation& e) {
-            c->abort();
-            giveBack(std::move(c));
-            throw DbUniqueViolation(e.what());
-        } catch (const pqxx::in_doubt_error& e) {
-            c.reset();
-            giveBack(nullptr);
-            throw DbUnavailable(std::string("postgresql commit in doubt: ") + e.what());
-        } catch (const pqxx::failure& e) {
-            c->abort();
-            bool open = c->isOpen();
-            giveBack(open ? std::move(c) : nullptr);
-            throw DbUnavailable(std::string("postgresql: ") + e.what());
+        } catch (const PgFailure& e) {
+            const bool reusable = c->abort();
+            giveBack(reusable ? std::move(c) : nullptr);
+            // A lost race (serialization failure, deadlock) is run again.
+            const bool conflict = e.sqlState == "40001" || e.sqlState == "40P01";
+            if (e.sqlState == "23505") throw DbUniqueViolation(e.what());
+            if (!conflict || attempt >= 8) throw DbUnavailable(e.what());
         } catch (...) {
-            c->abort();
-            giveBack(std::move(c));
+            const bool reusable = c->abort();
+            giveBack(reusable ? std::move(c) : nullptr);
             throw;
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(1 << attempt));
