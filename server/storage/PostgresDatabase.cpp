@@ -61,9 +61,11 @@ public:
     }
     void commit() {
         if (inTransaction_) sendText("COMMIT");
-        inTransaction_ = false;
         if (pending_ == 0) return;  // a read whose every statement was waited for
+        // Until the commit is known to have run the transaction may still be open (a statement
+        // sent before it failed, and the server skipped it): abort() then rolls it back.
         if (PGresult* r = collect()) PQclear(r);
+        inTransaction_ = false;
     }
     /// Leaves the connection ready for the next transaction; false when it cannot be.
     bool abort() noexcept {
