@@ -74,10 +74,18 @@ json paymentsJson(const Economy& eco, const std::vector<std::pair<int64_t, int64
 int64_t authenticate(Tx& tx, const Request& req, const Settings& s, int64_t now, bool write,
                      bool* touchDue) {
     const int64_t uid = requestedUid(req);
-    if (write && !tx.queryOne("SELECT uid FROM users WHERE uid = ? FOR UPDATE", {uid}))
-        sessionError();
-    auto row =
-        tx.queryOne("SELECT key_hash, created_at, last_seen FROM sessions WHERE uid = ?", {uid});
+    const char* kSession = "SELECT key_hash, created_at, last_seen FROM sessions WHERE uid = ?";
+    std::optional<storage::Row> row;
+    if (write) {
+        // The session is read after the lock is held (so it is the latest), yet both go out
+        // at once.
+        auto both = tx.queryEach(
+            {{"SELECT uid FROM users WHERE uid = ? FOR UPDATE", {uid}}, {kSession, {uid}}});
+        if (both[0].empty()) sessionError();
+        if (!both[1].empty()) row = std::move(both[1].front());
+    } else {
+        row = tx.queryOne(kSession, {uid});
+    }
     if (!row) sessionError();
     const bool due = checkSession(req, s, now, *row, 0);
     if (touchDue) *touchDue = due;

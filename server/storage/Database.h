@@ -24,6 +24,12 @@ struct Row {
     bool isNull(size_t c) const { return std::holds_alternative<std::nullptr_t>(cols.at(c)); }
 };
 
+/// A statement and its values.
+struct Statement {
+    std::string sql;
+    std::vector<Value> params;
+};
+
 /// One open transaction. Every method throws DbUnavailable when the database is gone.
 class Tx {
 public:
@@ -39,6 +45,10 @@ public:
     virtual std::vector<Row> query(const std::string& sql,
                                    const std::vector<Value>& params = {}) = 0;
     std::optional<Row> queryOne(const std::string& sql, const std::vector<Value>& params = {});
+    /// Runs the statements one after the other and returns the rows of each. None may need
+    /// another's result (each sees the others' effects, in order): a backend may send them at
+    /// once. By default they run one by one.
+    virtual std::vector<std::vector<Row>> queryEach(const std::vector<Statement>& statements);
 };
 
 /// The database cannot be reached or failed; the request gets an error reply.

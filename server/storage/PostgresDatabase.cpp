@@ -102,7 +102,20 @@ public:
 
     std::vector<Row> query(const std::string& sql, const std::vector<Value>& params) override {
         send(sql, params);
-        PGresult* r = collect();
+        return rowsOf(collect());
+    }
+
+    std::vector<std::vector<Row>> queryEach(const std::vector<Statement>& statements) override {
+        std::vector<int> places;
+        for (const Statement& s : statements) places.push_back(send(s.sql, s.params));
+        std::vector<std::vector<Row>> out;
+        for (PGresult* r : collect(places)) out.push_back(rowsOf(r));
+        return out;
+    }
+
+private:
+    /// The rows of a result, which it clears.
+    static std::vector<Row> rowsOf(PGresult* r) {
         const int rows = PQntuples(r), cols = PQnfields(r);
         std::vector<Row> out(static_cast<size_t>(rows));
         for (int i = 0; i < rows; ++i) {
@@ -119,7 +132,6 @@ public:
         return out;
     }
 
-private:
     [[noreturn]] void broken() { throw PgBroken(PQerrorMessage(pg_)); }
 
     void sendText(const char* sql) {
@@ -127,7 +139,9 @@ private:
         ++pending_;
     }
 
-    void send(const std::string& sql, const std::vector<Value>& params) {
+    /// Sends a statement (preparing it first on this connection when new); returns its place
+    /// among the results of the batch.
+    int send(const std::string& sql, const std::vector<Value>& params) {
         auto it = names_.find(sql);
         if (it == names_.end()) {
             std::string name = "s" + std::to_string(names_.size());
@@ -139,14 +153,23 @@ private:
         if (!PQsendQueryPrepared(pg_, it->second.c_str(), static_cast<int>(values.values.size()),
                                  values.values.data(), nullptr, nullptr, 0))
             broken();
-        ++pending_;
+        return pending_++;
     }
 
     /// Ends the batch sent so far and reads every result in it; returns the last statement's
     /// (the caller clears it), throws for the first that failed.
     PGresult* collect() {
+        if (pending_ == 0) return nullptr;
+        std::vector<PGresult*> out = collect({pending_ - 1});
+        return out.front();
+    }
+
+    /// The same, returning the results at the places `wanted` (ascending) names.
+    std::vector<PGresult*> collect(const std::vector<int>& wanted) {
         if (!PQpipelineSync(pg_)) broken();
-        PGresult* last = nullptr;
+        std::vector<PGresult*> kept;
+        kept.reserve(wanted.size());
+        size_t nextWanted = 0;
         PGresult* failed = nullptr;
         size_t nextPrepare = 0;
         for (int i = 0; i < pending_; ++i) {
@@ -159,9 +182,11 @@ private:
                 keep = r;
             }
             const ExecStatusType status = keep ? PQresultStatus(keep) : PGRES_FATAL_ERROR;
+            const bool isWanted = nextWanted < wanted.size() && wanted[nextWanted] == i;
+            if (isWanted) ++nextWanted;
             if (status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK) {
-                if (i == pending_ - 1)
-                    last = keep;
+                if (isWanted)
+                    kept.push_back(keep);
                 else
                     PQclear(keep);
             } else {
@@ -179,20 +204,20 @@ private:
         PGresult* sync = PQgetResult(pg_);
         const bool synced = sync && PQresultStatus(sync) == PGRES_PIPELINE_SYNC;
         if (sync) PQclear(sync);
-        if (!synced || !isOpen()) {
-            if (last) PQclear(last);
+        if (!synced || !isOpen() || (!failed && kept.size() != wanted.size())) {
+            for (PGresult* r : kept) PQclear(r);
             if (failed) PQclear(failed);
             broken();
         }
         if (failed) {
-            if (last) PQclear(last);
+            for (PGresult* r : kept) PQclear(r);
             const char* state = PQresultErrorField(failed, PG_DIAG_SQLSTATE);
             PgFailure error(std::string("postgresql: ") + PQresultErrorMessage(failed),
                             state ? state : "");
             PQclear(failed);
             throw error;
         }
-        return last;
+        return kept;
     }
 
     PGconn* pg_;

@@ -1,6 +1,7 @@
 // Statements sent with execLater (PostgreSQL sends them with the next statement instead of
-// waiting): later statements see their effect, and one that fails fails its whole transaction,
-// keeps nothing of it and leaves the connection fit for the next one. On both backends.
+// waiting) or together with queryEach: later statements see their effect, and one that fails
+// fails its whole transaction, keeps nothing of it and leaves the connection fit for the next
+// one. On both backends.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -8,6 +9,7 @@
 #include <filesystem>
 #include <pqxx/pqxx>
 #include <string>
+#include <vector>
 
 #include "server/storage/Database.h"
 
@@ -102,6 +104,35 @@ TEST_P(ExecLater, LaterStatementsSeeItAndAFailureUndoesTheWholeTransaction) {
         tx.execLater("INSERT INTO rank_claims (uid, period) VALUES (5, 1)");
     });
     EXPECT_EQ(claims(), 3);
+}
+
+TEST_P(ExecLater, StatementsSentTogetherRunInOrderAndEachGivesItsRows) {
+    std::vector<std::vector<Row>> got;
+    db_->transact(Database::Mode::Write, [&](Tx& tx) {
+        got = tx.queryEach(
+            {{"INSERT INTO rank_claims (uid, period) VALUES (?, 1) RETURNING uid", {int64_t{7}}},
+             {"SELECT COUNT(*) FROM rank_claims WHERE uid = ?", {int64_t{7}}},
+             {"SELECT uid FROM rank_claims WHERE uid = ?", {int64_t{8}}}});
+    });
+    ASSERT_EQ(got.size(), 3u);
+    ASSERT_EQ(got[0].size(), 1u);
+    EXPECT_EQ(got[0][0].i(0), 7);
+    EXPECT_EQ(got[1][0].i(0), 1);  // the insert before it is seen
+    EXPECT_TRUE(got[2].empty());
+    // One failing among them fails the transaction, and what the others did is undone.
+    EXPECT_THROW(
+        db_->transact(Database::Mode::Write,
+                      [&](Tx& tx) {
+                          tx.queryEach({{"INSERT INTO rank_claims (uid, period) VALUES (9, 1)"
+                                         " RETURNING uid",
+                                         {}},
+                                        {"INSERT INTO rank_claims (uid, period) VALUES (7, 1)"
+                                         " RETURNING uid",
+                                         {}},
+                                        {"SELECT 1", {}}});
+                      }),
+        DbUniqueViolation);
+    EXPECT_EQ(claims(), 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, ExecLater, ::testing::Values(Backend::Sqlite, Backend::Postgres),
