@@ -2,9 +2,10 @@
 # What PostgreSQL itself gives for the statements of HeartBeat and GameOver, with no game server
 # in between: pgbench runs them (prepared, 48 clients as the server's pool) against a scratch
 # database of the cluster LUMBA_TEST_PG names, made by lumba-server and filled with 64 players.
-# GameOver runs twice: one statement after the other as the server sends them, and in
-# dependency waves (statements that need no result of each other pipelined together), which
-# shows what fewer round trips would give. pgbench runs pinned (default cores 2-3).
+# GameOver runs twice: each of its statements waited for in turn (one round trip each, as a
+# plain client sends them), and in dependency waves (statements that need no result of each
+# other pipelined together), which shows what fewer round trips give. pgbench runs pinned
+# (default cores 2-3).
 #   LUMBA_TEST_PG_DURABLE=1 . scripts/test-services/postgres.sh
 #   bench/server/pg-statement-bound.sh [build/release/server/lumba-server] [CORES] [SECONDS]
 set -euo pipefail
@@ -58,8 +59,8 @@ cat >"$work/heartbeat.sql" <<EOF
 SELECT s.key_hash, s.created_at, s.last_seen, $user_columns, p.good_id, p.n FROM sessions s JOIN users u ON u.uid = s.uid LEFT JOIN (SELECT good_id, COUNT(*) AS n FROM payments WHERE uid = :uid AND status = 'confirmed' GROUP BY good_id) p ON 1 = 1 WHERE s.uid = :uid;
 EOF
 
-# GameOver's statements in the order the server sends them (a report whose goods, tasks and
-# best score change nothing, as most reports of the server benchmark), one wave a line group.
+# GameOver's statements in order (a report whose goods, tasks and best score change nothing,
+# as most reports of the server benchmark), one wave a line group.
 reply='{"coin":40,"countdown":360,"fraction_history_high":4000,"meat":5,"money":2080}'
 waves=(
     "SELECT key_hash, created_at, last_seen FROM sessions WHERE uid = :uid;
