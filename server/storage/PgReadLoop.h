@@ -4,7 +4,9 @@
 // statement suspends its fiber until its result is in; meanwhile the thread runs the other
 // jobs, and every statement that was issued in one pass goes out in one write per connection.
 // A request thus costs no thread hand-off of its own and a share of one round trip.
-// Each statement runs on its own (autocommit, as the pool's reads do); a job that needs a write
+// A job's reads take no snapshot of their own, as the pool's reads: the statements one pass sends
+// over a connection end at one sync point, each reading the latest committed data (READ
+// COMMITTED); one aborted by a failing batch-mate is sent again alone. A job that needs a write
 // transaction throws WriterNeeded and is handed to `toWriter`.
 #include <atomic>
 #include <cstdint>
