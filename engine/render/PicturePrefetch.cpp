@@ -61,9 +61,11 @@ void PicturePrefetch::work() {
         std::string error;
         const bool decoded = decodeImageFile(path, image, error);
         lock.lock();
-        Slot& slot = slots_[path];
-        slot.state = decoded ? State::Decoded : State::Failed;
-        slot.image = std::move(image);
+        auto it = slots_.find(path);
+        if (it != slots_.end()) {  // (else dropped meanwhile)
+            it->second.state = decoded ? State::Decoded : State::Failed;
+            it->second.image = std::move(image);
+        }
         changed_.notify_all();
     }
 }
@@ -77,12 +79,22 @@ bool PicturePrefetch::take(const std::string& path, ImageData& out) {
         slots_.erase(it);
         return false;
     }
-    changed_.wait(lock, [&] { return slots_.at(path).state != State::Decoding; });
+    changed_.wait(lock, [&] {
+        auto slot = slots_.find(path);
+        return slot == slots_.end() || slot->second.state != State::Decoding;
+    });
     it = slots_.find(path);
+    if (it == slots_.end()) return false;
     const bool decoded = it->second.state == State::Decoded;
     if (decoded) out = std::move(it->second.image);
     slots_.erase(it);
     return decoded;
+}
+
+void PicturePrefetch::dropAll() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    queue_.clear();
+    slots_.clear();
 }
 
 void PicturePrefetch::finishQueued() {

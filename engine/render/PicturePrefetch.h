@@ -46,6 +46,8 @@ public:
     bool take(const std::string& path, ImageData& out);
     /// Pictures queued or decoding or decoded and not yet taken.
     size_t pending() const;
+    /// Drops every picture not taken (a decoding under way is dropped when it ends).
+    void dropAll();
     /// Blocks until nothing is queued or being decoded (tests).
     void finishQueued();
 

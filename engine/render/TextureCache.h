@@ -53,6 +53,8 @@ public:
     /// Decodes `names` ahead of need where a spare CPU can (nothing otherwise); names not
     /// found and pictures already cached are skipped. Main thread.
     void prefetchImages(const std::vector<std::string>& names);
+    /// Forgets the prefetched pictures nobody took (their memory is freed).
+    void dropPrefetched() { prefetch_.dropAll(); }
     /// Pictures prefetched and not yet taken by addImage (tests).
     size_t getPrefetchedCount() const { return prefetch_.pending(); }
     /// Loads on the worker thread; `callback` runs on the main thread with the texture or null.

@@ -2,6 +2,7 @@
 
 #include "engine/app/Director.h"
 #include "engine/app/Scheduler.h"
+#include "engine/render/TextureCache.h"
 #include "engine/scene/Scene.h"
 #include "engine/services/NotificationCenter.h"
 #include "game/actors/BaseHero.h"
@@ -93,7 +94,9 @@ void selectRun(const RunOptions& options) {
     }
 }
 
-eng::Scene* startRun(const RunOptions& options, bool loggedIn) {
+namespace {
+/// The run scene `options` asks for, built (null when it could not be).
+eng::Scene* buildRun(const RunOptions& options, bool loggedIn) {
     if (!loggedIn) LocalProfile::fill();
     if (options.replay) {
         RunPreload::loadRunContent();
@@ -111,6 +114,14 @@ eng::Scene* startRun(const RunOptions& options, bool loggedIn) {
     selectRun(options);
     // What follows a finished run is up to the results screens (RunExits).
     return GameScene::createScene();
+}
+}  // namespace
+
+eng::Scene* startRun(const RunOptions& options, bool loggedIn) {
+    eng::Scene* run = buildRun(options, loggedIn);
+    // Pictures decoded ahead that the run did not take are of no further use.
+    eng::TextureCache::getInstance()->dropPrefetched();
+    return run;
 }
 
 void configureDelegate(AppDelegate& delegate, const RunOptions& options) {

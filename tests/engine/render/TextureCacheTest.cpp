@@ -171,6 +171,13 @@ TEST_F(TextureCacheTest, PrefetchedPicturesAreTakenOnceWithTheirPixels) {
     EXPECT_FALSE(prefetch.take(path("ui/broken.png"), taken));  // the caller reports why
     EXPECT_FALSE(prefetch.take(path("ui/other.png"), taken));
     EXPECT_EQ(prefetch.pending(), 0u);
+    // What nobody takes can be dropped, queued, decoding or decoded.
+    prefetch.start({path("ui/broken.png"), path("ui/tall.png")});
+    prefetch.dropAll();
+    EXPECT_EQ(prefetch.pending(), 0u);
+    prefetch.finishQueued();
+    EXPECT_EQ(prefetch.pending(), 0u);  // a decoding under way left nothing behind
+    EXPECT_FALSE(prefetch.take(path("ui/broken.png"), taken));
 }
 
 // The cache takes a prefetched picture instead of decoding it again; the texture is the same.
