@@ -54,6 +54,12 @@ public:
     void onCommit(int (*hook)(void*, sqlite3*, const char*, int), void* arg) {
         sqlite3_wal_hook(db_, hook, arg);
     }
+    /// Copies what no reader still needs of the log into the database file, waiting for no
+    /// one. False when it could not run.
+    bool checkpoint() {
+        return sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr,
+                                         nullptr) == SQLITE_OK;
+    }
 
     void raw(const std::string& sql) {
         char* err = nullptr;
@@ -155,17 +161,19 @@ SqliteDatabase::SqliteDatabase(const std::string& path, int readers, size_t maxQ
     writer_->raw("PRAGMA synchronous=FULL");
     writer_->raw("PRAGMA foreign_keys=ON");
     migrate();
-    // Checkpoints copy the log back into the file and sync it: on a thread of their own, so a
-    // commit never waits for one (the writer would otherwise run it in every 1000th page's
-    // commit, and every waiting request with it).
+    // Checkpoints copy the log back into the file and sync it. SQLite would run one inside
+    // every commit that finds the log long, and every request of that batch would wait for it;
+    // the writer runs them between batches instead, once the batch before is answered. Not on
+    // a thread of their own: one beside the writer never catches up with a busy writer, so
+    // the log never starts again from its beginning and grows without end, and its syncs of
+    // the database file slow the commits' syncs of the log.
     writer_->raw("PRAGMA wal_autocheckpoint=0");
     writer_->onCommit(
         [](void* self, sqlite3*, const char*, int pages) {
-            if (pages >= kCheckpointPages) static_cast<SqliteDatabase*>(self)->checkpointDue();
+            static_cast<SqliteDatabase*>(self)->logPages_ = pages;
             return SQLITE_OK;
         },
         this);
-    checkpointer_ = std::make_unique<SqliteConnection>(path, false);
     for (int i = 0; i < std::max(1, readers); ++i) {
         readers_.push_back(std::make_unique<SqliteConnection>(path, true));
         // Readers map the file: hot rows are read without a system call per page.
@@ -173,32 +181,14 @@ SqliteDatabase::SqliteDatabase(const std::string& path, int readers, size_t maxQ
         idle_.push_back(readers_.back().get());
     }
     writerThread_ = std::thread([this] { runWriter(); });
-    checkpointThread_ = std::thread([this] { runCheckpoints(); });
 }
 
-void SqliteDatabase::checkpointDue() {
-    {
-        std::lock_guard<std::mutex> lock(checkpointMutex_);
-        checkpointDue_ = true;
-    }
-    checkpointCv_.notify_one();
-}
-
-void SqliteDatabase::runCheckpoints() {
-    std::unique_lock<std::mutex> lock(checkpointMutex_);
-    for (;;) {
-        checkpointCv_.wait(lock, [&] { return checkpointDue_ || checkpointStop_; });
-        if (checkpointStop_) return;
-        checkpointDue_ = false;
-        lock.unlock();
-        try {
-            // PASSIVE: copies what no reader still needs, never waits for the writer or readers.
-            checkpointer_->raw("PRAGMA wal_checkpoint(PASSIVE)");
-        } catch (const std::exception&) {
-            // Tried again after the next commit; the log only grows meanwhile.
-        }
-        lock.lock();
-    }
+// After a batch, once its jobs are answered: the next batch waits for the copy, none of the
+// requests answered already does. The log then starts again from its beginning with the next
+// commit (when no reader still reads an older state of it; else a later batch copies the rest).
+void SqliteDatabase::checkpointIfDue() {
+    if (logPages_ < kCheckpointPages) return;
+    if (writer_->checkpoint()) logPages_ = 0;
 }
 
 SqliteDatabase::~SqliteDatabase() {
@@ -208,12 +198,6 @@ SqliteDatabase::~SqliteDatabase() {
     }
     writeCv_.notify_all();
     if (writerThread_.joinable()) writerThread_.join();
-    {
-        std::lock_guard<std::mutex> lock(checkpointMutex_);
-        checkpointStop_ = true;
-    }
-    checkpointCv_.notify_all();
-    if (checkpointThread_.joinable()) checkpointThread_.join();
 }
 
 void SqliteDatabase::migrate() {
@@ -373,6 +357,7 @@ void SqliteDatabase::runWriter() {
             busy_ = true;
         }
         runBatch(batch);
+        checkpointIfDue();
         {
             std::lock_guard<std::mutex> lock(writeMutex_);
             busy_ = false;
