@@ -18,6 +18,18 @@ thread_local const SqliteDatabase* tlBatchOf = nullptr;
 thread_local const SqliteDatabase* tlWriterOf = nullptr;  // the writer's thread, all its life
 thread_local const SqliteDatabase* tlInlineReadOf = nullptr;
 
+// SQLite's memory statistics (which nothing here reads) take one mutex of the whole process
+// on every allocation, for every connection: the writer and every reader would queue on it.
+// They can only be turned off before SQLite starts, so this runs before the first connection
+// opens; when something else started SQLite first, they simply stay on.
+void configureSqliteOnce() {
+    static const bool configured = [] {
+        sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
+        return true;
+    }();
+    (void)configured;
+}
+
 // "FOR UPDATE" has no meaning in SQLite (its write transactions hold the database lock).
 std::string toSqlite(const std::string& sql) {
     static const std::string kLock = " FOR UPDATE";
@@ -32,6 +44,7 @@ std::string toSqlite(const std::string& sql) {
 class SqliteConnection final : public Tx {
 public:
     explicit SqliteConnection(const std::string& path, bool readOnly) {
+        configureSqliteOnce();
         int flags = readOnly ? SQLITE_OPEN_READONLY : (SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
         flags |= SQLITE_OPEN_NOMUTEX;
         if (sqlite3_open_v2(path.c_str(), &db_, flags, nullptr) != SQLITE_OK) {
