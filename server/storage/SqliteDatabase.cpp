@@ -2,7 +2,10 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
+#include <cctype>
 #include <chrono>
+#include <optional>
 #include <stdexcept>
 #include <thread>
 #include <unordered_map>
@@ -39,6 +42,40 @@ std::string toSqlite(const std::string& sql) {
     out.erase(pos, kLock.size());
     return out;
 }
+
+// SQLite gathers a RETURNING clause's rows in a temporary table made and dropped on every run
+// (a tenth of a StartRun's work on the writer). For the common "INSERT INTO t (...) VALUES
+// (...) RETURNING key", where key is t's auto-increment primary key (SQLite's row id), the
+// same answer is the connection's last inserted row id: returns the statement without its
+// RETURNING then. Anything else (several rows, a SELECT, an upsert, another column) is left
+// as it is.
+std::optional<std::string> withoutRowidReturning(sqlite3* db, const std::string& sql) {
+    static const std::string kInsert = "INSERT INTO ", kReturning = " RETURNING ";
+    if (sql.rfind(kInsert, 0) != 0) return std::nullopt;
+    const size_t returning = sql.rfind(kReturning);
+    if (returning == std::string::npos) return std::nullopt;
+    const std::string column = sql.substr(returning + kReturning.size());
+    const size_t tableEnd = sql.find_first_of(" (", kInsert.size());
+    const std::string table = sql.substr(kInsert.size(), tableEnd - kInsert.size());
+    const auto isName = [](const std::string& name) {
+        return !name.empty() && std::all_of(name.begin(), name.end(), [](char c) {
+            return std::isalnum(static_cast<unsigned char>(c)) || c == '_';
+        });
+    };
+    const std::string head = sql.substr(0, returning);
+    const size_t values = head.find(" VALUES (");
+    if (!isName(column) || !isName(table) || values == std::string::npos ||
+        head.find(" VALUES (", values + 1) != std::string::npos ||
+        head.find("),") != std::string::npos || head.find("SELECT") != std::string::npos ||
+        head.find("ON CONFLICT") != std::string::npos)
+        return std::nullopt;
+    int primaryKey = 0, autoIncrement = 0;
+    if (sqlite3_table_column_metadata(db, "main", table.c_str(), column.c_str(), nullptr, nullptr,
+                                      nullptr, &primaryKey, &autoIncrement) != SQLITE_OK ||
+        !primaryKey || !autoIncrement)  // only the row id's own column may be AUTOINCREMENT
+        return std::nullopt;
+    return head;
+}
 }  // namespace
 
 class SqliteConnection final : public Tx {
@@ -57,7 +94,7 @@ public:
         sqlite3_extended_result_codes(db_, 1);
     }
     ~SqliteConnection() override {
-        for (auto& [sql, stmt] : cache_) sqlite3_finalize(stmt);
+        for (auto& [sql, p] : cache_) sqlite3_finalize(p.st);
         sqlite3_close(db_);
     }
 
@@ -83,7 +120,7 @@ public:
     }
 
     int64_t exec(const std::string& sql, const std::vector<Value>& params) override {
-        sqlite3_stmt* st = prepare(sql, params);
+        sqlite3_stmt* st = prepare(sql, params).st;
         int rc;
         while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
         }
@@ -93,8 +130,17 @@ public:
     }
 
     std::vector<Row> query(const std::string& sql, const std::vector<Value>& params) override {
-        sqlite3_stmt* st = prepare(sql, params);
+        const Prepared prepared = prepare(sql, params);
+        sqlite3_stmt* st = prepared.st;
         std::vector<Row> rows;
+        if (prepared.returnsRowid) {
+            const int rc = sqlite3_step(st);
+            sqlite3_reset(st);
+            if (rc != SQLITE_DONE) throwFor(rc, sqlite3_errmsg(db_));
+            if (sqlite3_changes(db_) == 1)
+                rows.push_back(Row{{Value{int64_t{sqlite3_last_insert_rowid(db_)}}}});
+            return rows;
+        }
         int rc;
         int n = sqlite3_column_count(st);
         while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
@@ -122,18 +168,28 @@ public:
     }
 
 private:
-    sqlite3_stmt* prepare(const std::string& sql, const std::vector<Value>& params) {
-        sqlite3_stmt* st;
+    struct Prepared {
+        sqlite3_stmt* st = nullptr;
+        bool returnsRowid = false;  // its RETURNING was dropped: it answers the row id
+    };
+
+    Prepared prepare(const std::string& sql, const std::vector<Value>& params) {
+        Prepared p;
         auto it = cache_.find(sql);
         if (it != cache_.end()) {
-            st = it->second;
+            p = it->second;
         } else {
             std::string text = toSqlite(sql);
-            int rc =
-                sqlite3_prepare_v2(db_, text.c_str(), static_cast<int>(text.size()), &st, nullptr);
+            if (auto plain = withoutRowidReturning(db_, text)) {
+                text = std::move(*plain);
+                p.returnsRowid = true;
+            }
+            int rc = sqlite3_prepare_v2(db_, text.c_str(), static_cast<int>(text.size()), &p.st,
+                                        nullptr);
             if (rc != SQLITE_OK) throwFor(rc, sqlite3_errmsg(db_));
-            cache_.emplace(sql, st);
+            cache_.emplace(sql, p);
         }
+        sqlite3_stmt* st = p.st;
         sqlite3_clear_bindings(st);
         for (size_t i = 0; i < params.size(); ++i) {
             int idx = static_cast<int>(i) + 1;
@@ -146,7 +202,7 @@ private:
             else
                 sqlite3_bind_null(st, idx);
         }
-        return st;
+        return p;
     }
 
     [[noreturn]] static void throwFor(int rc, const std::string& msg) {
@@ -160,7 +216,7 @@ private:
     }
 
     sqlite3* db_ = nullptr;
-    std::unordered_map<std::string, sqlite3_stmt*> cache_;  // looked up by text only
+    std::unordered_map<std::string, Prepared> cache_;  // looked up by text only
 };
 
 SqliteDatabase::SqliteDatabase(const std::string& path, int readers, size_t maxQueued)
