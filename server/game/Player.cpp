@@ -66,7 +66,13 @@ json paymentsJson(const Economy& eco, const std::vector<std::pair<int64_t, int64
         else if (eco.diamondPack(static_cast<int>(goodId)))
             packs += n;
     }
-    return {{"giftpacks", gift}, {"bucket", bucket}, {"coinpacks", packs}};
+    // Filled in place: an initializer list would build and copy every pair first.
+    json out = json::object();
+    auto& fields = out.get_ref<json::object_t&>();
+    fields.emplace("giftpacks", gift);
+    fields.emplace("bucket", bucket);
+    fields.emplace("coinpacks", packs);
+    return out;
 }
 
 }  // namespace
