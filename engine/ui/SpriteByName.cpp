@@ -8,7 +8,8 @@ namespace eng {
 
 Sprite* createSpriteByName(const std::string& name) {
     if (name.empty()) return nullptr;
-    if (SpriteFrame* f = SpriteFrameCache::getInstance()->getSpriteFrameByName(name))
+    // Looked up quietly: a name that is a picture file rather than a frame is no fault.
+    if (SpriteFrame* f = SpriteFrameCache::getInstance()->findSpriteFrame(name))
         return Sprite::createWithSpriteFrame(f);
     Sprite* s = Sprite::create(name);
     if (!s) logWarning("ui: no sprite frame or picture \"%s\"", name.c_str());

@@ -124,6 +124,11 @@ bool startOffline() {
     return true;
 }
 
+void keepWhileOffline() {
+    const GameGlobal* g = GameGlobal::getInstance();
+    if (g->net && g->net->isOffline()) save(nullptr);
+}
+
 void reset() {
     kept() = Kept{};
 }

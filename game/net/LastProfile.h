@@ -28,6 +28,10 @@ bool load(const std::string& account, eng::Json::Value& out);
 /// Fills the profile from the kept one of the saved account and goes
 /// offline. False (nothing changed) when there is none.
 bool startOffline();
+/// While offline: keeps the profile as it is now, so what was spent offline
+/// (the meat of an endless run played offline) is not given back by a restart
+/// that starts offline again. Online it does nothing (replies keep it).
+void keepWhileOffline();
 /// Forgets the copy held in memory (tests).
 void reset();
 

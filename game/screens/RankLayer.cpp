@@ -197,7 +197,7 @@ bool RankLayer::init() {
     emptyLabel = ScreenWidgets::systemLabel(kEmptyText, kNameSize);
     emptyLabel->setColor(ScreenWidgets::kInkOnLight);
     emptyLabel->setPosition(p.width / 2, p.height / 2);
-    emptyLabel->setVisible(rows().empty());
+    emptyLabel->setVisible(rows().size() <= 1);  // the own row alone: nobody on the board
     panel->addChild(emptyLabel, kLabelZ);
 
     observers.add(NetNotify::kChangRankTime, [this](eng::Ref* o) { changeTime(o); });
@@ -329,8 +329,14 @@ void RankLayer::reload() {
     const GameGlobal* g = GameGlobal::getInstance();
     const bool offline = g->net && g->net->isOffline();
     if (emptyLabel) {
-        ScreenWidgets::setText(emptyLabel, offline ? kOfflineText : kEmptyText);
-        emptyLabel->setVisible(tab == Tab::Ranking && (offline || rows().empty()));
+        // The daily board says it is empty once it has come and holds nobody but the player.
+        const DailyChallenge& d = DailyChallenge::current();
+        const bool daily = tab == Tab::Daily;
+        ScreenWidgets::setText(emptyLabel, offline ? kOfflineText
+                                           : daily ? kDailyEmpty
+                                                   : kEmptyText);
+        emptyLabel->setVisible(daily ? !offline && d.boardKnown() && d.board().empty()
+                                     : offline || rows().size() <= 1);
     }
     if (table) {
         table->setVisible(tab == Tab::Ranking && !offline);
@@ -424,6 +430,14 @@ void RankLayer::fillCell(eng::TableViewCell* cell, const std::vector<Shown>& sho
         m->setPosition(placeX, mid);
         frame->addChild(m, 1, kPlaceTag);
         placeNode = m;
+    } else if (info.place <= 0) {
+        // No score this period: the own row says so instead of showing place 0.
+        eng::Node* none = ScreenWidgets::systemLabel(kUnranked, kNameSize);
+        none->setColor(ScreenWidgets::kInkOnLight);
+        none->setScale(kNameScale);
+        none->setPosition(placeX, mid);
+        frame->addChild(none, 1, kPlaceTag);
+        placeNode = none;
     } else {
         const int place = info.place;
         eng::Node* digits =

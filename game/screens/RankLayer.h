@@ -75,6 +75,9 @@ public:
     static constexpr const char* kDailyStart = "开始挑战";
     static constexpr const char* kDailyPracticeStart = "练习一局";
     static constexpr const char* kAssistMark = "辅助";
+    static constexpr const char* kUnranked = "未上榜";
+    static constexpr const char* kDailyEmpty =
+        "今天还没有人完成挑战,来做第一个吧!";  ///< own row without a score this period
     static constexpr const char* kWatchHint = "点一下榜上的成绩,观看这一局的录像";
     static constexpr const char* kReplayMissing = "这一局的录像暂时无法观看";
     /// Plays a downloaded replay of the board (its bytes) in the window. Unset:

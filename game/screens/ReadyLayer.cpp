@@ -23,6 +23,7 @@
 #include "game/data/RoleInfo.h"
 #include "game/data/User.h"
 #include "game/net/HttpNet.h"
+#include "game/net/LastProfile.h"
 #include "game/net/NetNames.h"
 #include "game/net/NetRequests.h"
 #include "game/net/RequestWorker.h"
@@ -61,6 +62,8 @@ constexpr float kIdleRise = 150.f;
 constexpr float kIdleMove = 1.f;
 constexpr float kIdleHover = 3.f;
 constexpr float kRankScale = 0.9f;
+constexpr float kNoPlaceSize = 30.f;
+constexpr float kNoPlaceRaise = 6.f;  ///< a dash sits low in its line; centred on the pill
 constexpr float kLotteryFontSize = 20.f;
 /// The prop panel's title band ("道具"), which its list stays under.
 constexpr float kPanelTitleBand = 64.f;
@@ -144,14 +147,19 @@ bool ReadyLayer::init() {
     eng::Sprite* rankBadge = ScreenWidgets::image(ScreenAssets::kRankBadge);
     rankBadge->setPosition(stand->getPositionX(), stand->getPositionY() + 210);
     addChild(rankBadge, kMenuZ);
-    const std::string rank =
-        G()->rankInfos.empty() ? "" : std::to_string(G()->rankInfos.front().getDayly_rank());
-    rankLabel = ScreenWidgets::digits(rank, ScreenAssets::kRankFont, ScreenAssets::kRankFontW,
-                                      ScreenAssets::kRankFontH);
-    rankLabel->setScale(kRankScale);
+    // Without a place of the day (no row yet, or place 0: no score) the badge shows a dash.
+    const int place = G()->rankInfos.empty() ? 0 : G()->rankInfos.front().getDayly_rank();
+    if (place > 0) {
+        rankLabel = ScreenWidgets::digits(std::to_string(place), ScreenAssets::kRankFont,
+                                          ScreenAssets::kRankFontW, ScreenAssets::kRankFontH);
+        rankLabel->setScale(kRankScale);
+    } else {
+        rankLabel = ScreenWidgets::systemLabel(kNoPlace, kNoPlaceSize);
+    }
     rankLabel->setAnchorPoint({0.5f, 0.5f});
-    rankLabel->setPosition(rankBadge->getContentSize().width * 0.75f,
-                           rankBadge->getContentSize().height / 2);
+    rankLabel->setPosition(
+        rankBadge->getContentSize().width * 0.75f,
+        rankBadge->getContentSize().height / 2 + (place > 0 ? 0.f : kNoPlaceRaise));
     rankBadge->addChild(rankLabel);
 
     schedule([this](float dt) { actionQieHuan(dt); }, kIdleInterval, kIdleKey);
@@ -418,6 +426,7 @@ void ReadyLayer::ReadyMenu(eng::Ref* sender) {
                 startingRun = true;
                 return;
             }
+            LastProfile::keepWhileOffline();  // offline: the meat stays taken after a restart
             ScreenExits::openRunLoading();
             break;
         }
@@ -495,6 +504,7 @@ void ReadyLayer::onRunStart() {
     if (o.code == 0 || o.code == HttpNet::kLost) {
         // Lost: the server cannot be reached; the run is played offline (its
         // meat, taken locally, is paid when its report is credited).
+        LastProfile::keepWhileOffline();
         ScreenExits::openRunLoading();
         return;
     }

@@ -116,6 +116,8 @@ public:
     eng::Node* getRole() const { return role; }
     BasePet* getPet() const { return pet; }
     eng::Node* getLevelLabel() const { return levelLabel; }
+    /// The rank badge's text when the player has no place of the day.
+    static constexpr const char* kNoPlace = "-";
     eng::Node* getRankLabel() const { return rankLabel; }
     /// The title over the prop panel: "无尽模式" or the stage, e.g. "第1章 第2关".
     eng::Node* getTitleLabel() const { return titleLabel; }

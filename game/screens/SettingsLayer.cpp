@@ -34,6 +34,7 @@
 #include "game/screens/TextButtons.h"
 
 namespace {
+constexpr uint8_t kShadeOpacity = 120;  ///< of 255: the panel under the avatar pop-up
 constexpr eng::Size kEditSize{294, 52};
 constexpr float kEditFontSize = 25;
 /// The edit box shows a drawn name after four spaces and a typed one after three.
@@ -160,6 +161,14 @@ bool SettingsLayer::init() {
     iconLayer = IconLayer::create();
     if (!iconLayer) return false;
     addChild(iconLayer, kPanelZ + 10);
+    // While the avatar pop-up shows, this panel is shaded under it (a dark copy of its own
+    // picture, so the top bar stays as it was): its buttons that show beside the pop-up read
+    // as behind it rather than as part of the choice.
+    eng::Sprite* shade = ScreenWidgets::image(PopupAssets::kSettingsPanel);
+    shade->setPosition(panel->getPosition());
+    shade->setColor(eng::Color3B{0, 0, 0});
+    shade->setOpacity(kShadeOpacity);
+    iconLayer->addChild(shade, -1);
     controlsLayer = ControlsLayer::create();
     assistsLayer = AssistsLayer::create();
     if (!controlsLayer || !assistsLayer) return false;

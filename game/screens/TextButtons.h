@@ -1,9 +1,11 @@
 #pragma once
-// Plain text widgets for the pop-ups that have no pictures of their own
-// (the controls and assists of the settings): a label in the game's font,
-// and a button of a fixed size with a text that can change. The button is a
-// menu item (so touch, keys and pad press it alike); its text is the child
-// with tag kTextTag.
+// Text widgets for the buttons whose label is typed rather than drawn (the
+// ranking's tabs, the settings' extra buttons, the controls and assists
+// pages): a label in the game's font, and a button of a fixed size with a
+// text that can change, on the content's stretchable plate ("ui/textbutton.png",
+// pressed "ui/textbutton1.png"; flat colour when the content lacks them). The
+// button is a menu item (so touch, keys and pad press it alike); its text is
+// the child with tag kTextTag.
 
 #include <string>
 

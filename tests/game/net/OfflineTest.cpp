@@ -245,6 +245,16 @@ TEST_F(OfflineTest, TheLastProfileIsKeptWithoutItsKeyAndStartsAnOfflineSession) 
     EXPECT_EQ(DayShopInfo::getDay_isGet(), 0) << "nothing to claim while offline";
     EXPECT_NE(std::find(posted.begin(), posted.end(), NetNotify::kLoginSuccess), posted.end());
 
+    // An endless run started offline takes its meat; starting offline again does not give it back.
+    ASSERT_GT(u->getMeat(), 0);
+    const int meatLeft = u->getMeat() - 1;
+    u->setMeat(meatLeft);
+    LastProfile::keepWhileOffline();
+    u->init();
+    LastProfile::reset();
+    ASSERT_TRUE(LastProfile::startOffline());
+    EXPECT_EQ(u->getMeat(), meatLeft);
+
     // A damaged file: no offline start, nothing changed.
     std::ofstream(dataDir / "last-profile.json") << "{\"uid\":";
     u->init();

@@ -86,7 +86,8 @@ TEST_F(ReadyLayerTest, AVisitStartsFromTheOwnedGoodsWithNoLottery) {
     EXPECT_EQ(profile()->getchoujiangDaoju(), 0);
     EXPECT_FALSE(layer->isLotteryDrawn());
     EXPECT_FALSE(layer->getToastLayer()->isVisible());
-    EXPECT_EQ(ScreenWidgets::getText(layer->getRankLabel()), "") << "no rank row, no number";
+    EXPECT_EQ(ScreenWidgets::getText(layer->getRankLabel()), ReadyLayer::kNoPlace)
+        << "no rank row, no number";
 }
 
 TEST_F(ReadyLayerTest, RankBadgeShowsTheDaysRank) {
@@ -95,6 +96,14 @@ TEST_F(ReadyLayerTest, RankBadgeShowsTheDaysRank) {
     G()->rankInfos = {own};
     build();
     EXPECT_EQ(ScreenWidgets::getText(layer->getRankLabel()), "7");
+}
+
+TEST_F(ReadyLayerTest, RankBadgeWithoutAScoreShowsNoPlace) {
+    RankInfo own;
+    own.setDayly_rank(0);  // the server's place for a player without a score
+    G()->rankInfos = {own};
+    build();
+    EXPECT_EQ(ScreenWidgets::getText(layer->getRankLabel()), ReadyLayer::kNoPlace);
 }
 
 TEST_F(ReadyLayerTest, SlotButtonsUnequipAndCellsEquip) {

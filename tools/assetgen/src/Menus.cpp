@@ -615,13 +615,21 @@ void describeMenus(Content& c) {
     c.atlas(tk, 863, 144);
     c.frame(tk, "taskk.png", 640, 96, plate(Rgb::hex(0xfff8e8), 0.15, 3));
     c.frame(tk, "tasktitle.png", 200, 48, banner(hue::green(), "每日任务"));
-    c.frame(tk, "taskm.png", 120, 26, plate(Rgb::hex(0xe8d8b8), 0.4, 2));
+    // The tag above each task's title; an empty plate there read as a missing label.
+    c.frame(tk, "taskm.png", 120, 26,
+            layers({plate(Rgb::hex(0x7cb342), 0.4, 2),
+                    caption("每日必做", hue::white(), Rgb::hex(0x33691e))}));
     c.frame(tk, "tjindu1.png", 200, 20, barTrack());
     c.frame(tk, "tjindu2.png", 200, 20, barFill(hue::green()));
     c.frame(tk, "taskbf.png", 20, 20, icon(Icon::Percent));
     c.frame(tk, "taskok.png", 90, 44, button(hue::orange(), "领取", false));
     c.picture("ui/task/hui_ok.png", 90, 44, button(hue::grey(), "已领", true));
     c.picture("ui/taskbg.png", 760, 520, panel());
+
+    // The plate of the buttons that carry a typed label (tabs, the settings' extra
+    // buttons, the key and assist pages); stretched by its nine parts to each size.
+    c.picture("ui/textbutton.png", 64, 48, button(Rgb::hex(0xfbe7bd), "", false));
+    c.picture("ui/textbutton1.png", 64, 48, button(Rgb::hex(0xf0b860), "", true));
 
     // Ranking.
     const std::string rk = "ui/rank/rank.plist";

@@ -109,6 +109,14 @@ TEST_F(RankLayerTest, RowsShowNamesPlacesAndTheCountdown) {
     GameGlobal::getInstance()->rankInfos.resize(2);
     eng::NotificationCenter::getInstance()->postNotification("chang_rank");
     EXPECT_EQ(rank->getTable()->getVisibleIndices(), (std::vector<int>{0, 1}));
+    EXPECT_FALSE(rank->getEmptyLabel()->isVisible());
+
+    // Nobody has a score yet: the own row says it has no place, and the board says it is empty.
+    GameGlobal::getInstance()->rankInfos.resize(1);
+    GameGlobal::getInstance()->rankInfos[0].setDayly_rank(0);
+    eng::NotificationCenter::getInstance()->postNotification("chang_rank");
+    EXPECT_EQ(ScreenWidgets::getText(cellPart(0, RankLayer::kPlaceTag)), RankLayer::kUnranked);
+    EXPECT_TRUE(rank->getEmptyLabel()->isVisible());
 
     tapNode(closeButton());
     EXPECT_FALSE(rank->isVisible());
@@ -189,6 +197,16 @@ TEST_F(RankLayerTest, TheDailyTabSaysWhatTheNextRunCountsForAndShowsTheDaysBoard
         EXPECT_EQ(TextButtons::getText(rank->getDailyButton()), s.button);
         EXPECT_TRUE(rank->getDailyButton()->isEnabled());
     }
+    EXPECT_FALSE(rank->getEmptyLabel()->isVisible()) << "the board has not come yet";
+
+    // Nobody has played the day's challenge yet: the board says so.
+    const eng::Json::Value me = {{"name", "x"},  {"score", 0},   {"place", 0},
+                                 {"head_id", 1}, {"assists", 0}, {"run_id", 0}};
+    DailyChallenge::current().boardArrived(
+        {{"day", 20811}, {"myself", me}, {"ranks", eng::Json::Value::array()}});
+    step(2);
+    EXPECT_TRUE(rank->getEmptyLabel()->isVisible());
+    EXPECT_EQ(ScreenWidgets::getText(rank->getEmptyLabel()), RankLayer::kDailyEmpty);
 
     DailyChallenge::current().boardArrived({{"day", 20811},
                                             {"myself",
@@ -227,8 +245,9 @@ TEST_F(RankLayerTest, TheDailyTabSaysWhatTheNextRunCountsForAndShowsTheDaysBoard
         return false;
     };
     ASSERT_EQ(rank->numberOfCellsInTableView(t), 3);
+    EXPECT_FALSE(rank->getEmptyLabel()->isVisible());
     EXPECT_EQ(ScreenWidgets::getText(part(0, RankLayer::kNameTag)), "我的名字");
-    EXPECT_EQ(ScreenWidgets::getText(part(0, RankLayer::kPlaceTag)), "0");
+    EXPECT_EQ(ScreenWidgets::getText(part(0, RankLayer::kPlaceTag)), RankLayer::kUnranked);
     EXPECT_EQ(ScreenWidgets::getText(part(1, RankLayer::kNameTag)), "甲");
     EXPECT_EQ(ScreenWidgets::getText(part(1, RankLayer::kScoreTag)), "950");
     EXPECT_EQ(ScreenWidgets::getText(part(2, RankLayer::kScoreTag)), "400");
