@@ -32,10 +32,10 @@ public:
     bool submit(Mode mode, Job job) override;
     void drain() override;
     std::string backend() const override { return "sqlite"; }
-    /// Log pages that call for a checkpoint (a log of about 16 MiB). A checkpoint costs two
-    /// syncs however few pages it copies, and a busy log rewrites the same pages: SQLite's
-    /// usual 1000 makes the writer stop four times as often for the same work.
-    static constexpr int kCheckpointPages = 4000;
+    /// Log pages that call for a checkpoint: SQLite's own default, a log of about 4 MiB. (4000
+    /// measured no faster, within the benchmark's noise, and makes each stop of the writer
+    /// longer.)
+    static constexpr int kCheckpointPages = 1000;
 
 private:
     static constexpr size_t kMaxBatch = 128;
