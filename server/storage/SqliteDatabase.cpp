@@ -254,10 +254,13 @@ SqliteDatabase::SqliteDatabase(const std::string& path, int readers, size_t maxQ
 
 // After a batch, once its jobs are answered: the next batch waits for the copy, none of the
 // requests answered already does. The log then starts again from its beginning with the next
-// commit (when no reader still reads an older state of it; else a later batch copies the rest).
+// commit, unless a reader still reads an older state of it (the I/O threads read all the
+// time); then the next checkpoint waits for another kCheckpointPages pages instead of
+// running, two syncs each time, after every batch until the log can start again.
 void SqliteDatabase::checkpointIfDue() {
-    if (logPages_ < kCheckpointPages) return;
-    if (writer_->checkpoint()) logPages_ = 0;
+    if (logPages_ < checkpointedAt_) checkpointedAt_ = 0;  // the log started again
+    if (logPages_ - checkpointedAt_ < kCheckpointPages) return;
+    if (writer_->checkpoint()) checkpointedAt_ = logPages_;
 }
 
 SqliteDatabase::~SqliteDatabase() {

@@ -55,6 +55,7 @@ private:
     std::unique_ptr<SqliteConnection> writer_;
     std::exception_ptr batchLost_;  // writer thread only: why the open batch was rolled back
     int logPages_ = 0;              // writer thread only: pages in the log after its last commit
+    int checkpointedAt_ = 0;        // writer thread only: pages in the log at its last checkpoint
     std::mutex writeMutex_;         // guards queue_, busy_ and stopping_
     std::condition_variable writeCv_;
     std::condition_variable idleCv_;
