@@ -80,6 +80,7 @@ std::optional<std::string> withoutRowidReturning(sqlite3* db, const std::string&
 
 class SqliteConnection final : public Tx {
 public:
+    static constexpr int kBusyTimeoutMs = 5000;  // for a lock another process holds
     explicit SqliteConnection(const std::string& path, bool readOnly) {
         configureSqliteOnce();
         int flags = readOnly ? SQLITE_OPEN_READONLY : (SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
@@ -90,7 +91,7 @@ public:
             db_ = nullptr;
             throw std::runtime_error("cannot open SQLite database " + path + ": " + msg);
         }
-        sqlite3_busy_timeout(db_, 5000);
+        sqlite3_busy_timeout(db_, kBusyTimeoutMs);
         sqlite3_extended_result_codes(db_, 1);
     }
     ~SqliteConnection() override {
@@ -104,11 +105,15 @@ public:
     void onCommit(int (*hook)(void*, sqlite3*, const char*, int), void* arg) {
         sqlite3_wal_hook(db_, hook, arg);
     }
-    /// Copies what no reader still needs of the log into the database file, waiting for no
-    /// one. False when it could not run.
-    bool checkpoint() {
-        return sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr,
-                                         nullptr) == SQLITE_OK;
+    /// Copies the whole log into the database file and waits, up to `waitMs`, for the readers
+    /// still reading an older state of it, so that the next commit starts the log again from
+    /// its beginning. False when a reader outlasted the wait (what could be copied was).
+    bool checkpoint(int waitMs) {
+        sqlite3_busy_timeout(db_, waitMs);
+        const int rc =
+            sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_RESTART, nullptr, nullptr);
+        sqlite3_busy_timeout(db_, kBusyTimeoutMs);
+        return rc == SQLITE_OK;
     }
 
     void raw(const std::string& sql) {
@@ -253,14 +258,17 @@ SqliteDatabase::SqliteDatabase(const std::string& path, int readers, size_t maxQ
 }
 
 // After a batch, once its jobs are answered: the next batch waits for the copy, none of the
-// requests answered already does. The log then starts again from its beginning with the next
-// commit, unless a reader still reads an older state of it (the I/O threads read all the
-// time); then the next checkpoint waits for another kCheckpointPages pages instead of
-// running, two syncs each time, after every batch until the log can start again.
+// requests answered already does. The log starts again from its beginning only when no reader
+// reads an older state of it, and the I/O threads read all the time (one preempted inside its
+// read holds that state for a while): without waiting for them the log mostly went on growing
+// (34 MB after 30 s of StartRun beside HeartBeats). Reads are short, so the wait is brief; a
+// long one (a backup) is not waited for, and then the next try comes kCheckpointPages pages
+// later instead of after every batch.
 void SqliteDatabase::checkpointIfDue() {
     if (logPages_ < checkpointedAt_) checkpointedAt_ = 0;  // the log started again
     if (logPages_ - checkpointedAt_ < kCheckpointPages) return;
-    if (writer_->checkpoint()) checkpointedAt_ = logPages_;
+    writer_->checkpoint(kCheckpointWaitMs);
+    checkpointedAt_ = logPages_;
 }
 
 SqliteDatabase::~SqliteDatabase() {

@@ -39,6 +39,7 @@ public:
 
 private:
     static constexpr size_t kMaxBatch = 128;
+    static constexpr int kCheckpointWaitMs = 20;  // for readers of an older state of the log
     void migrate();
     void checkpointIfDue();
     void runWriter();
