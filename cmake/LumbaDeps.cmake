@@ -16,6 +16,8 @@ pkg_check_modules(VORBIS IMPORTED_TARGET vorbisenc vorbis ogg)
 pkg_check_modules(SQLITE3 IMPORTED_TARGET sqlite3)
 pkg_check_modules(SODIUM IMPORTED_TARGET libsodium)
 pkg_check_modules(PQXX IMPORTED_TARGET libpqxx)
+# libpq itself too: the read loop drives its pipeline mode, which libpqxx does not offer.
+pkg_check_modules(PQ IMPORTED_TARGET libpq)
 if(LUMBA_TESTS)
   find_package(GTest REQUIRED)
   include(GoogleTest)

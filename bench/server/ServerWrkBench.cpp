@@ -10,6 +10,9 @@
 // report would only read the stored reply). The players get their endless runs for free (an
 // economy file with no meat cost), so StartRun is never refused for want of meat.
 //
+// Under each figure: the CPU the server processes used and, for PostgreSQL on this machine, the
+// CPU of the database's backends, in cores and per request, so a run shows which side is the limit.
+//
 // With --compare OTHER_BIN the same run measures another lumba-server build as well (the one
 // before a change, say): each endpoint is run against both, one right after the other, on
 // databases of their own, and the ratio is printed, so both figures see the same machine load.
@@ -32,6 +35,7 @@
 #include <fstream>
 #include <functional>
 #include <iostream>
+#include <iterator>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <pqxx/pqxx>
@@ -119,7 +123,52 @@ struct Server {
     }
 };
 
+/// CPU time a process has used so far, in seconds; 0 when it cannot be read (it is gone, or
+/// runs on another machine).
+double cpuSeconds(pid_t pid) {
+    std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const auto close = text.rfind(')');
+    if (close == std::string::npos) return 0;
+    std::istringstream rest(text.substr(close + 1));
+    std::string skip;
+    for (int field = 3; field < 14; ++field) rest >> skip;  // state ... cmajflt
+    double user = 0, system = 0;
+    rest >> user >> system;
+    return (user + system) / static_cast<double>(sysconf(_SC_CLK_TCK));
+}
+
+/// CPU seconds used so far by each PostgreSQL backend serving the database `url` names (on this
+/// machine), by process id; empty for SQLite or when it cannot be asked.
+std::map<int, double> backendCpu(const std::string& url) {
+    std::map<int, double> out;
+    if (url.rfind("postgres", 0) != 0) return out;
+    try {
+        pqxx::connection c(url);
+        pqxx::nontransaction w(c);
+        for (const auto& row : w.exec("SELECT pid FROM pg_stat_activity WHERE datname ="
+                                      " current_database() AND pid <> pg_backend_pid()"))
+            out[row[0].as<int>()] = cpuSeconds(row[0].as<int>());
+    } catch (const std::exception&) {
+    }
+    return out;
+}
+
+/// Cores used over `seconds` between two samples of backendCpu (a backend that appeared in
+/// between counts from zero).
+double backendCores(const std::map<int, double>& before, const std::map<int, double>& after,
+                    double seconds) {
+    double used = 0;
+    for (const auto& [pid, cpu] : after) {
+        auto it = before.find(pid);
+        used += cpu - (it == before.end() ? 0.0 : it->second);
+    }
+    return seconds > 0 ? used / seconds : 0;
+}
+
 struct Result {
+    double serverCores = 0;     // CPU the server processes used during the run
+    double databaseCores = -1;  // CPU PostgreSQL's backends used (-1: not measured)
     double rps = 0;
     std::string p99 = "?";
     long refused = -1;   // replies that were not a success (-1: wrk did not say)
@@ -276,6 +325,15 @@ const char* kRunReport =
 bool report(const std::string& label, const char* name, const Result& r) {
     std::printf("%-11s %-10s %10.0f req/s   p99 %-9s  refused %ld  transport errors %ld\n",
                 label.c_str(), name, r.rps, r.p99.c_str(), r.refused, r.transport);
+    // Where the time goes: the server's cores, and PostgreSQL's per request.
+    if (r.rps > 0) {
+        std::printf("%-11s %-10s   cpu: server %.2f cores (%.0f us/request)", label.c_str(), name,
+                    r.serverCores, r.serverCores / r.rps * 1e6);
+        if (r.databaseCores >= 0)
+            std::printf(", postgresql backends %.2f cores (%.0f us/request)", r.databaseCores,
+                        r.databaseCores / r.rps * 1e6);
+        std::printf("\n");
+    }
     std::fflush(stdout);
     if (r.runsOut > 0)
         std::printf("%-11s %-10s FAILED: %ld wrk threads ran out of started runs\n", label.c_str(),
@@ -346,7 +404,17 @@ bool benchBackend(const std::string& label, std::vector<Variant>& variants, cons
                 luas.push_back(onceEach ? writeOnceEachLua(name + std::to_string(i), paths)
                                         : writeRoundRobinLua(name + std::to_string(i), paths));
             }
+            double serverBefore = 0;
+            for (auto& sv : v.servers) serverBefore += cpuSeconds(sv->pid);
+            const auto dbBefore = backendCpu(v.db);
+            const auto started = std::chrono::steady_clock::now();
             Result r = runWrk(v.ports, luas, seconds, s.connections / s.servers, wrkCores);
+            const double took =
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+            double serverAfter = 0;
+            for (auto& sv : v.servers) serverAfter += cpuSeconds(sv->pid);
+            r.serverCores = took > 0 ? (serverAfter - serverBefore) / took : 0;
+            if (!dbBefore.empty()) r.databaseCores = backendCores(dbBefore, backendCpu(v.db), took);
             for (auto& l : luas) fs::remove(l);
             ok = report(v.name.empty() ? label : label + " " + v.name, name, r) && ok;
             rps.push_back(r.rps);

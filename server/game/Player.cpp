@@ -80,10 +80,18 @@ json paymentsJson(const Economy& eco, const std::vector<std::pair<int64_t, int64
 int64_t authenticate(Tx& tx, const Request& req, const Settings& s, int64_t now, bool write,
                      bool* touchDue) {
     const int64_t uid = requestedUid(req);
-    if (write && !tx.queryOne("SELECT uid FROM users WHERE uid = ? FOR UPDATE", {uid}))
-        sessionError();
-    auto row =
-        tx.queryOne("SELECT key_hash, created_at, last_seen FROM sessions WHERE uid = ?", {uid});
+    const char* kSession = "SELECT key_hash, created_at, last_seen FROM sessions WHERE uid = ?";
+    std::optional<storage::Row> row;
+    if (write) {
+        // The session is read after the lock is held (so it is the latest), yet both go out
+        // at once.
+        auto both = tx.queryEach(
+            {{"SELECT uid FROM users WHERE uid = ? FOR UPDATE", {uid}}, {kSession, {uid}}});
+        if (both[0].empty()) sessionError();
+        if (!both[1].empty()) row = std::move(both[1].front());
+    } else {
+        row = tx.queryOne(kSession, {uid});
+    }
     if (!row) sessionError();
     const bool due = checkSession(req, s, now, *row, 0);
     if (touchDue) *touchDue = due;
@@ -118,7 +126,7 @@ PlayerView viewPlayer(Tx& tx, const Economy& eco, const Request& req, const Sett
 }
 
 void touchSession(Tx& tx, int64_t uid, int64_t now) {
-    tx.exec("UPDATE sessions SET last_seen = ? WHERE uid = ?", {now, uid});
+    tx.execLater("UPDATE sessions SET last_seen = ? WHERE uid = ?", {now, uid});
 }
 
 UserRow loadUser(Tx& tx, int64_t uid) {
@@ -130,7 +138,7 @@ UserRow loadUser(Tx& tx, int64_t uid) {
 
 static void ledger(Tx& tx, int64_t uid, const std::string& currency, int64_t delta, int64_t balance,
                    const std::string& reason, int64_t now) {
-    tx.exec(
+    tx.execLater(
         "INSERT INTO ledger (uid, at, currency, delta, balance, reason) VALUES (?, ?, ?, ?, ?, ?)",
         {uid, now, currency, delta, balance, reason});
 }
@@ -205,7 +213,8 @@ int64_t setMeat(Tx& tx, const Economy& eco, int64_t uid, int64_t value, const st
     if (m.meat >= eco.meatCap && target < eco.meatCap) m.time = now;
     if (target != m.meat) ledger(tx, uid, "meat", target - m.meat, target, reason, now);
     if (target != u.meat || m.time != u.meatTime)
-        tx.exec("UPDATE users SET meat = ?, meat_time = ? WHERE uid = ?", {target, m.time, uid});
+        tx.execLater("UPDATE users SET meat = ?, meat_time = ? WHERE uid = ?",
+                     {target, m.time, uid});
     return target;
 }
 
@@ -220,12 +229,12 @@ void ensureTasks(Tx& tx, const Economy& eco, int64_t uid, int64_t day) {
         std::swap(pool[i - 1], pool[(seed >> 33) % i]);
     }
     for (int slot = 0; slot < eco.tasksPerDay; ++slot)
-        tx.exec(
+        tx.execLater(
             "INSERT INTO tasks (uid, day, slot, task_id, current_n, state, isget)"
             " VALUES (?, ?, ?, ?, 0, 1, 0)",
             {uid, day, int64_t{slot}, int64_t{pool[slot]->taskId}});
     // Yesterday's and older tasks are no longer read.
-    tx.exec("DELETE FROM tasks WHERE uid = ? AND day < ?", {uid, day - 1});
+    tx.execLater("DELETE FROM tasks WHERE uid = ? AND day < ?", {uid, day - 1});
 }
 
 json dailyTasksJson(Tx& tx, const Economy& eco, int64_t uid, int64_t day) {
@@ -272,7 +281,7 @@ void applyTaskProgress(Tx& tx, const Economy& eco, int64_t uid, int64_t day, con
         int64_t progress = std::clamp<int64_t>(reported, r->i(1), def->needN);
         if (progress == r->i(1)) continue;
         bool done = progress >= def->needN;
-        tx.exec(
+        tx.execLater(
             "UPDATE tasks SET current_n = ?, state = ?, isget = ? WHERE uid = ? AND day = ?"
             " AND slot = ?",
             {progress, int64_t{done ? 0 : 1}, int64_t{done ? 1 : 0}, uid, day, r->i(0)});
@@ -441,33 +450,35 @@ int64_t createPlayer(Tx& tx, const Economy& eco, const std::string& userName,
          int64_t{std::min(eco.startMeat, eco.meatMax)}, now, int64_t{eco.startRole},
          int64_t{eco.startPet}, now});
     int64_t uid = r->i(0);
-    tx.exec("UPDATE users SET name = ? WHERE uid = ?", {"玩家" + std::to_string(uid), uid});
+    tx.execLater("UPDATE users SET name = ? WHERE uid = ?", {"玩家" + std::to_string(uid), uid});
     const int64_t meat = std::min(eco.startMeat, eco.meatMax);
     if (meat != 0) ledger(tx, uid, "meat", meat, meat, "start", now);
     adjust(tx, uid, "coin", eco.startCoin, "start", now);
     adjust(tx, uid, "money", eco.startMoney, "start", now);
     for (int g = 1; g <= 11; ++g) {
         auto it = eco.startGoods.find(g);
-        tx.exec("INSERT INTO goods (uid, good_id, number) VALUES (?, ?, 0)", {uid, int64_t{g}});
+        tx.execLater("INSERT INTO goods (uid, good_id, number) VALUES (?, ?, 0)",
+                     {uid, int64_t{g}});
         if (it != eco.startGoods.end()) adjustGood(tx, uid, g, it->second, "start", now);
     }
     for (int role = 1; role <= 3; ++role) {
         auto it = eco.startRoles.find(role);
-        tx.exec("INSERT INTO roles (uid, role_id, level) VALUES (?, ?, ?)",
-                {uid, int64_t{role}, int64_t{it == eco.startRoles.end() ? 0 : it->second}});
+        tx.execLater("INSERT INTO roles (uid, role_id, level) VALUES (?, ?, ?)",
+                     {uid, int64_t{role}, int64_t{it == eco.startRoles.end() ? 0 : it->second}});
     }
     for (int pet = 1; pet <= 14; ++pet) {
         auto it = eco.startPets.find(pet);
-        tx.exec("INSERT INTO pets (uid, pet_id, level) VALUES (?, ?, ?)",
-                {uid, int64_t{pet}, int64_t{it == eco.startPets.end() ? 0 : it->second}});
+        tx.execLater("INSERT INTO pets (uid, pet_id, level) VALUES (?, ?, ?)",
+                     {uid, int64_t{pet}, int64_t{it == eco.startPets.end() ? 0 : it->second}});
     }
     for (size_t c = 0; c < eco.chapters.size(); ++c) {
         bool open = c == 0 || eco.chapters[c].unlockCoin == 0;
-        tx.exec("INSERT INTO chapters (uid, chapter, state, first_on) VALUES (?, ?, ?, 0)",
-                {uid, int64_t(c + 1), int64_t{open ? 1 : 0}});
+        tx.execLater("INSERT INTO chapters (uid, chapter, state, first_on) VALUES (?, ?, ?, 0)",
+                     {uid, int64_t(c + 1), int64_t{open ? 1 : 0}});
         for (int s = 1; s <= eco.chapters[c].stages; ++s)
-            tx.exec("INSERT INTO stages (uid, chapter, stage, is_on, level) VALUES (?, ?, ?, ?, 0)",
-                    {uid, int64_t(c + 1), int64_t{s}, int64_t{open && s == 1 ? 1 : 0}});
+            tx.execLater(
+                "INSERT INTO stages (uid, chapter, stage, is_on, level) VALUES (?, ?, ?, ?, 0)",
+                {uid, int64_t(c + 1), int64_t{s}, int64_t{open && s == 1 ? 1 : 0}});
     }
     return uid;
 }

@@ -88,8 +88,8 @@ RunRow runOfReport(Tx& tx, const Economy& eco, int64_t uid, std::optional<long l
     if (!run && runId) {
         run = loadRun(tx, uid, *runId);
         if (reportId && !run->reply)
-            tx.exec("UPDATE runs SET report_id = ? WHERE run_id = ? AND report_id IS NULL",
-                    {*reportId, run->id});
+            tx.execLater("UPDATE runs SET report_id = ? WHERE run_id = ? AND report_id IS NULL",
+                         {*reportId, run->id});
     }
     if (!run) {
         if (chapterNo == 0) payEndlessMeat(tx, eco, uid, now, "GameOver:offline");
@@ -117,10 +117,14 @@ std::optional<RunRow> knownRun(Tx& tx, int64_t uid, std::optional<long long> run
     return std::nullopt;
 }
 
+// Thrown out of a report's transaction that meets a day's scored run not checked yet (not a
+// std::exception: the handlers that turn failures into replies let it through).
+struct ReplayCheckFirst {};
+
 // Keeps the reply of a run's first report; later reports of the run get it again.
 void closeRun(Tx& tx, int64_t runId, const nlohmann::json& data, int64_t now) {
-    tx.exec("UPDATE runs SET reported_at = ?, reply = ? WHERE run_id = ?",
-            {now, data.dump(), runId});
+    tx.execLater("UPDATE runs SET reported_at = ?, reply = ? WHERE run_id = ?",
+                 {now, data.dump(), runId});
 }
 
 // The parts both reports share: goods used, revives not yet paid, task progress (meat was
@@ -164,27 +168,33 @@ Reply GameService::gameOver(const Request& req) {
 
     // A day's scored daily run counts on the board only when its replay (uploaded in parts
     // before the report), played again, reaches the claimed score on that day's challenge.
-    // The re-play runs before the transaction.
+    // The re-play runs outside any transaction: a report's transaction that meets such a run
+    // before it was checked stops (ReplayCheckFirst), the check runs, and the transaction runs
+    // again. Every other report (nearly all) is one transaction and no read before it.
     std::optional<RunRow> before;
-    std::string uploaded;  // the replay's parts joined, when all of them arrived
-    db_.transact(Database::Mode::Read, [&](Tx& tx) {
-        int64_t uid = player::authenticate(tx, req, settings_, clock_.now(), false);
-        before = knownRun(tx, uid, runId, reportId);
-        uploaded.clear();
-        if (!before) return;  // a run played without a connection: never a daily one
-        int64_t expected = 1;
-        for (const auto& r :
-             tx.query("SELECT part, parts, data FROM replay_parts WHERE run_id = ? ORDER BY part",
-                      {before->id})) {
-            if (r.i(0) != expected++) break;
-            uploaded += r.s(2);
-            if (r.i(0) == r.i(1)) return;  // the last part: whole
-        }
-        uploaded.clear();  // some part is missing
-    });
     ScoreVerdict verdict;
     std::string replayText;
-    if (before && before->chapter == 0 && before->dailyDay && before->scored && !before->reply) {
+    bool checked = false;
+    const auto checkReplay = [&]() -> std::optional<Reply> {
+        std::string uploaded;  // the replay's parts joined, when all of them arrived
+        db_.transact(Database::Mode::Read, [&](Tx& tx) {
+            int64_t uid = player::authenticate(tx, req, settings_, clock_.now(), false);
+            before = knownRun(tx, uid, runId, reportId);
+            uploaded.clear();
+            if (!before) return;  // a run played without a connection: never a daily one
+            int64_t expected = 1;
+            for (const auto& r : tx.query(
+                     "SELECT part, parts, data FROM replay_parts WHERE run_id = ? ORDER BY part",
+                     {before->id})) {
+                if (r.i(0) != expected++) break;
+                uploaded += r.s(2);
+                if (r.i(0) == r.i(1)) return;  // the last part: whole
+            }
+            uploaded.clear();  // some part is missing
+        });
+        if (!before || before->chapter != 0 || !before->dailyDay || !before->scored ||
+            before->reply)
+            return std::nullopt;
         const auto bytes =
             uploaded.empty() ? std::optional<std::string>() : base64UrlDecode(uploaded);
         const Challenge c = challengeOfDay(*before->dailyDay);
@@ -207,10 +217,11 @@ Reply GameService::gameOver(const Request& req) {
             logWarning("GameOver: daily run " + std::to_string(before->id) +
                        " not placed on the board: " + verdict.detail);
         if (bytes) replayText = base64UrlEncode(*bytes);
-    }
+        return std::nullopt;
+    };
 
     nlohmann::json data;
-    db_.transact(Database::Mode::Write, [&](Tx& tx) {
+    const auto credit = [&](Tx& tx) {
         const int64_t now = clock_.now();
         int64_t uid = player::authenticate(tx, req, settings_, now, true);
         const RunRow run = runOfReport(tx, economy_, uid, runId, reportId, 0, 0, now);
@@ -218,6 +229,7 @@ Reply GameService::gameOver(const Request& req) {
             data = nlohmann::json::parse(*run.reply);
             return;
         }
+        if (run.dailyDay && run.scored && !checked) throw ReplayCheckFirst{};
         player::UserRow u = player::loadUser(tx, uid);
         const int64_t fraction = std::min<int64_t>(report->fraction, economy_.maxFraction);
         applyCommon(tx, economy_, uid, u, run, *report, now, "GameOver");
@@ -226,20 +238,20 @@ Reply GameService::gameOver(const Request& req) {
         const int64_t money =
             gold > 0 ? player::adjust(tx, uid, "money", gold, "GameOver", now) : u.money;
         if (fraction > u.best)
-            tx.exec("UPDATE users SET best_fraction = ? WHERE uid = ?", {fraction, uid});
+            tx.execLater("UPDATE users SET best_fraction = ? WHERE uid = ?", {fraction, uid});
         // The period's ranking keeps the best score (and when it was first reached); a run
         // played with assists that change play stays off it, as the game shows it.
         const int64_t period = player::rankPeriod(economy_, now);
         auto mine = tx.queryOne("SELECT score FROM rank_scores WHERE period = ? AND uid = ?",
                                 {period, uid});
         if (!assists && !mine)
-            tx.exec("INSERT INTO rank_scores (period, uid, score, at) VALUES (?, ?, ?, ?)",
-                    {period, uid, fraction, now});
+            tx.execLater("INSERT INTO rank_scores (period, uid, score, at) VALUES (?, ?, ?, ?)",
+                         {period, uid, fraction, now});
         else if (!assists && fraction > mine->i(0))
-            tx.exec("UPDATE rank_scores SET score = ?, at = ? WHERE period = ? AND uid = ?",
-                    {fraction, now, period, uid});
+            tx.execLater("UPDATE rank_scores SET score = ?, at = ? WHERE period = ? AND uid = ?",
+                         {fraction, now, period, uid});
         bool counted = false;
-        tx.exec("DELETE FROM replay_parts WHERE run_id = ?", {run.id});
+        tx.execLater("DELETE FROM replay_parts WHERE run_id = ?", {run.id});
         if (run.dailyDay && run.scored && before && before->id == run.id &&
             verdict.kind == ScoreVerdict::Kind::Match)
             counted = tx.exec(
@@ -257,8 +269,16 @@ Reply GameService::gameOver(const Request& req) {
         if (run.dailyDay)
             data["daily"] = {{"scored", run.scored ? 1 : 0}, {"counted", counted ? 1 : 0}};
         closeRun(tx, run.id, data, now);
-    });
-    return Reply::ok(std::move(data));
+    };
+    for (;;) {
+        try {
+            db_.transact(Database::Mode::Write, credit);
+            return Reply::ok(std::move(data));
+        } catch (const ReplayCheckFirst&) {
+            checked = true;
+            if (auto refused = checkReplay()) return *refused;
+        }
+    }
 }
 
 Reply GameService::checkpointOver(const Request& req) {
@@ -297,24 +317,25 @@ Reply GameService::checkpointOver(const Request& req) {
         if (won && stageRow->i(1) == 0) gold += ch.firstWinMoney;  // first win of this stage
         if (gold > 0) player::adjust(tx, uid, "money", gold, reason, now);
         if (report->checkLevel > stageRow->i(1))
-            tx.exec("UPDATE stages SET level = ? WHERE uid = ? AND chapter = ? AND stage = ?",
-                    {int64_t{report->checkLevel}, uid, chapterNo, stage});
+            tx.execLater("UPDATE stages SET level = ? WHERE uid = ? AND chapter = ? AND stage = ?",
+                         {int64_t{report->checkLevel}, uid, chapterNo, stage});
         if (won && stage < ch.stages)
-            tx.exec("UPDATE stages SET is_on = 1 WHERE uid = ? AND chapter = ? AND stage = ?",
-                    {uid, chapterNo, stage + 1});
+            tx.execLater("UPDATE stages SET is_on = 1 WHERE uid = ? AND chapter = ? AND stage = ?",
+                         {uid, chapterNo, stage + 1});
         // Three stars on every stage of the chapter: its reward once, and its hero.
         int64_t reward = 0;
         auto full =
             tx.queryOne("SELECT COUNT(*) FROM stages WHERE uid = ? AND chapter = ? AND level >= 3",
                         {uid, chapterNo});
         if (full && full->i(0) == ch.stages && chapterRow->i(1) == 0) {
-            tx.exec("UPDATE chapters SET first_on = 1 WHERE uid = ? AND chapter = ?",
-                    {uid, chapterNo});
+            tx.execLater("UPDATE chapters SET first_on = 1 WHERE uid = ? AND chapter = ?",
+                         {uid, chapterNo});
             reward = ch.fullStarReward;
             if (reward > 0) player::adjust(tx, uid, "coin", reward, reason + ":full", now);
             if (ch.unlocksRole > 0)
-                tx.exec("UPDATE roles SET level = 1 WHERE uid = ? AND role_id = ? AND level < 1",
-                        {uid, int64_t{ch.unlocksRole}});
+                tx.execLater(
+                    "UPDATE roles SET level = 1 WHERE uid = ? AND role_id = ? AND level < 1",
+                    {uid, int64_t{ch.unlocksRole}});
         }
         player::UserRow after = player::loadUser(tx, uid);
         const player::Meat m = player::meatNow(economy_, after.meat, after.meatTime, now);
@@ -442,7 +463,7 @@ Reply GameService::revive(const Request& req) {
         if (*count == run.revives + 1) {
             player::adjust(tx, uid, "coin", -economy_.revivePrice,
                            "Revive:" + std::to_string(run.id), now);
-            tx.exec("UPDATE runs SET revives = ? WHERE run_id = ?", {int64_t{*count}, run.id});
+            tx.execLater("UPDATE runs SET revives = ? WHERE run_id = ?", {int64_t{*count}, run.id});
         }
         data = {{"coin", player::loadUser(tx, uid).coin},
                 {"resurrection", std::max<int64_t>(run.revives, *count)}};

@@ -33,6 +33,13 @@ std::optional<Row> Tx::queryOne(const std::string& sql, const std::vector<Value>
     return std::move(rows.front());
 }
 
+std::vector<std::vector<Row>> Tx::queryEach(const std::vector<Statement>& statements) {
+    std::vector<std::vector<Row>> out;
+    out.reserve(statements.size());
+    for (const Statement& s : statements) out.push_back(query(s.sql, s.params));
+    return out;
+}
+
 std::unique_ptr<Database> openDatabase(const std::string& url, int poolSize, size_t maxQueued) {
     if (url.rfind("sqlite:", 0) == 0)
         // Reads run on the server's I/O threads (one per core) and its hashing threads: a

@@ -24,15 +24,31 @@ struct Row {
     bool isNull(size_t c) const { return std::holds_alternative<std::nullptr_t>(cols.at(c)); }
 };
 
+/// A statement and its values.
+struct Statement {
+    std::string sql;
+    std::vector<Value> params;
+};
+
 /// One open transaction. Every method throws DbUnavailable when the database is gone.
 class Tx {
 public:
     virtual ~Tx() = default;
     /// Runs a statement; returns the number of rows it changed.
     virtual int64_t exec(const std::string& sql, const std::vector<Value>& params = {}) = 0;
+    /// Runs a statement whose outcome the caller does not read: a backend may send it with the
+    /// next statement or the commit instead of waiting for it (a failure then surfaces there,
+    /// and fails the transaction all the same). By default it runs at once.
+    virtual void execLater(const std::string& sql, const std::vector<Value>& params = {}) {
+        exec(sql, params);
+    }
     virtual std::vector<Row> query(const std::string& sql,
                                    const std::vector<Value>& params = {}) = 0;
     std::optional<Row> queryOne(const std::string& sql, const std::vector<Value>& params = {});
+    /// Runs the statements one after the other and returns the rows of each. None may need
+    /// another's result (each sees the others' effects, in order): a backend may send them at
+    /// once. By default they run one by one.
+    virtual std::vector<std::vector<Row>> queryEach(const std::vector<Statement>& statements);
 };
 
 /// The database cannot be reached or failed; the request gets an error reply.
@@ -88,9 +104,9 @@ public:
 
 /// Opens "sqlite:PATH" or "postgresql://..." and brings the schema to the current version.
 /// Throws std::runtime_error with a clear message when that fails.
-/// `poolSize`: SQLite's reader connections, or PostgreSQL's connections (and the threads that
-/// run its jobs); 0 picks the backend's default. `maxQueued`: jobs that may wait (for the
-/// writer, for a thread) before submit() refuses; 0 picks the backend's default.
+/// `poolSize`: SQLite's reader connections, or PostgreSQL's connections (shared by its read loop
+/// and the threads that run its writes); 0 picks the backend's default. `maxQueued`: jobs that may
+/// wait (for the writer, for a thread) before submit() refuses; 0 picks the backend's default.
 std::unique_ptr<Database> openDatabase(const std::string& url, int poolSize, size_t maxQueued = 0);
 
 }  // namespace lumba::server::storage
