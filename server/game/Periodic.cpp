@@ -1,5 +1,8 @@
 // HeartBeat and Countdown: the two requests the game's timers send. HeartBeat is read-only in
 // the usual case (nothing changed), so it scales with the readers instead of the one writer.
+#include <iterator>
+#include <optional>
+
 #include "server/core/Errors.h"
 #include "server/game/GameService.h"
 #include "server/game/Player.h"
@@ -12,16 +15,22 @@ Reply GameService::heartBeat(const Request& req) {
     // The reported `meat` is the game's own count and is not read: the server keeps the meat
     // (refills by time, endless runs charged at StartRun), so a stale value erases nothing.
     nlohmann::json data;
+    // Filled in place (an initializer list would build and copy every pair first): every
+    // player sends this request, and its reply is most of what it costs.
     const auto buildReply = [&](const player::UserRow& u, int64_t now, nlohmann::json payments) {
         const player::Meat m = player::meatNow(economy_, u.meat, u.meatTime, now);
         const int64_t refresh = economy_.rankRefreshSeconds;
-        data = {{"money", u.money},
-                {"coin", u.coin},
-                {"meat", m.meat},
-                {"countdown", player::meatCountdown(economy_, m, now)},
-                {"cooling_time", economy_.meatRefillSeconds},
-                {"rankcd", refresh - (now % refresh)}};
-        data.update(payments);
+        data = nlohmann::json::object();
+        auto& fields = data.get_ref<nlohmann::json::object_t&>();
+        fields.emplace("money", u.money);
+        fields.emplace("coin", u.coin);
+        fields.emplace("meat", m.meat);
+        fields.emplace("countdown", player::meatCountdown(economy_, m, now));
+        fields.emplace("cooling_time", economy_.meatRefillSeconds);
+        fields.emplace("rankcd", refresh - (now % refresh));
+        auto& counts = payments.get_ref<nlohmann::json::object_t&>();
+        fields.insert(std::make_move_iterator(counts.begin()),
+                      std::make_move_iterator(counts.end()));
     };
     // What the heartbeat may change: the chosen role and pet (only ones the player owns).
     const auto roleChange = [&](const player::UserRow& u) {
@@ -32,14 +41,18 @@ Reply GameService::heartBeat(const Request& req) {
     };
 
     // The usual heartbeat changes nothing: one statement of one read transaction answers it.
-    bool needsWrite = false;
+    // The reply is built after the read transaction: it holds its snapshot of the log no
+    // longer than the statement needs.
+    std::optional<player::PlayerView> view;
+    int64_t readAt = 0;
     db_.transact(storage::Database::Mode::Read, [&](storage::Tx& tx) {
-        const int64_t now = clock_.now();
-        player::PlayerView v = player::viewPlayer(tx, economy_, req, settings_, now);
-        needsWrite = v.touchDue || roleChange(v.user) || petChange(v.user);
-        if (!needsWrite) buildReply(v.user, now, std::move(v.payments));
+        readAt = clock_.now();
+        view = player::viewPlayer(tx, economy_, req, settings_, readAt);
     });
-    if (!needsWrite) return Reply::ok(std::move(data));
+    if (!view->touchDue && !roleChange(view->user) && !petChange(view->user)) {
+        buildReply(view->user, readAt, std::move(view->payments));
+        return Reply::ok(std::move(data));
+    }
 
     db_.transact(storage::Database::Mode::Write, [&](storage::Tx& tx) {
         const int64_t now = clock_.now();

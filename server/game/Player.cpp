@@ -66,7 +66,13 @@ json paymentsJson(const Economy& eco, const std::vector<std::pair<int64_t, int64
         else if (eco.diamondPack(static_cast<int>(goodId)))
             packs += n;
     }
-    return {{"giftpacks", gift}, {"bucket", bucket}, {"coinpacks", packs}};
+    // Filled in place: an initializer list would build and copy every pair first.
+    json out = json::object();
+    auto& fields = out.get_ref<json::object_t&>();
+    fields.emplace("giftpacks", gift);
+    fields.emplace("bucket", bucket);
+    fields.emplace("coinpacks", packs);
+    return out;
 }
 
 }  // namespace
@@ -96,13 +102,17 @@ int64_t authenticate(Tx& tx, const Request& req, const Settings& s, int64_t now,
 PlayerView viewPlayer(Tx& tx, const Economy& eco, const Request& req, const Settings& s,
                       int64_t now) {
     const int64_t uid = requestedUid(req);
-    // One row per product with confirmed payments (one with nulls when there is none).
-    const auto rows =
-        tx.query(std::string("SELECT s.key_hash, s.created_at, s.last_seen, ") + kUserColumns +
-                     ", p.good_id, p.n FROM sessions s JOIN users u ON u.uid = s.uid"
-                     " LEFT JOIN (SELECT good_id, COUNT(*) AS n FROM payments WHERE uid = ? AND"
-                     " status = 'confirmed' GROUP BY good_id) p ON 1 = 1 WHERE s.uid = ?",
-                 {uid, uid});
+    // One row per product with confirmed payments (one with a null product and a count of 0
+    // when there is none). The payments are joined and grouped in place, along their index:
+    // a grouped subquery joined instead would be built as a temporary table on every call
+    // (twice the work of the whole statement on SQLite). Grouping by both keys keeps the
+    // session's and the player's columns valid outside an aggregate on PostgreSQL.
+    static const std::string kSql =
+        std::string("SELECT s.key_hash, s.created_at, s.last_seen, ") + kUserColumns +
+        ", p.good_id, COUNT(p.good_id) FROM sessions s JOIN users u ON u.uid = s.uid"
+        " LEFT JOIN payments p ON p.uid = s.uid AND p.status = 'confirmed'"
+        " WHERE s.uid = ? GROUP BY s.uid, u.uid, p.good_id";
+    const auto rows = tx.query(kSql, {uid});
     if (rows.empty()) sessionError();
     PlayerView v;
     v.uid = uid;

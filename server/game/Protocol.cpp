@@ -27,8 +27,18 @@ std::optional<int> Request::intValue(const std::string& key) const {
 }
 
 std::string Reply::body() const {
-    nlohmann::json j = {{"ret", ret}, {"desc", desc}, {"data", data}};
-    return j.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    // The text of the object {"data", "desc", "ret"} (its keys in the sorted order an object
+    // dumps them in), written piece by piece: building that object would first copy all of
+    // `data`, a third of the reply's cost.
+    constexpr auto kReplace = nlohmann::json::error_handler_t::replace;
+    std::string out = "{\"data\":";
+    out += data.dump(-1, ' ', false, kReplace);
+    out += ",\"desc\":";
+    out += nlohmann::json(desc).dump(-1, ' ', false, kReplace);
+    out += ",\"ret\":";
+    out += std::to_string(ret);
+    out += '}';
+    return out;
 }
 
 }  // namespace lumba::server

@@ -2,7 +2,10 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
+#include <cctype>
 #include <chrono>
+#include <optional>
 #include <stdexcept>
 #include <thread>
 #include <unordered_map>
@@ -18,6 +21,18 @@ thread_local const SqliteDatabase* tlBatchOf = nullptr;
 thread_local const SqliteDatabase* tlWriterOf = nullptr;  // the writer's thread, all its life
 thread_local const SqliteDatabase* tlInlineReadOf = nullptr;
 
+// SQLite's memory statistics (which nothing here reads) take one mutex of the whole process
+// on every allocation, for every connection: the writer and every reader would queue on it.
+// They can only be turned off before SQLite starts, so this runs before the first connection
+// opens; when something else started SQLite first, they simply stay on.
+void configureSqliteOnce() {
+    static const bool configured = [] {
+        sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
+        return true;
+    }();
+    (void)configured;
+}
+
 // "FOR UPDATE" has no meaning in SQLite (its write transactions hold the database lock).
 std::string toSqlite(const std::string& sql) {
     static const std::string kLock = " FOR UPDATE";
@@ -27,11 +42,47 @@ std::string toSqlite(const std::string& sql) {
     out.erase(pos, kLock.size());
     return out;
 }
+
+// SQLite gathers a RETURNING clause's rows in a temporary table made and dropped on every run
+// (a tenth of a StartRun's work on the writer). For the common "INSERT INTO t (...) VALUES
+// (...) RETURNING key", where key is t's auto-increment primary key (SQLite's row id), the
+// same answer is the connection's last inserted row id: returns the statement without its
+// RETURNING then. Anything else (several rows, a SELECT, an upsert, another column) is left
+// as it is.
+std::optional<std::string> withoutRowidReturning(sqlite3* db, const std::string& sql) {
+    static const std::string kInsert = "INSERT INTO ", kReturning = " RETURNING ";
+    if (sql.rfind(kInsert, 0) != 0) return std::nullopt;
+    const size_t returning = sql.rfind(kReturning);
+    if (returning == std::string::npos) return std::nullopt;
+    const std::string column = sql.substr(returning + kReturning.size());
+    const size_t tableEnd = sql.find_first_of(" (", kInsert.size());
+    const std::string table = sql.substr(kInsert.size(), tableEnd - kInsert.size());
+    const auto isName = [](const std::string& name) {
+        return !name.empty() && std::all_of(name.begin(), name.end(), [](char c) {
+            return std::isalnum(static_cast<unsigned char>(c)) || c == '_';
+        });
+    };
+    const std::string head = sql.substr(0, returning);
+    const size_t values = head.find(" VALUES (");
+    if (!isName(column) || !isName(table) || values == std::string::npos ||
+        head.find(" VALUES (", values + 1) != std::string::npos ||
+        head.find("),") != std::string::npos || head.find("SELECT") != std::string::npos ||
+        head.find("ON CONFLICT") != std::string::npos)
+        return std::nullopt;
+    int primaryKey = 0, autoIncrement = 0;
+    if (sqlite3_table_column_metadata(db, "main", table.c_str(), column.c_str(), nullptr, nullptr,
+                                      nullptr, &primaryKey, &autoIncrement) != SQLITE_OK ||
+        !primaryKey || !autoIncrement)  // only the row id's own column may be AUTOINCREMENT
+        return std::nullopt;
+    return head;
+}
 }  // namespace
 
 class SqliteConnection final : public Tx {
 public:
+    static constexpr int kBusyTimeoutMs = 5000;  // for a lock another process holds
     explicit SqliteConnection(const std::string& path, bool readOnly) {
+        configureSqliteOnce();
         int flags = readOnly ? SQLITE_OPEN_READONLY : (SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
         flags |= SQLITE_OPEN_NOMUTEX;
         if (sqlite3_open_v2(path.c_str(), &db_, flags, nullptr) != SQLITE_OK) {
@@ -40,11 +91,11 @@ public:
             db_ = nullptr;
             throw std::runtime_error("cannot open SQLite database " + path + ": " + msg);
         }
-        sqlite3_busy_timeout(db_, 5000);
+        sqlite3_busy_timeout(db_, kBusyTimeoutMs);
         sqlite3_extended_result_codes(db_, 1);
     }
     ~SqliteConnection() override {
-        for (auto& [sql, stmt] : cache_) sqlite3_finalize(stmt);
+        for (auto& [sql, p] : cache_) sqlite3_finalize(p.st);
         sqlite3_close(db_);
     }
 
@@ -53,6 +104,16 @@ public:
     /// Calls `onCommit(pages in the log)` after each commit (the connection's only WAL hook).
     void onCommit(int (*hook)(void*, sqlite3*, const char*, int), void* arg) {
         sqlite3_wal_hook(db_, hook, arg);
+    }
+    /// Copies the whole log into the database file and waits, up to `waitMs`, for the readers
+    /// still reading an older state of it, so that the next commit starts the log again from
+    /// its beginning. False when a reader outlasted the wait (what could be copied was).
+    bool checkpoint(int waitMs) {
+        sqlite3_busy_timeout(db_, waitMs);
+        const int rc =
+            sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_RESTART, nullptr, nullptr);
+        sqlite3_busy_timeout(db_, kBusyTimeoutMs);
+        return rc == SQLITE_OK;
     }
 
     void raw(const std::string& sql) {
@@ -64,7 +125,7 @@ public:
     }
 
     int64_t exec(const std::string& sql, const std::vector<Value>& params) override {
-        sqlite3_stmt* st = prepare(sql, params);
+        sqlite3_stmt* st = prepare(sql, params).st;
         int rc;
         while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
         }
@@ -74,8 +135,17 @@ public:
     }
 
     std::vector<Row> query(const std::string& sql, const std::vector<Value>& params) override {
-        sqlite3_stmt* st = prepare(sql, params);
+        const Prepared prepared = prepare(sql, params);
+        sqlite3_stmt* st = prepared.st;
         std::vector<Row> rows;
+        if (prepared.returnsRowid) {
+            const int rc = sqlite3_step(st);
+            sqlite3_reset(st);
+            if (rc != SQLITE_DONE) throwFor(rc, sqlite3_errmsg(db_));
+            if (sqlite3_changes(db_) == 1)
+                rows.push_back(Row{{Value{int64_t{sqlite3_last_insert_rowid(db_)}}}});
+            return rows;
+        }
         int rc;
         int n = sqlite3_column_count(st);
         while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
@@ -103,18 +173,28 @@ public:
     }
 
 private:
-    sqlite3_stmt* prepare(const std::string& sql, const std::vector<Value>& params) {
-        sqlite3_stmt* st;
+    struct Prepared {
+        sqlite3_stmt* st = nullptr;
+        bool returnsRowid = false;  // its RETURNING was dropped: it answers the row id
+    };
+
+    Prepared prepare(const std::string& sql, const std::vector<Value>& params) {
+        Prepared p;
         auto it = cache_.find(sql);
         if (it != cache_.end()) {
-            st = it->second;
+            p = it->second;
         } else {
             std::string text = toSqlite(sql);
-            int rc =
-                sqlite3_prepare_v2(db_, text.c_str(), static_cast<int>(text.size()), &st, nullptr);
+            if (auto plain = withoutRowidReturning(db_, text)) {
+                text = std::move(*plain);
+                p.returnsRowid = true;
+            }
+            int rc = sqlite3_prepare_v2(db_, text.c_str(), static_cast<int>(text.size()), &p.st,
+                                        nullptr);
             if (rc != SQLITE_OK) throwFor(rc, sqlite3_errmsg(db_));
-            cache_.emplace(sql, st);
+            cache_.emplace(sql, p);
         }
+        sqlite3_stmt* st = p.st;
         sqlite3_clear_bindings(st);
         for (size_t i = 0; i < params.size(); ++i) {
             int idx = static_cast<int>(i) + 1;
@@ -127,7 +207,7 @@ private:
             else
                 sqlite3_bind_null(st, idx);
         }
-        return st;
+        return p;
     }
 
     [[noreturn]] static void throwFor(int rc, const std::string& msg) {
@@ -141,7 +221,7 @@ private:
     }
 
     sqlite3* db_ = nullptr;
-    std::unordered_map<std::string, sqlite3_stmt*> cache_;  // looked up by text only
+    std::unordered_map<std::string, Prepared> cache_;  // looked up by text only
 };
 
 SqliteDatabase::SqliteDatabase(const std::string& path, int readers, size_t maxQueued)
@@ -155,17 +235,19 @@ SqliteDatabase::SqliteDatabase(const std::string& path, int readers, size_t maxQ
     writer_->raw("PRAGMA synchronous=FULL");
     writer_->raw("PRAGMA foreign_keys=ON");
     migrate();
-    // Checkpoints copy the log back into the file and sync it: on a thread of their own, so a
-    // commit never waits for one (the writer would otherwise run it in every 1000th page's
-    // commit, and every waiting request with it).
+    // Checkpoints copy the log back into the file and sync it. SQLite would run one inside
+    // every commit that finds the log long, and every request of that batch would wait for it;
+    // the writer runs them between batches instead, once the batch before is answered. Not on
+    // a thread of their own: one beside the writer never catches up with a busy writer, so
+    // the log never starts again from its beginning and grows without end, and its syncs of
+    // the database file slow the commits' syncs of the log.
     writer_->raw("PRAGMA wal_autocheckpoint=0");
     writer_->onCommit(
         [](void* self, sqlite3*, const char*, int pages) {
-            if (pages >= kCheckpointPages) static_cast<SqliteDatabase*>(self)->checkpointDue();
+            static_cast<SqliteDatabase*>(self)->logPages_ = pages;
             return SQLITE_OK;
         },
         this);
-    checkpointer_ = std::make_unique<SqliteConnection>(path, false);
     for (int i = 0; i < std::max(1, readers); ++i) {
         readers_.push_back(std::make_unique<SqliteConnection>(path, true));
         // Readers map the file: hot rows are read without a system call per page.
@@ -173,32 +255,20 @@ SqliteDatabase::SqliteDatabase(const std::string& path, int readers, size_t maxQ
         idle_.push_back(readers_.back().get());
     }
     writerThread_ = std::thread([this] { runWriter(); });
-    checkpointThread_ = std::thread([this] { runCheckpoints(); });
 }
 
-void SqliteDatabase::checkpointDue() {
-    {
-        std::lock_guard<std::mutex> lock(checkpointMutex_);
-        checkpointDue_ = true;
-    }
-    checkpointCv_.notify_one();
-}
-
-void SqliteDatabase::runCheckpoints() {
-    std::unique_lock<std::mutex> lock(checkpointMutex_);
-    for (;;) {
-        checkpointCv_.wait(lock, [&] { return checkpointDue_ || checkpointStop_; });
-        if (checkpointStop_) return;
-        checkpointDue_ = false;
-        lock.unlock();
-        try {
-            // PASSIVE: copies what no reader still needs, never waits for the writer or readers.
-            checkpointer_->raw("PRAGMA wal_checkpoint(PASSIVE)");
-        } catch (const std::exception&) {
-            // Tried again after the next commit; the log only grows meanwhile.
-        }
-        lock.lock();
-    }
+// After a batch, once its jobs are answered: the next batch waits for the copy, none of the
+// requests answered already does. The log starts again from its beginning only when no reader
+// reads an older state of it, and the I/O threads read all the time (one preempted inside its
+// read holds that state for a while): without waiting for them the log mostly went on growing
+// (34 MB after 30 s of StartRun beside HeartBeats). Reads are short, so the wait is brief; a
+// long one (a backup) is not waited for, and then the next try comes kCheckpointPages pages
+// later instead of after every batch.
+void SqliteDatabase::checkpointIfDue() {
+    if (logPages_ < checkpointedAt_) checkpointedAt_ = 0;  // the log started again
+    if (logPages_ - checkpointedAt_ < kCheckpointPages) return;
+    writer_->checkpoint(kCheckpointWaitMs);
+    checkpointedAt_ = logPages_;
 }
 
 SqliteDatabase::~SqliteDatabase() {
@@ -208,12 +278,6 @@ SqliteDatabase::~SqliteDatabase() {
     }
     writeCv_.notify_all();
     if (writerThread_.joinable()) writerThread_.join();
-    {
-        std::lock_guard<std::mutex> lock(checkpointMutex_);
-        checkpointStop_ = true;
-    }
-    checkpointCv_.notify_all();
-    if (checkpointThread_.joinable()) checkpointThread_.join();
 }
 
 void SqliteDatabase::migrate() {
@@ -373,6 +437,7 @@ void SqliteDatabase::runWriter() {
             busy_ = true;
         }
         runBatch(batch);
+        checkpointIfDue();
         {
             std::lock_guard<std::mutex> lock(writeMutex_);
             busy_ = false;

@@ -3,8 +3,9 @@
 // connections that WAL lets run beside it. Every write runs on the writer's own thread, which
 // takes all the write jobs waiting (up to a batch), runs each in its own savepoint of one
 // BEGIN IMMEDIATE ... COMMIT, so one fsync covers the batch, and only then lets each job finish.
-// Read jobs run at once on the submitting thread: they never wait behind a commit. Checkpoints
-// run on a thread and connection of their own. Prepared statements are cached per connection.
+// Read jobs run at once on the submitting thread: they never wait behind a commit. The writer
+// copies the log back into the file between batches, once it holds kCheckpointPages pages.
+// Prepared statements are cached per connection.
 #include <condition_variable>
 #include <deque>
 #include <exception>
@@ -31,13 +32,16 @@ public:
     bool submit(Mode mode, Job job) override;
     void drain() override;
     std::string backend() const override { return "sqlite"; }
+    /// Log pages that call for a checkpoint: SQLite's own default, a log of about 4 MiB. (4000
+    /// measured no faster, within the benchmark's noise, and makes each stop of the writer
+    /// longer.)
+    static constexpr int kCheckpointPages = 1000;
 
 private:
     static constexpr size_t kMaxBatch = 128;
-    static constexpr int kCheckpointPages = 1000;  // log pages that call for a checkpoint
+    static constexpr int kCheckpointWaitMs = 20;  // for readers of an older state of the log
     void migrate();
-    void checkpointDue();
-    void runCheckpoints();
+    void checkpointIfDue();
     void runWriter();
     void runBatch(std::deque<Job>& batch);
     bool beginBatch(std::deque<Job>& batch);
@@ -51,6 +55,8 @@ private:
     size_t maxQueued_;
     std::unique_ptr<SqliteConnection> writer_;
     std::exception_ptr batchLost_;  // writer thread only: why the open batch was rolled back
+    int logPages_ = 0;              // writer thread only: pages in the log after its last commit
+    int checkpointedAt_ = 0;        // writer thread only: pages in the log at its last checkpoint
     std::mutex writeMutex_;         // guards queue_, busy_ and stopping_
     std::condition_variable writeCv_;
     std::condition_variable idleCv_;
@@ -62,11 +68,6 @@ private:
     std::mutex poolMutex_;
     std::condition_variable poolCv_;
     std::thread writerThread_;
-    std::unique_ptr<SqliteConnection> checkpointer_;
-    std::mutex checkpointMutex_;
-    std::condition_variable checkpointCv_;
-    bool checkpointDue_ = false, checkpointStop_ = false;
-    std::thread checkpointThread_;
 };
 
 }  // namespace lumba::server::storage

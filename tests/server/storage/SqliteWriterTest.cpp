@@ -1,6 +1,7 @@
 // The SQLite writer: write jobs wait in a bounded queue (a full one refuses at once), the jobs
 // waiting together run in one transaction and finish only after its commit, and a job
-// submitted as a read that has to write is moved to the writer.
+// submitted as a read that has to write is moved to the writer; the log is copied back into
+// the file often enough that it stays bounded however long writes go on.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -144,6 +145,45 @@ TEST_F(SqliteWriter, AReadThatHasToWriteMovesToTheWriter) {
     EXPECT_EQ(ranOn[0], std::this_thread::get_id());  // the read ran in place first
     EXPECT_NE(ranOn[1], std::this_thread::get_id());
     EXPECT_EQ(claims(db), 1);
+}
+
+TEST_F(SqliteWriter, TheLogStaysBoundedUnderSustainedWrites) {
+    SqliteDatabase db(path(), 2);
+    // 64 rows of a page each, rewritten by one wave of jobs after another: each wave's commit
+    // adds about 64 pages to the log, 200 waves about three times what calls for a checkpoint.
+    constexpr int kRows = 64, kWaves = 200;
+    const std::string filler(3000, 'x');
+    auto writeWave = [&](int wave) {
+        std::vector<std::promise<std::exception_ptr>> outcomes(kRows);
+        for (int row = 0; row < kRows; ++row)
+            ASSERT_TRUE(db.submit(
+                Database::Mode::Write,
+                Job{[&db, &filler, row, wave] {
+                        db.transact(Database::Mode::Write, [&](Tx& tx) {
+                            tx.exec(
+                                "INSERT INTO server_values (name, value) VALUES (?, ?) ON "
+                                "CONFLICT (name) DO UPDATE SET value = excluded.value",
+                                {"row" + std::to_string(row), std::to_string(wave) + filler});
+                        });
+                    },
+                    [&outcomes, row](std::exception_ptr f) { outcomes[row].set_value(f); }}));
+        for (auto& o : outcomes) ASSERT_EQ(o.get_future().get(), nullptr);
+    };
+    for (int wave = 0; wave < kWaves; ++wave) writeWave(wave);
+    // The log file keeps the largest size it reached: a checkpoint's worth of pages and a few
+    // waves, never the whole history (its frames are a page and a 24-byte header).
+    const auto logBytes = std::filesystem::file_size(path() + "-wal");
+    EXPECT_LE(logBytes, uintmax_t{SqliteDatabase::kCheckpointPages + 4 * kRows} * (4096 + 24));
+    EXPECT_GT(logBytes, 0u);
+    int64_t latest = 0;
+    db.transact(Database::Mode::Read, [&](Tx& tx) {
+        latest = tx.queryOne(
+                       "SELECT COUNT(*) FROM server_values WHERE name LIKE 'row%' AND "
+                       "value LIKE ? || '%'",
+                       {std::to_string(kWaves - 1) + "x"})
+                     ->i(0);
+    });
+    EXPECT_EQ(latest, kRows);  // every row holds its last wave's value
 }
 
 }  // namespace
