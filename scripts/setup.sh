@@ -8,7 +8,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev libsdl2-ttf-dev
   libtinyxml2-dev libzstd-dev nlohmann-json3-dev libcli11-dev libcurl4-openssl-dev zlib1g-dev
-  fonts-wqy-microhei libcairo2-dev libvorbis-dev libogg-dev libjpeg-dev
+  fonts-wqy-microhei libcairo2-dev libvorbis-dev libogg-dev libjpeg-dev libpng-dev
   libboost1.81-dev libsqlite3-dev libpqxx-dev libpq-dev libsodium-dev
   postgresql xvfb xauth wrk tiled
   lintian desktop-file-utils appstream

@@ -9,7 +9,14 @@
 // The game runs twice: as it chooses its renderer (the CPU one where OpenGL is a software
 // rasteriser) and with --renderer gpu; the raw program runs on OpenGL and on SDL's CPU renderer.
 // Options: --seconds N (20), --core C (the last core), --stage C-S (an endless run when not
-// given), --lumba PATH (another build, for before/after), --assets DIR, --skip-raw.
+// given), --lumba PATH (another build, for before/after), --assets DIR, --skip-raw,
+// --startup-repeats N (5), --startup-cores C,C (the start-up runs on these cores; --core
+// when not given), --against PATH (another build's lumba, launched alternately with this one
+// in the start-up runs: before/after under the same load), --startup-only.
+// Start-up first: N times, the game launched on a fresh data folder (a first launch, which
+// registers the guest account and logs it in) and again on that folder (a returning player,
+// who only logs in); the time from process start to the first presented picture (the
+// connecting screen) and to the first presented frame of the run, median and spread.
 // CPU per frame is the process's CPU time (every thread, the GL driver's included) from the
 // first presented frame to the last, divided by the frames presented.
 #include <SDL.h>
@@ -20,6 +27,7 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -40,25 +48,55 @@ double clockSeconds(clockid_t clock) {
     return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
 }
 
-void pinTo(int core) {
+void pinTo(const std::vector<int>& cores) {
     cpu_set_t set;
     CPU_ZERO(&set);
-    CPU_SET(core, &set);
+    for (int core : cores) CPU_SET(core, &set);
     sched_setaffinity(0, sizeof set, &set);
+}
+
+/// "13,14" -> {13, 14}; empty for text that is not such a list.
+std::vector<int> parseCores(const std::string& text) {
+    std::vector<int> cores;
+    size_t at = 0;
+    while (at < text.size()) {
+        size_t used = 0;
+        int core = -1;
+        try {
+            core = std::stoi(text.substr(at), &used);
+        } catch (const std::exception&) {
+            return {};
+        }
+        if (core < 0 || core >= CPU_SETSIZE) return {};
+        cores.push_back(core);
+        at += used;
+        if (at < text.size() && text[at++] != ',') return {};
+    }
+    return cores;
+}
+
+std::string coreList(const std::vector<int>& cores) {
+    std::string out;
+    for (int core : cores) out += (out.empty() ? "" : ",") + std::to_string(core);
+    return out;
 }
 
 struct Figures {
     bool ok = false;
     double fps = 0, cpuMs = 0, drawCalls = 0, batches = 0, firstFrame = 0, peakMiB = 0;
+    /// From process start to the first presented frame of the run scene (the connecting
+    /// screen before it is not the run); negative when no run scene was drawn.
+    double firstRunFrame = -1;
 };
 
 /// Runs `args` pinned to `core` with Mesa's software GL; reads the stats file it writes.
-Figures runPinned(std::vector<std::string> args, int core, const std::string& statsFile) {
+Figures runPinned(std::vector<std::string> args, const std::vector<int>& cores,
+                  const std::string& statsFile) {
     fs::remove(statsFile);
     const double started = clockSeconds(CLOCK_MONOTONIC);
     pid_t pid = fork();
     if (pid == 0) {
-        pinTo(core);
+        pinTo(cores);
         setenv("LIBGL_ALWAYS_SOFTWARE", "1", 1);
         setenv("SDL_AUDIODRIVER", "dummy", 1);
         std::vector<char*> argv;
@@ -83,6 +121,14 @@ Figures runPinned(std::vector<std::string> args, int core, const std::string& st
     f.drawCalls = j.value("draw_calls_per_frame", 0.0);
     f.batches = j.value("batches_per_frame", 0.0);
     f.firstFrame = j.value("first_frame_at", 0.0) - started;
+    if (j.contains("scene_starts") && j["scene_starts"].is_array())
+        for (const nlohmann::json& scene : j["scene_starts"]) {
+            const std::string screen = scene.value("screen", "");
+            if (screen == "run" || screen == "tutorial") {
+                f.firstRunFrame = scene.value("at", 0.0) - started;
+                break;
+            }
+        }
     f.ok = true;
     fs::remove(statsFile);
     return f;
@@ -217,9 +263,82 @@ void print(const char* name, const Figures& f) {
     }
     std::printf(
         "%-36s %6.1f fps  %6.2f ms CPU/frame  %6.1f draws  %5.1f batches  %6.1f MiB peak"
-        "  first frame %.3f s\n",
+        "  first frame %.3f s",
         name, f.fps, f.cpuMs, f.drawCalls, f.batches, f.peakMiB, f.firstFrame);
+    if (f.firstRunFrame >= 0) std::printf(", of the run %.3f s", f.firstRunFrame);
+    std::printf("\n");
     std::fflush(stdout);
+}
+
+/// min / median / max of `values` (seconds), or "FAILED".
+std::string spread(std::vector<double> values) {
+    if (values.empty()) return "FAILED";
+    std::sort(values.begin(), values.end());
+    char text[96];
+    std::snprintf(text, sizeof text, "%.3f s (min %.3f, max %.3f, %zu runs)",
+                  values[values.size() / 2], values.front(), values.back(), values.size());
+    return text;
+}
+
+/// Start-up, `repeats` times: the game launched on a fresh data folder (a first launch:
+/// the guest account is registered, then logged in) and again on the same folder (a
+/// returning player: the saved account logs in), with its sound on (SDL's dummy audio
+/// device), as a player starts it. With `against` (another build's program) each launch of
+/// this build is followed by the same launch of that one, so both meet the same load.
+/// Prints the first picture and the first frame of the run, median and spread. False when
+/// a launch failed.
+bool startUp(std::vector<std::string> game, const std::string& against, const fs::path& scratch,
+             const std::vector<int>& cores, int repeats) {
+    game.erase(std::remove(game.begin(), game.end(), std::string("--mute")), game.end());
+    const int programs = against.empty() ? 1 : 2;
+    std::vector<double> firstPicture[2][2], firstRun[2][2];  // [program][returning]
+    bool ok = true;
+    for (int i = 0; i < repeats; ++i) {
+        for (int program = 0; program < programs; ++program) {
+            const std::string data =
+                (scratch / ("start-" + std::to_string(i) + "-" + std::to_string(program))).string();
+            fs::remove_all(data);
+        }
+        for (int returning = 0; returning < 2; ++returning) {
+            for (int program = 0; program < programs; ++program) {
+                const std::string data =
+                    (scratch / ("start-" + std::to_string(i) + "-" + std::to_string(program)))
+                        .string();
+                const std::string stats = (scratch / "start-stats.json").string();
+                std::vector<std::string> args = game;
+                if (program == 1) args[0] = against;
+                // Long enough for the login and the run's first frames, whatever the load.
+                for (size_t a = 0; a + 1 < args.size(); ++a) {
+                    if (args[a] == "--data-dir") args[a + 1] = data;
+                    if (args[a] == "--frames") args[a + 1] = "180";
+                    if (args[a] == "--frame-stats") args[a + 1] = stats;
+                }
+                const Figures f = runPinned(args, cores, stats);
+                ok = ok && f.ok && f.firstRunFrame >= 0;
+                if (!f.ok) continue;
+                firstPicture[program][returning].push_back(f.firstFrame);
+                if (f.firstRunFrame >= 0) firstRun[program][returning].push_back(f.firstRunFrame);
+            }
+        }
+        for (int program = 0; program < programs; ++program)
+            fs::remove_all(scratch /
+                           ("start-" + std::to_string(i) + "-" + std::to_string(program)));
+    }
+    const char* names[] = {"first launch (registers, logs in)", "returning player (logs in)"};
+    for (int returning = 0; returning < 2; ++returning) {
+        std::printf("start-up on core%s %s, sound on, %s:\n", cores.size() > 1 ? "s" : "",
+                    coreList(cores).c_str(), names[returning]);
+        for (int program = 0; program < programs; ++program) {
+            const char* who =
+                programs == 1 ? "" : (program == 0 ? "this build:  " : "against:     ");
+            std::printf("  %sfirst picture (connecting screen)  %s\n", who,
+                        spread(firstPicture[program][returning]).c_str());
+            std::printf("  %sfirst frame of the run             %s\n", who,
+                        spread(firstRun[program][returning]).c_str());
+        }
+    }
+    std::fflush(stdout);
+    return ok;
 }
 
 }  // namespace
@@ -228,8 +347,9 @@ int main(int argc, char** argv) {
     double seconds = 20;
     int core = static_cast<int>(std::thread::hardware_concurrency()) - 1;
     std::string lumba = LUMBA_BIN, assets = LUMBA_BENCH_ASSET_DIR, stage, rawStats;
-    bool skipRaw = false, rawCpu = false;
-    int rawTheme = 0;
+    bool skipRaw = false, rawCpu = false, startUpOnly = false;
+    int rawTheme = 0, startUpRepeats = 5;
+    std::string startUpCores, against;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         auto next = [&]() -> std::string { return i + 1 < argc ? argv[++i] : ""; };
@@ -245,6 +365,14 @@ int main(int argc, char** argv) {
             assets = next();
         else if (a == "--skip-raw")
             skipRaw = true;
+        else if (a == "--startup-repeats")
+            startUpRepeats = std::max(0, std::atoi(next().c_str()));
+        else if (a == "--against")
+            against = next();
+        else if (a == "--startup-cores")
+            startUpCores = next();
+        else if (a == "--startup-only")
+            startUpOnly = true;
         else if (a == "--raw-child")
             rawTheme = std::atoi(next().c_str());
         else if (a == "--raw-cpu")
@@ -253,7 +381,8 @@ int main(int argc, char** argv) {
             rawStats = next();
         else {
             std::cout << "usage: bench_window [--seconds N] [--core C] [--stage C-S] [--lumba PATH]"
-                         " [--assets DIR] [--skip-raw]\n(needs a display: run it under xvfb-run "
+                         " [--assets DIR] [--skip-raw]\n                    [--startup-repeats N] "
+                         "[--startup-only]\n(needs a display: run it under xvfb-run "
                          "-a -s \"-screen 0 1280x720x24\")\n";
             return a == "--help" ? 0 : 2;
         }
@@ -268,9 +397,8 @@ int main(int argc, char** argv) {
         fs::temp_directory_path() / ("lumba-bench-window-" + std::to_string(getpid()));
     fs::create_directories(scratch);
     const std::string stats = (scratch / "stats.json").string();
-    std::printf("%s, %.0f s in a 1280x720 window, pinned to core %d, Mesa software GL\n",
-                stage.empty() ? "endless run 1-1 (seed 7)" : ("stage " + stage).c_str(), seconds,
-                core);
+    std::printf("%s in a 1280x720 window, Mesa software GL\n",
+                stage.empty() ? "endless run 1-1 (seed 7)" : ("stage " + stage).c_str());
     std::vector<std::string> game = {lumba,
                                      "--assets",
                                      assets,
@@ -291,23 +419,35 @@ int main(int argc, char** argv) {
     } else {
         game.insert(game.end(), {"--mode", "stage", "--stage", stage});
     }
+    const std::vector<int> startCores =
+        startUpCores.empty() ? std::vector<int>{core} : parseCores(startUpCores);
+    if (startCores.empty()) {
+        std::cerr << "bench_window: --startup-cores takes a list like 13,14\n";
+        return 2;
+    }
+    bool ok = startUpRepeats == 0 || startUp(game, against, scratch, startCores, startUpRepeats);
+    if (startUpOnly) {
+        fs::remove_all(scratch);
+        return ok ? 0 : 1;
+    }
+    std::printf("%.0f s runs pinned to core %d, muted:\n", seconds, core);
     // The game as it chooses (the CPU renderer where GL is a software rasteriser) and with
     // OpenGL forced, as it drew before that choice existed.
     std::vector<std::string> onGl = game;
     onGl.insert(onGl.end(), {"--renderer", "gpu"});
-    const Figures g = runPinned(game, core, stats);
+    const Figures g = runPinned(game, {core}, stats);
     print("lumba (the run scene)", g);
-    const Figures gl = runPinned(onGl, core, stats);
+    const Figures gl = runPinned(onGl, {core}, stats);
     print("lumba --renderer gpu (OpenGL)", gl);
-    bool ok = g.ok && gl.ok;
+    ok = ok && g.ok && gl.ok;
     if (!skipRaw) {
         std::vector<std::string> raw = {
             argv[0],     "--raw-child",           std::to_string(chapter), "--assets", assets,
             "--seconds", std::to_string(seconds), "--raw-stats",           stats};
-        const Figures r = runPinned(raw, core, stats);
+        const Figures r = runPinned(raw, {core}, stats);
         print("raw SDL, OpenGL (background only)", r);
         raw.push_back("--raw-cpu");
-        const Figures rc = runPinned(raw, core, stats);
+        const Figures rc = runPinned(raw, {core}, stats);
         print("raw SDL, CPU renderer (background)", rc);
         ok = ok && r.ok && rc.ok;
         if (g.ok && r.ok && rc.ok)

@@ -7,6 +7,7 @@
 #include <mutex>
 
 #include "engine/base/Log.h"
+#include "engine/render/ImageFileDecoder.h"
 
 namespace eng {
 namespace {
@@ -17,6 +18,14 @@ void initImageLibraryOnce() {
 }  // namespace
 
 bool decodeImageFile(const std::string& path, ImageData& out, std::string& error) {
+    switch (decodePngOrJpegFile(path, out, error)) {
+        case DecodeResult::Decoded:
+            return true;
+        case DecodeResult::Failed:
+            return false;
+        case DecodeResult::NotHandled:
+            break;
+    }
     initImageLibraryOnce();
     SDL_Surface* loaded = IMG_Load(path.c_str());
     if (!loaded) {

@@ -52,7 +52,9 @@ Texture2D* TextureCache::addImage(const std::string& path) {
     if (key.empty()) return nullptr;
     hit = textures_.find(key);
     if (hit != textures_.end()) return hit->second.get();
-    Texture2D* tex = Texture2D::createWithFile(key);
+    ImageData ahead;
+    Texture2D* tex = prefetch_.take(key, ahead) ? Texture2D::createWithImage(std::move(ahead), key)
+                                                : Texture2D::createWithFile(key);
     if (!tex) return nullptr;
     textures_.emplace(key, RefPtr<Texture2D>(tex));
     return tex;
@@ -61,6 +63,17 @@ Texture2D* TextureCache::addImage(const std::string& path) {
 void TextureCache::addTexture(Texture2D* texture, const std::string& key) {
     if (!texture || key.empty()) return;
     textures_[key] = RefPtr<Texture2D>(texture);
+}
+
+void TextureCache::prefetchImages(const std::vector<std::string>& names) {
+    std::vector<std::string> keys;
+    FileUtils* fu = FileUtils::getInstance();
+    for (const std::string& name : names) {
+        if (textures_.count(name) || !fu->isFileExist(name)) continue;
+        std::string key = fu->fullPathForFilename(name);
+        if (!textures_.count(key)) keys.push_back(std::move(key));
+    }
+    prefetch_.start(keys);
 }
 
 void TextureCache::addImageAsync(const std::string& path, Callback callback) {

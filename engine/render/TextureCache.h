@@ -12,6 +12,10 @@
 // behind earlier decodes). A file requested again while queued is decoded
 // once. A file that is missing or cannot be decoded calls back with null (logged).
 //
+// Prefetch: prefetchImages() decodes pictures on worker threads ahead of
+// need (engine/render/PicturePrefetch.h); addImage of one of them takes the
+// decoded picture instead of decoding it again. A texture is the same either way.
+//
 // Shut-down order: destroy the cache before the director (destroyInstance
 // joins the worker; callbacks not yet delivered are dropped).
 
@@ -27,6 +31,7 @@
 
 #include "engine/base/BackgroundWork.h"
 #include "engine/base/Ref.h"
+#include "engine/render/PicturePrefetch.h"
 #include "engine/render/Texture2D.h"
 
 namespace eng {
@@ -45,6 +50,13 @@ public:
     Texture2D* addImage(const std::string& path);
     /// Adds a generated texture under `key` (replacing any texture with that key).
     void addTexture(Texture2D* texture, const std::string& key);
+    /// Decodes `names` ahead of need where a spare CPU can (nothing otherwise); names not
+    /// found and pictures already cached are skipped. Main thread.
+    void prefetchImages(const std::vector<std::string>& names);
+    /// Forgets the prefetched pictures nobody took (their memory is freed).
+    void dropPrefetched() { prefetch_.dropAll(); }
+    /// Pictures prefetched and not yet taken by addImage (tests).
+    size_t getPrefetchedCount() const { return prefetch_.pending(); }
     /// Loads on the worker thread; `callback` runs on the main thread with the texture or null.
     void addImageAsync(const std::string& path, Callback callback);
     /// The cached texture for a name or key, or null (no load).
@@ -80,6 +92,7 @@ private:
     };
 
     std::map<std::string, RefPtr<Texture2D>> textures_;
+    PicturePrefetch prefetch_;
     size_t pendingAsync_ = 0;
     std::shared_ptr<Alive> alive_;
 

@@ -2,6 +2,7 @@
 
 #include "engine/app/Director.h"
 #include "engine/app/Scheduler.h"
+#include "engine/render/TextureCache.h"
 #include "engine/scene/Scene.h"
 #include "engine/services/NotificationCenter.h"
 #include "game/actors/BaseHero.h"
@@ -93,7 +94,9 @@ void selectRun(const RunOptions& options) {
     }
 }
 
-eng::Scene* startRun(const RunOptions& options, bool loggedIn) {
+namespace {
+/// The run scene `options` asks for, built (null when it could not be).
+eng::Scene* buildRun(const RunOptions& options, bool loggedIn) {
     if (!loggedIn) LocalProfile::fill();
     if (options.replay) {
         RunPreload::loadRunContent();
@@ -112,9 +115,19 @@ eng::Scene* startRun(const RunOptions& options, bool loggedIn) {
     // What follows a finished run is up to the results screens (RunExits).
     return GameScene::createScene();
 }
+}  // namespace
+
+eng::Scene* startRun(const RunOptions& options, bool loggedIn) {
+    eng::Scene* run = buildRun(options, loggedIn);
+    // Pictures decoded ahead that the run did not take are of no further use.
+    eng::TextureCache::getInstance()->dropPrefetched();
+    return run;
+}
 
 void configureDelegate(AppDelegate& delegate, const RunOptions& options) {
     delegate.setFirstSceneFactory([options]() -> eng::Scene* {
+        // Decoded on spare CPUs while the login (or the scene's start) goes on.
+        RunPreload::prefetchRunPictures();
         // A replay plays on the local profile: it is watched, not credited.
         // Its run is built on the first frame, after the program's watchers
         // were scheduled, as a run started after the login is: the run's

@@ -6,9 +6,13 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <memory>
+#include <mutex>
+#include <thread>
 #include <vector>
 
 #include "engine/app/Application.h"
+#include "engine/base/ThreadPriority.h"
 #include "engine/resources/FileUtils.h"
 
 #ifndef LUMBA_GAME_VERSION
@@ -38,7 +42,7 @@ const std::string& gameVersion() {
     return kVersion;
 }
 
-std::string fingerprintOf(const std::string& root) {
+std::string fingerprintOf(const std::string& root, const std::atomic<bool>* cancel) {
     namespace fs = std::filesystem;
     std::vector<std::string> files;
     std::error_code ec;
@@ -55,6 +59,7 @@ std::string fingerprintOf(const std::string& root) {
     Fnv fnv;
     std::vector<char> buffer(1 << 16);
     for (const std::string& rel : files) {
+        if (cancel && cancel->load()) return {};
         fnv.add(rel.c_str(), rel.size() + 1);
         std::ifstream in(fs::path(root) / rel, std::ios::binary);
         std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -67,19 +72,74 @@ std::string fingerprintOf(const std::string& root) {
     return std::string("fnv1a64:") + hex;
 }
 
-const std::string& fingerprintFor(const std::string& root) {
-    // One per content folder: a process (a test) may start engines on several.
-    static std::map<std::string, std::string> known;
-    auto it = known.find(root);
-    if (it == known.end()) it = known.emplace(root, fingerprintOf(root)).first;
-    return it->second;
+namespace {
+
+/// One content folder's fingerprint: known, or being computed ahead of need.
+struct Entry {
+    std::mutex mutex;  // guards `value`
+    std::string value;
+    /// Set once `value` holds the answer; both computations stop when they see it.
+    std::atomic<bool> known{false};
+    std::thread ahead;
+    ~Entry() {
+        known = true;  // (going away: the thread ahead stops early)
+        if (ahead.joinable()) ahead.join();
+    }
+    /// Keeps `computed` unless the other side was first or it gave up ("").
+    void offer(std::string computed) {
+        std::lock_guard<std::mutex> lock(mutex);
+        if (computed.empty() || known) return;
+        value = std::move(computed);
+        known = true;
+    }
+};
+
+// One per content folder: a process (a test) may start engines on several.
+std::map<std::string, std::unique_ptr<Entry>>& entries() {
+    static std::map<std::string, std::unique_ptr<Entry>> known;
+    return known;
 }
 
-const std::string& fingerprint() {
+Entry& entryFor(const std::string& root) {
+    std::unique_ptr<Entry>& e = entries()[root];
+    if (!e) e = std::make_unique<Entry>();
+    return *e;
+}
+
+std::string contentRoot() {
     std::string root;
     if (eng::Application* app = eng::Application::getInstance()) root = app->getConfig().assetDir;
     if (root.empty()) root = eng::FileUtils::getInstance()->getResourceRoot();
-    return fingerprintFor(root);
+    return root;
+}
+
+}  // namespace
+
+void prepare() {
+    prepareFor(contentRoot());
+}
+
+void prepareFor(const std::string& root) {
+    Entry& e = entryFor(root);
+    if (e.known || e.ahead.joinable()) return;
+    Entry* entry = &e;
+    e.ahead = std::thread([entry, root] {
+        eng::lowerThisThreadPriority();
+        entry->offer(fingerprintOf(root, &entry->known));
+    });
+}
+
+const std::string& fingerprintFor(const std::string& root) {
+    Entry& e = entryFor(root);
+    // Not there yet: compute it here too rather than wait on a thread of low
+    // priority; whichever finishes first stops the other.
+    if (!e.known) e.offer(fingerprintOf(root, &e.known));
+    std::lock_guard<std::mutex> lock(e.mutex);
+    return e.value;
+}
+
+const std::string& fingerprint() {
+    return fingerprintFor(contentRoot());
 }
 
 }  // namespace ReplayContent

@@ -86,7 +86,8 @@ void onRunStart(GameScene& run) {
     state.current.run = &run;
     Replay& r = state.current.replay;
     r.gameVersion = ReplayContent::gameVersion();
-    r.content = ReplayContent::fingerprint();
+    // (The content's fingerprint is filled in when the replay is kept: the
+    // run's first frame does not wait for it.)
     r.givesUpAtDeath = state.givesUpAtDeath;
     ReplayStartState::capture(r);
     state.recording = true;
@@ -188,6 +189,7 @@ void install() {
     nc->addObserver(&frameTarget, onRevive, RunNotifications::kHeroReusme);
     state.recording = false;
     state.current = Recording{};
+    ReplayContent::prepare();  // ready long before the first replay is kept
 }
 
 void setGivesUpAtDeath(bool givesUp) {
@@ -199,6 +201,7 @@ void noteOutcome(const GameScene* run, const nlohmann::ordered_json& outcome) {
     Recording& c = state.current;
     c.closed = true;
     c.replay.outcome = outcome;
+    c.replay.content = ReplayContent::fingerprint();
     auto copy = std::make_shared<Replay>(c.replay);
     state.last = copy;
     const fs::path dir = folder();

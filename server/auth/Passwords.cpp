@@ -2,6 +2,7 @@
 
 #include <sodium.h>
 
+#include <cstring>
 #include <stdexcept>
 
 namespace lumba::server {
@@ -16,6 +17,25 @@ std::string hashPassword(const std::string& password, const HashCost& cost) {
                               crypto_pwhash_ALG_ARGON2ID13) != 0)
         throw std::runtime_error("password hashing ran out of memory");
     return out;
+}
+
+std::string unmatchableHash(const HashCost& cost) {
+    // The encoding libsodium writes and reads back: version 19, one lane, salt and digest in
+    // unpadded base64 of the sizes it makes.
+    unsigned char salt[crypto_pwhash_SALTBYTES], digest[32];
+    randombytes_buf(salt, sizeof salt);
+    randombytes_buf(digest, sizeof digest);
+    auto base64 = [](const unsigned char* bytes, size_t n) {
+        std::string out(sodium_base64_ENCODED_LEN(n, sodium_base64_VARIANT_ORIGINAL_NO_PADDING),
+                        '\0');
+        sodium_bin2base64(out.data(), out.size(), bytes, n,
+                          sodium_base64_VARIANT_ORIGINAL_NO_PADDING);
+        out.resize(std::strlen(out.c_str()));
+        return out;
+    };
+    return "$argon2id$v=19$m=" + std::to_string(cost.memLimit / 1024) +
+           ",t=" + std::to_string(cost.opsLimit) + ",p=1$" + base64(salt, sizeof salt) + "$" +
+           base64(digest, sizeof digest);
 }
 
 bool verifyPassword(const std::string& password, const std::string& encoded) {

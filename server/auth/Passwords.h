@@ -17,6 +17,10 @@ struct HashCost {
 /// The encoded hash (algorithm, cost and salt included). Throws std::runtime_error when the
 /// machine lacks the memory.
 std::string hashPassword(const std::string& password, const HashCost& cost);
+/// An encoded hash of `cost` that no password matches (a random salt and a random digest),
+/// made without hashing: checking a password against it costs what checking one against a
+/// real hash of that cost does, so an unknown user name answers as slowly as a known one.
+std::string unmatchableHash(const HashCost& cost);
 /// Constant-time check against an encoded hash; false for a malformed hash.
 bool verifyPassword(const std::string& password, const std::string& encoded);
 

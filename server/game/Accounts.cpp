@@ -81,7 +81,7 @@ Reply GameService::login(const Request& req) {
     if (!user || !password || user->empty() || user->size() > 64 || password->size() > 64)
         return Reply::error(ret::kWrongLogin, desc::kWrongLogin);
 
-    const std::string& dummy = dummyHash();  // every login pays its first making alike
+    const std::string& dummy = dummyHash();  // checked instead for an unknown name
     // Find the account: a regular one by name, else (with the platform password) a platform one.
     int64_t uid = 0;
     std::string hash;

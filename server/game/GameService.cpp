@@ -6,8 +6,7 @@
 namespace lumba::server {
 
 const std::string& GameService::dummyHash() {
-    std::call_once(dummyHashOnce_,
-                   [this] { dummyHash_ = hashPassword(randomToken(16), settings_.hashCost); });
+    std::call_once(dummyHashOnce_, [this] { dummyHash_ = unmatchableHash(settings_.hashCost); });
     return dummyHash_;
 }
 

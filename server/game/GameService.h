@@ -97,8 +97,8 @@ private:
     const Clock& clock_;
     Settings settings_;
     RateLimiter accountLimiter_;
-    // Verified against when a user name is unknown (same timing). Made by the first login, not
-    // at start: hashing takes tens of ms and MiBs the embedded server's start-up need not pay.
+    // Verified against when a user name is unknown (same timing): of the accounts' cost, made
+    // without hashing (a login need not pay a second hash), once.
     const std::string& dummyHash();
     std::once_flag dummyHashOnce_;
     std::string dummyHash_;

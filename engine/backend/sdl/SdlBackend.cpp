@@ -15,6 +15,7 @@
 #include "engine/base/Log.h"
 #include "engine/input/EventDispatcher.h"
 #include "engine/input/TextInput.h"
+#include "engine/scene/Scene.h"
 
 namespace eng {
 
@@ -59,12 +60,10 @@ bool SdlBackend::init() {
     updateFrameSize();
     pads_.start();  // without pads the game is still played
     if (!config_.mute) {
-        if (std::unique_ptr<SdlAudioEngine> audio = SdlAudioEngine::create()) {
-            AudioEngine::setInstance(std::move(audio));
-            ownsAudio_ = true;
-        } else {
-            logWarning("SdlBackend: no sound (the audio device did not open)");
-        }
+        // The device opens beside the first frames (the music asked for meanwhile starts
+        // when it is open; see SdlAudioEngine.h).
+        AudioEngine::setInstance(SdlAudioEngine::openInBackground());
+        ownsAudio_ = true;
     }
     return true;
 }
@@ -175,6 +174,33 @@ double clockSeconds(clockid_t clock) {
     clock_gettime(clock, &ts);
     return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
 }
+
+/// What a scene shows, for the frame figures: its own screen name, else its first child's.
+std::string sceneScreenName(const Scene* scene) {
+    if (!scene) return {};
+    if (!scene->getScreenName().empty()) return scene->getScreenName();
+    for (const Node* child : scene->getChildren())
+        if (!child->getScreenName().empty()) return child->getScreenName();
+    return {};
+}
+
+/// `text` as a JSON string literal (screen names are the game's own words).
+std::string jsonString(const std::string& text) {
+    std::string out = "\"";
+    for (const char c : text) {
+        if (c == '"' || c == '\\') {
+            out += '\\';
+            out += c;
+        } else if (static_cast<unsigned char>(c) < 0x20) {
+            char escaped[8];
+            std::snprintf(escaped, sizeof escaped, "\\u%04x", static_cast<unsigned>(c));
+            out += escaped;
+        } else {
+            out += c;
+        }
+    }
+    return out + "\"";
+}
 }  // namespace
 
 bool SdlBackend::writeFrameStats(const std::string& path) const {
@@ -190,11 +216,15 @@ bool SdlBackend::writeFrameStats(const std::string& path) const {
                  "{\"frames\": %llu, \"first_frame_at\": %.6f, \"wall_seconds\": %.6f, "
                  "\"cpu_seconds\": %.6f, \"fps\": %.3f, \"cpu_ms_per_frame\": %.4f, "
                  "\"draw_calls_per_frame\": %.2f, \"batches_per_frame\": %.2f, "
-                 "\"triangles_per_frame\": %.1f}\n",
+                 "\"triangles_per_frame\": %.1f, \"scene_starts\": [",
                  static_cast<unsigned long long>(s.framesDrawn), s.firstFrameAt, s.wallSeconds,
                  s.cpuSeconds, s.wallSeconds > 0 ? n / s.wallSeconds : 0.0,
                  1000.0 * s.cpuSeconds / n, static_cast<double>(s.drawCalls) / n,
                  static_cast<double>(s.batches) / n, static_cast<double>(s.triangles) / n);
+    for (size_t i = 0; i < s.sceneStarts.size(); ++i)
+        std::fprintf(f, "%s{\"screen\": %s, \"at\": %.6f}", i ? ", " : "",
+                     jsonString(s.sceneStarts[i].screen).c_str(), s.sceneStarts[i].at);
+    std::fputs("]}\n", f);
     const bool ok = std::fclose(f) == 0;
     if (!ok) logError("SdlBackend: cannot write \"%s\"", path.c_str());
     return ok;
@@ -224,6 +254,13 @@ void SdlBackend::drawFrame() {
         stats_.batches += static_cast<uint64_t>(renderer_->getSubmissionCount());
         stats_.triangles += static_cast<uint64_t>(renderer_->getTriangleCount());
     }
+    // (A new scene may take a freed one's address: its name tells them apart.)
+    const Scene* scene = d->getRunningScene();
+    if (scene != lastDrawnScene_ || stats_.sceneStarts.empty() ||
+        sceneScreenName(scene) != stats_.sceneStarts.back().screen) {
+        lastDrawnScene_ = scene;
+        stats_.sceneStarts.push_back({sceneScreenName(scene), now});
+    }
     ++stats_.framesDrawn;
     stats_.wallSeconds = now - stats_.firstFrameAt;
     stats_.cpuSeconds = cpu - firstCpu_;
@@ -236,7 +273,9 @@ int SdlBackend::run(const RunOptions& options) {
     ScriptPlayer* script = options.script;
     const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
     uint64_t last = SDL_GetPerformanceCounter();
-    double backlog = 0.0;
+    // One step is due at once: the first frame is stepped and drawn right after the
+    // launch, not one interval later.
+    double backlog = d->getAnimationInterval() > 0 ? d->getAnimationInterval() : 1.0 / 60;
     bool quit = false;
     while (!quit && !d->isEnded()) {
         SDL_Event e;

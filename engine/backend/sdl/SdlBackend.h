@@ -5,16 +5,18 @@
 // an SDL renderer with batching on (the driver is logged), the design area
 // stretched exactly onto the window.
 // Loop: real time decides how many fixed steps to run — each step is one
-// director frame of its animation interval (1/60 s); after a stall at most
-// `maxCatchUpSteps` run and the rest of the backlog is dropped, so the game
-// slows down rather than spiralling. A frame is drawn after steps ran.
+// director frame of its animation interval (1/60 s), the first one due at
+// once; after a stall at most `maxCatchUpSteps` run and the rest of the
+// backlog is dropped, so the game slows down rather than spiralling. A frame
+// is drawn after steps ran.
 // Input: the window's events enter through Application's platform entry
 // points (the left mouse button is the pointer, i.e. touch 0; keys without
 // the platform's repeats; typed text), as a script's inputs do (the script's
 // frames are the steps run, from 1). Game pads come and go while the window
 // is open (engine/backend/sdl/SdlGamepads.h); their buttons are keys.
 // Closing the window ends the loop.
-// Sound: unless muted, the SDL mixer is the audio engine while the backend lives.
+// Sound: unless muted, the SDL mixer is the audio engine while the backend lives; its
+// device opens in the background (the first sounds may come a moment late).
 // Background: SDL_APP_WILLENTERBACKGROUND, minimising or losing focus tells
 // the delegate the app went to the background (no steps run meanwhile);
 // coming back tells it the app returns.
@@ -31,6 +33,7 @@
 
 namespace eng {
 
+class Scene;
 class ScriptPlayer;
 class SdlRenderer;
 
@@ -69,6 +72,13 @@ public:
         uint64_t drawCalls = 0;   ///< the nodes' draw requests (Renderer::drawTriangles)
         uint64_t batches = 0;     ///< submissions to SDL (SDL_RenderGeometry)
         uint64_t triangles = 0;
+        /// The first present of each scene that ran, in order: the scene's screen name
+        /// (its own, else its first child's that has one; may be empty) and when.
+        struct SceneStart {
+            std::string screen;
+            double at = 0;  ///< CLOCK_MONOTONIC seconds
+        };
+        std::vector<SceneStart> sceneStarts;
     };
     const FrameStats& getFrameStats() const { return stats_; }
     /// Writes getFrameStats() as JSON (per-frame averages included). False + log on failure.
@@ -92,6 +102,7 @@ private:
     bool shotFailed_ = false;
     FrameStats stats_;
     double firstCpu_ = 0;
+    const Scene* lastDrawnScene_ = nullptr;
 };
 
 }  // namespace eng

@@ -110,8 +110,16 @@ SDL_Texture* SdlRenderer::backendTexture(const Texture2D* texture) {
                    SDL_GetError());
         return nullptr;
     }
+    void* locked = nullptr;
+    int pitch = 0;
     if (textureFormat_ == SDL_PIXELFORMAT_RGBA32) {
         SDL_UpdateTexture(t, nullptr, texture->getPixels(), w * 4);
+    } else if (access == SDL_TEXTUREACCESS_STREAMING &&
+               SDL_LockTexture(t, nullptr, &locked, &pitch) == 0) {
+        // Converted straight into the texture's memory (no buffer in between).
+        SDL_ConvertPixels(w, h, SDL_PIXELFORMAT_RGBA32, texture->getPixels(), w * 4, textureFormat_,
+                          locked, pitch);
+        SDL_UnlockTexture(t);
     } else {
         std::vector<uint8_t> converted(static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
         SDL_ConvertPixels(w, h, SDL_PIXELFORMAT_RGBA32, texture->getPixels(), w * 4, textureFormat_,

@@ -128,5 +128,86 @@ TEST_F(AudioEngineTest, SdlEnginePlaysWhatItIsGivenIntoTheDevice) {
     std::filesystem::remove_all(dir);
 }
 
+/// SDL's disk driver for the scope of a test: the mixed output goes to `file`.
+class DiskAudio {
+public:
+    explicit DiskAudio(const std::string& file)
+        : saved_(std::getenv("SDL_AUDIODRIVER") ? std::getenv("SDL_AUDIODRIVER") : "") {
+        ::setenv("SDL_AUDIODRIVER", "disk", 1);
+        ::setenv("SDL_DISKAUDIOFILE", file.c_str(), 1);
+    }
+    ~DiskAudio() { ::setenv("SDL_AUDIODRIVER", saved_.c_str(), 1); }
+
+private:
+    std::string saved_;
+};
+
+/// Samples of the recorded 16-bit output louder than the silence around the tones.
+size_t loudSamples(const std::string& recorded) {
+    std::ifstream in(recorded, std::ios::binary);
+    std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    size_t loud = 0;
+    for (size_t i = 0; i + 1 < bytes.size(); i += 2) {
+        const int16_t sample = int16_t(uint8_t(bytes[i]) | uint8_t(bytes[i + 1]) << 8);
+        if (sample > 2000 || sample < -2000) ++loud;
+    }
+    return loud;
+}
+
+// The device opens on a thread of its own: the music asked for before it is open starts once
+// it is, preloads are taken, and effects asked for once it is open play.
+TEST_F(AudioEngineTest, SdlEngineOpenedInBackgroundPlaysTheMusicAskedForMeanwhile) {
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("lumba-audio-late-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    writeTone(dir / "music.wav", 1.0);
+    writeTone(dir / "effect.wav", 0.2);
+    const std::string recorded = (dir / "out.raw").string();
+    {
+        DiskAudio disk(recorded);
+        std::unique_ptr<SdlAudioEngine> sdl = SdlAudioEngine::openInBackground();
+        ASSERT_NE(sdl, nullptr);
+        sdl->playBackgroundMusic((dir / "music.wav").string(), false);
+        sdl->preloadEffect((dir / "effect.wav").string());
+        sdl->preloadEffect("no/such/effect.ogg");      // missing: not queued, nothing breaks
+        EXPECT_TRUE(sdl->isBackgroundMusicPlaying());  // asked for, open or not
+        ASSERT_TRUE(sdl->waitUntilOpen()) << "the mixer did not open the disk device";
+        EXPECT_TRUE(sdl->isBackgroundMusicPlaying());
+        EXPECT_NE(sdl->playEffect((dir / "effect.wav").string(), false, 1.f, 0.f, 1.f), 0u);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1300));
+        sdl->end();
+    }
+    // The music (1 s of 44.1 kHz on two channels, most samples loud) reached the device, not
+    // only the 0.2 s effect.
+    EXPECT_GT(loudSamples(recorded), size_t(44100 * 2 * 0.6));
+    std::filesystem::remove_all(dir);
+}
+
+// Pausing or stopping right after asking holds whether or not the device had opened yet.
+TEST_F(AudioEngineTest, SdlEngineOpenedInBackgroundKeepsPauseAndStopAskedMeanwhile) {
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("lumba-audio-held-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    writeTone(dir / "music.wav", 1.0);
+    const std::string recorded = (dir / "out.raw").string();
+    {
+        DiskAudio disk(recorded);
+        std::unique_ptr<SdlAudioEngine> paused = SdlAudioEngine::openInBackground();
+        paused->playBackgroundMusic((dir / "music.wav").string(), true);
+        paused->pauseBackgroundMusic();
+        ASSERT_TRUE(paused->waitUntilOpen());
+        EXPECT_FALSE(paused->isBackgroundMusicPlaying());
+        paused->resumeBackgroundMusic();
+        EXPECT_TRUE(paused->isBackgroundMusicPlaying());
+        paused->end();
+        std::unique_ptr<SdlAudioEngine> stopped = SdlAudioEngine::openInBackground();
+        stopped->playBackgroundMusic((dir / "music.wav").string(), true);
+        stopped->stopBackgroundMusic();
+        ASSERT_TRUE(stopped->waitUntilOpen());
+        EXPECT_FALSE(stopped->isBackgroundMusicPlaying());
+    }
+    std::filesystem::remove_all(dir);
+}
+
 }  // namespace
 }  // namespace eng

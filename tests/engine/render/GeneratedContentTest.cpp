@@ -1,15 +1,20 @@
 // Reads the generated content tree (when the build has one) with the engine's
-// loaders: every sprite-frame atlas and every bitmap font must load whole.
+// loaders: every sprite-frame atlas and every bitmap font must load whole, and every
+// picture decodes to SDL_image's pixels.
+#include <SDL.h>
+#include <SDL_image.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "engine/app/Director.h"
 #include "engine/base/Log.h"
+#include "engine/render/ImageFileDecoder.h"
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/render/TextureCache.h"
 #include "engine/resources/FileUtils.h"
@@ -77,5 +82,33 @@ TEST_F(GeneratedContentTest, EveryBitmapFontLoadsAndLaysOutDigits) {
         EXPECT_EQ(label->getGlyphCount(), 10u) << p << " lacks digits";
         EXPECT_GT(label->getContentSize().width, 0) << p;
         EXPECT_TRUE(logged_.empty()) << p << ": " << (logged_.empty() ? "" : logged_[0]);
+    }
+}
+
+// The engine decodes PNG and JPEG itself (one pass into its buffer); every picture of the
+// content must come out exactly as SDL_image gives it.
+TEST_F(GeneratedContentTest, EveryPictureDecodesAsSdlImageDecodesIt) {
+    std::vector<fs::path> pictures = filesWith(".png");
+    for (const fs::path& p : filesWith(".jpg")) pictures.push_back(p);
+    ASSERT_FALSE(pictures.empty());
+    for (const fs::path& p : pictures) {
+        eng::ImageData ours;
+        std::string error;
+        ASSERT_EQ(eng::decodePngOrJpegFile(p.string(), ours, error), eng::DecodeResult::Decoded)
+            << p << ": " << error;
+        SDL_Surface* loaded = IMG_Load(p.string().c_str());
+        ASSERT_NE(loaded, nullptr) << p;
+        SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+        SDL_FreeSurface(loaded);
+        ASSERT_NE(rgba, nullptr) << p;
+        ASSERT_EQ(ours.width, rgba->w) << p;
+        ASSERT_EQ(ours.height, rgba->h) << p;
+        size_t differing = 0;
+        for (int y = 0; y < rgba->h; ++y)
+            differing += std::memcmp(ours.rgba.data() + size_t(y) * rgba->w * 4,
+                                     static_cast<const uint8_t*>(rgba->pixels) + y * rgba->pitch,
+                                     size_t(rgba->w) * 4) != 0;
+        EXPECT_EQ(differing, 0u) << p << ": rows that differ";
+        SDL_FreeSurface(rgba);
     }
 }

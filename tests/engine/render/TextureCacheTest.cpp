@@ -146,3 +146,51 @@ TEST_F(TextureCacheTest, DestroyingTheCacheDropsUndeliveredCallbacks) {
     stepUntil([&] { return delivered; });
     EXPECT_TRUE(delivered);
 }
+
+// Pictures decoded ahead on spare CPUs are taken once, with the pixels a decode gives.
+TEST_F(TextureCacheTest, PrefetchedPicturesAreTakenOnceWithTheirPixels) {
+    EXPECT_EQ(eng::PicturePrefetch::workersFor(1), 0);  // one CPU: no workers at all
+    EXPECT_EQ(eng::PicturePrefetch::workersFor(2), 1);
+    EXPECT_EQ(eng::PicturePrefetch::workersFor(64), 3);
+    if (eng::PicturePrefetch::workersFor(eng::PicturePrefetch::usableCpus()) == 0)
+        GTEST_SKIP() << "one CPU: nothing is prefetched";
+    std::ofstream(path("ui/broken.png")) << "not a picture";
+    eng::PicturePrefetch prefetch;
+    prefetch.start({path("ui/wide.png"), path("ui/broken.png"), path("ui/wide.png")});
+    prefetch.finishQueued();
+    EXPECT_EQ(prefetch.pending(), 2u);  // the repeat was skipped
+    // Taken from memory: the file is no longer needed.
+    eng::ImageData expected, taken;
+    std::string error;
+    ASSERT_TRUE(eng::decodeImageFile(path("ui/wide.png"), expected, error)) << error;
+    std::filesystem::remove(path("ui/wide.png"));
+    ASSERT_TRUE(prefetch.take(path("ui/wide.png"), taken));
+    EXPECT_EQ(taken.width, 37);
+    EXPECT_EQ(taken.rgba, expected.rgba);
+    EXPECT_FALSE(prefetch.take(path("ui/wide.png"), taken));    // once
+    EXPECT_FALSE(prefetch.take(path("ui/broken.png"), taken));  // the caller reports why
+    EXPECT_FALSE(prefetch.take(path("ui/other.png"), taken));
+    EXPECT_EQ(prefetch.pending(), 0u);
+    // What nobody takes can be dropped, queued, decoding or decoded.
+    prefetch.start({path("ui/broken.png"), path("ui/tall.png")});
+    prefetch.dropAll();
+    EXPECT_EQ(prefetch.pending(), 0u);
+    prefetch.finishQueued();
+    EXPECT_EQ(prefetch.pending(), 0u);  // a decoding under way left nothing behind
+    EXPECT_FALSE(prefetch.take(path("ui/broken.png"), taken));
+}
+
+// The cache takes a prefetched picture instead of decoding it again; the texture is the same.
+TEST_F(TextureCacheTest, AddImageTakesAPrefetchedPicture) {
+    TextureCache* cache = TextureCache::getInstance();
+    cache->prefetchImages({"wide.png", "missing.png"});
+    Texture2D* t = cache->addImage("wide.png");
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(t->getPixelsWide(), 37);
+    EXPECT_EQ(t->getPixelsHigh(), 11);
+    EXPECT_EQ(t->getPixel(5, 3).r, 5);
+    EXPECT_EQ(t->getPixel(5, 3).g, 3);
+    EXPECT_EQ(cache->getPrefetchedCount(), 0u);  // taken (or withdrawn), not left behind
+    cache->prefetchImages({"wide.png"});         // already cached: nothing to do
+    EXPECT_EQ(cache->getPrefetchedCount(), 0u);
+}

@@ -24,6 +24,28 @@ TEST(Passwords, Argon2idHashesVerifyOnlyTheirPassword) {
     EXPECT_GE(HashCost::production().opsLimit, 2u);
 }
 
+// The hash an unknown user name is checked against: a real hash's cost (so the check takes as
+// long), in an encoding the library reads, matched by no password.
+TEST(Passwords, UnmatchableHashHasTheCostOfARealOneAndMatchesNothing) {
+    ASSERT_GE(sodium_init(), 0);
+    auto costPart = [](const std::string& encoded) {  // "$argon2id$v=19$m=...,t=...,p=1$"
+        return encoded.substr(0, encoded.find('$', encoded.find("p=")) + 1);
+    };
+    for (const HashCost& cost :
+         {HashCost::minimum(), HashCost::production(), HashCost{3, 8u << 20}}) {
+        const std::string dummy = unmatchableHash(cost);
+        const std::string real = hashPassword("secret-1", cost);
+        EXPECT_EQ(costPart(dummy), costPart(real)) << dummy;
+        EXPECT_EQ(dummy.size(), real.size()) << dummy;
+        // Well formed and of exactly this cost, as the library sees it.
+        EXPECT_EQ(crypto_pwhash_str_needs_rehash(dummy.c_str(), cost.opsLimit, cost.memLimit), 0)
+            << dummy;
+        EXPECT_FALSE(verifyPassword("secret-1", dummy));
+        EXPECT_FALSE(verifyPassword("", dummy));
+        EXPECT_NE(unmatchableHash(cost), dummy);  // random salt and digest
+    }
+}
+
 TEST(SessionKeys, AreLongRandomAndStoredOnlyAsDigests) {
     std::set<std::string> keys;
     for (int i = 0; i < 100; ++i) keys.insert(newSessionKey());
