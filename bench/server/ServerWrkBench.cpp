@@ -48,6 +48,7 @@
 
 #include "server/economy/DefaultEconomy.h"
 #include "server/storage/Database.h"
+#include "server/storage/PostgresDatabase.h"
 
 namespace {
 
@@ -496,6 +497,7 @@ std::vector<Variant> variantsFor(const std::string& compare,
 }  // namespace
 
 int main(int argc, char** argv) {
+    lumba::server::storage::enablePostgres();
     Setup s;
     std::string only, compare;
     for (int i = 1; i < argc; ++i) {

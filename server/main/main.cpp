@@ -16,6 +16,7 @@
 #include "server/cli/ServerConfigFile.h"
 #include "server/core/Log.h"
 #include "server/embedded/EmbeddedServer.h"
+#include "server/storage/PostgresDatabase.h"
 
 namespace {
 
@@ -39,6 +40,7 @@ void onSignal(int) {
 
 int main(int argc, char** argv) {
     using namespace lumba::server;
+    storage::enablePostgres();
     const char* envSecret = std::getenv("LUMBA_PAYMENT_SECRET");
     ServerCommandLineResult parsed =
         parseServerCommandLine(std::vector<std::string>(argv + 1, argv + argc),

@@ -1,10 +1,10 @@
 #include "server/storage/Database.h"
 
 #include <algorithm>
+#include <atomic>
 #include <charconv>
 #include <thread>
 
-#include "server/storage/PostgresDatabase.h"
 #include "server/storage/SqliteDatabase.h"
 
 namespace lumba::server::storage {
@@ -40,6 +40,14 @@ std::vector<std::vector<Row>> Tx::queryEach(const std::vector<Statement>& statem
     return out;
 }
 
+namespace {
+std::atomic<PostgresOpener> postgresOpener{nullptr};
+}  // namespace
+
+void setPostgresOpener(PostgresOpener opener) {
+    postgresOpener = opener;
+}
+
 std::unique_ptr<Database> openDatabase(const std::string& url, int poolSize, size_t maxQueued) {
     if (url.rfind("sqlite:", 0) == 0)
         // Reads run on the server's I/O threads (one per core) and its hashing threads: a
@@ -49,9 +57,11 @@ std::unique_ptr<Database> openDatabase(const std::string& url, int poolSize, siz
             poolSize > 0 ? poolSize
                          : std::max(8, static_cast<int>(std::thread::hardware_concurrency()) + 4),
             maxQueued > 0 ? maxQueued : SqliteDatabase::kDefaultMaxQueued);
-    if (url.rfind("postgresql://", 0) == 0 || url.rfind("postgres://", 0) == 0)
-        return std::make_unique<PostgresDatabase>(
-            url, poolSize, maxQueued > 0 ? maxQueued : PostgresDatabase::kDefaultMaxQueued);
+    if (url.rfind("postgresql://", 0) == 0 || url.rfind("postgres://", 0) == 0) {
+        if (PostgresOpener open = postgresOpener.load()) return open(url, poolSize, maxQueued);
+        throw std::runtime_error(
+            "this program has no PostgreSQL backend: its database must be sqlite:PATH");
+    }
     throw std::runtime_error("--db must be sqlite:PATH or postgresql://...: got an unknown scheme");
 }
 

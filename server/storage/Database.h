@@ -107,6 +107,14 @@ public:
 /// `poolSize`: SQLite's reader connections, or PostgreSQL's connections (shared by its read loop
 /// and the threads that run its writes); 0 picks the backend's default. `maxQueued`: jobs that may
 /// wait (for the writer, for a thread) before submit() refuses; 0 picks the backend's default.
+/// A postgresql:// URL needs the PostgreSQL backend, which programs that serve or copy such
+/// databases link and enable (enablePostgres() in PostgresDatabase.h); the game's embedded server
+/// does without it. Without it, such a URL is refused with a message saying so.
 std::unique_ptr<Database> openDatabase(const std::string& url, int poolSize, size_t maxQueued = 0);
+
+/// What opens a postgresql:// URL (set by enablePostgres()).
+using PostgresOpener = std::unique_ptr<Database> (*)(const std::string& url, int poolSize,
+                                                     size_t maxQueued);
+void setPostgresOpener(PostgresOpener opener);
 
 }  // namespace lumba::server::storage

@@ -368,4 +368,12 @@ void PostgresDatabase::transact(Mode mode, const std::function<void(Tx&)>& body)
     }
 }
 
+void enablePostgres() {
+    setPostgresOpener(
+        [](const std::string& url, int poolSize, size_t maxQueued) -> std::unique_ptr<Database> {
+            return std::make_unique<PostgresDatabase>(
+                url, poolSize, maxQueued > 0 ? maxQueued : PostgresDatabase::kDefaultMaxQueued);
+        });
+}
+
 }  // namespace lumba::server::storage

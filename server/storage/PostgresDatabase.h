@@ -57,4 +57,7 @@ private:
     std::unique_ptr<PgReadLoop> readLoop_;  // stopped first: it hands jobs to `jobs_`
 };
 
+/// Lets openDatabase() open postgresql:// URLs in this program (idempotent).
+void enablePostgres();
+
 }  // namespace lumba::server::storage

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "server/storage/Database.h"
+#include "server/storage/PostgresDatabase.h"
 
 namespace lumba::server::storage {
 namespace {
@@ -30,6 +31,7 @@ protected:
         }
         const char* v = std::getenv("LUMBA_TEST_PG");
         if (!v || !*v) GTEST_SKIP() << "LUMBA_TEST_PG is not set";
+        enablePostgres();
         base_ = v;
         schema_ = "later_" + tag;
         pqxx::connection c(base_);

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "server/storage/Database.h"
+#include "server/storage/PostgresDatabase.h"
 
 namespace lumba::server::storage {
 namespace {
@@ -70,6 +71,7 @@ struct Finished {
 TEST(PostgresReadLoop, EachJobGetsItsOwnResultAndFailuresStayWithTheirJob) {
     PgSchema schema;
     if (!schema.available()) GTEST_SKIP() << "LUMBA_TEST_PG is not set";
+    enablePostgres();
     auto db = openDatabase(schema.url(), 4);
     constexpr int kJobs = 600;  // enough to share connections and batches
     std::vector<int64_t> got(kJobs, -1);
@@ -113,6 +115,7 @@ TEST(PostgresReadLoop, EachJobGetsItsOwnResultAndFailuresStayWithTheirJob) {
 TEST(PostgresReadLoop, AReadJobThatWritesMovesToThePoolAndItsWriteIsKept) {
     PgSchema schema;
     if (!schema.available()) GTEST_SKIP() << "LUMBA_TEST_PG is not set";
+    enablePostgres();
     auto db = openDatabase(schema.url(), 4);
     constexpr int kJobs = 40;
     std::atomic<int> runs{0};

@@ -11,6 +11,7 @@
 
 #include "server/auth/Passwords.h"
 #include "server/game/PaymentSignature.h"
+#include "server/storage/PostgresDatabase.h"
 
 namespace lumba::server::test {
 
@@ -33,6 +34,7 @@ std::string uniqueName() {
 
 ServerHarness::ServerHarness(Backend backend, const Tweak& tweak)
     : tweak_(tweak), clock_(std::make_shared<ManualClock>(kTestStart)) {
+    storage::enablePostgres();
     const std::string name = uniqueName();
     if (backend == Backend::Sqlite) {
         file_ = (std::filesystem::temp_directory_path() / ("lumba-" + name + ".db")).string();
