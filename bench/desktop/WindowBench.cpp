@@ -382,7 +382,8 @@ int main(int argc, char** argv) {
         else {
             std::cout << "usage: bench_window [--seconds N] [--core C] [--stage C-S] [--lumba PATH]"
                          " [--assets DIR] [--skip-raw]\n                    [--startup-repeats N] "
-                         "[--startup-only]\n(needs a display: run it under xvfb-run "
+                         "[--startup-cores C,C] [--startup-only] [--against OTHER_LUMBA]\n"
+                         "(needs a display: run it under xvfb-run "
                          "-a -s \"-screen 0 1280x720x24\")\n";
             return a == "--help" ? 0 : 2;
         }
