@@ -92,43 +92,6 @@ void writeTone(const std::filesystem::path& file, double seconds) {
         u16(uint16_t(int16_t(12000 * std::sin(2 * M_PI * 440 * i / rate))));
 }
 
-TEST_F(AudioEngineTest, SdlEnginePlaysWhatItIsGivenIntoTheDevice) {
-    // SDL's disk driver is a device that writes the mixed output to a file.
-    const std::filesystem::path dir =
-        std::filesystem::temp_directory_path() / ("lumba-audio-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir);
-    writeTone(dir / "tone.wav", 0.4);
-    const std::string recorded = (dir / "out.raw").string();
-    const std::string savedDriver =
-        std::getenv("SDL_AUDIODRIVER") ? std::getenv("SDL_AUDIODRIVER") : "";
-    ::setenv("SDL_AUDIODRIVER", "disk", 1);
-    ::setenv("SDL_DISKAUDIOFILE", recorded.c_str(), 1);
-    {
-        std::unique_ptr<SdlAudioEngine> sdl = SdlAudioEngine::create();
-        ASSERT_NE(sdl, nullptr) << "the mixer did not open the disk device";
-        // Missing files play nothing.
-        EXPECT_EQ(sdl->playEffect("no/such/effect.ogg", false, 2.f, 0.f, 1.f), 0u);
-        sdl->playBackgroundMusic("no/such/music.ogg", true);
-        EXPECT_FALSE(sdl->isBackgroundMusicPlaying());
-        EXPECT_NE(sdl->playEffect((dir / "tone.wav").string(), false, 1.f, 0.f, 1.f), 0u);
-        std::this_thread::sleep_for(std::chrono::milliseconds(600));
-        sdl->end();
-        sdl->end();  // twice is harmless
-    }
-    ::setenv("SDL_AUDIODRIVER", savedDriver.c_str(), 1);
-    std::ifstream in(recorded, std::ios::binary);
-    std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    size_t loud = 0;
-    for (size_t i = 0; i + 1 < bytes.size(); i += 2) {
-        const int16_t sample = int16_t(uint8_t(bytes[i]) | uint8_t(bytes[i + 1]) << 8);
-        if (sample > 2000 || sample < -2000) ++loud;
-    }
-    // The tone is 0.4 s of 44.1 kHz on two channels; most of its samples are loud.
-    EXPECT_GT(loud, size_t(44100 * 2 * 0.4 / 4)) << bytes.size() << " bytes recorded";
-    std::filesystem::remove_all(dir);
-}
-
-/// SDL's disk driver for the scope of a test: the mixed output goes to `file`.
 class DiskAudio {
 public:
     explicit DiskAudio(const std::string& file)
@@ -154,6 +117,33 @@ size_t loudSamples(const std::string& recorded) {
     return loud;
 }
 
+TEST_F(AudioEngineTest, SdlEnginePlaysWhatItIsGivenIntoTheDevice) {
+    // SDL's disk driver is a device that writes the mixed output to a file.
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("lumba-audio-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    writeTone(dir / "tone.wav", 0.4);
+    const std::string recorded = (dir / "out.raw").string();
+    {
+        DiskAudio disk(recorded);
+        std::unique_ptr<SdlAudioEngine> sdl = SdlAudioEngine::create();
+        ASSERT_NE(sdl, nullptr) << "the mixer did not open the disk device";
+        // Missing files play nothing.
+        EXPECT_EQ(sdl->playEffect("no/such/effect.ogg", false, 2.f, 0.f, 1.f), 0u);
+        sdl->playBackgroundMusic("no/such/music.ogg", true);
+        EXPECT_FALSE(sdl->isBackgroundMusicPlaying());
+        EXPECT_NE(sdl->playEffect((dir / "tone.wav").string(), false, 1.f, 0.f, 1.f), 0u);
+        std::this_thread::sleep_for(std::chrono::milliseconds(600));
+        sdl->end();
+        sdl->end();  // twice is harmless
+    }
+    // The tone is 0.4 s of 44.1 kHz on two channels; most of its samples are loud.
+    EXPECT_GT(loudSamples(recorded), size_t(44100 * 2 * 0.4 / 4))
+        << std::filesystem::file_size(recorded) << " bytes recorded";
+    std::filesystem::remove_all(dir);
+}
+
+/// SDL's disk driver for the scope of a test: the mixed output goes to `file`.
 // The device opens on a thread of its own: the music asked for before it is open starts once
 // it is, preloads are taken, and effects asked for once it is open play.
 TEST_F(AudioEngineTest, SdlEngineOpenedInBackgroundPlaysTheMusicAskedForMeanwhile) {
