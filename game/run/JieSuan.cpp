@@ -216,16 +216,9 @@ void JieSuan::buildScreen(const RunResults::RunFigures& figures) {
     menu->setPosition(0, 0);
     addChild(menu, 10, kMenu);
     // Watch the run again: beside the back button, under the panel's right half.
-    if (!WatchedRun::active() && RunExits::canWatch()) {
-        eng::MenuItemSprite* watch =
-            ResultsWidgets::button(ResultsAssets::kWatch, ResultsAssets::kWatchPressed, kButtonSize,
-                                   [](eng::Ref*) { RunExits::watchLastRun(); });
-        if (watch) {
-            ResultsWidgets::caption(watch, ResultsAssets::kWatchText);
-            watch->setTag(kWatch);
-            watch->setPosition(back->getPositionX() + kButtonSize.width + 20, back->getPositionY());
-            menu->addChild(watch);
-        }
+    if (eng::MenuItemSprite* watch = ResultsWidgets::watchButton(kButtonSize, kWatch)) {
+        watch->setPosition(back->getPositionX() + kButtonSize.width + 20, back->getPositionY());
+        menu->addChild(watch);
     }
 }
 

@@ -210,18 +210,11 @@ void JieSuanGk::buildScreen() {
     addChild(menu, 10, kMenu);
     // Watch the run again: right of the panel, clear of the buttons under
     // it and of the chapter prize's button over them.
-    if (!WatchedRun::active() && RunExits::canWatch()) {
-        eng::MenuItemSprite* watch =
-            ResultsWidgets::button(ResultsAssets::kWatch, ResultsAssets::kWatchPressed, kButtonSize,
-                                   [](eng::Ref*) { RunExits::watchLastRun(); });
-        if (watch) {
-            ResultsWidgets::caption(watch, ResultsAssets::kWatchText);
-            watch->setTag(kWatch);
-            watch->setPosition(
-                panel->getPositionX() + p.width / 2 + 20 + watch->getContentSize().width / 2,
-                panel->getPositionY());
-            menu->addChild(watch);
-        }
+    if (eng::MenuItemSprite* watch = ResultsWidgets::watchButton(kButtonSize, kWatch)) {
+        watch->setPosition(
+            panel->getPositionX() + p.width / 2 + 20 + watch->getContentSize().width / 2,
+            panel->getPositionY());
+        menu->addChild(watch);
     }
 }
 

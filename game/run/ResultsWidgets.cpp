@@ -9,6 +9,9 @@
 #include "engine/text/LabelBMFont.h"
 #include "engine/text/LabelTTF.h"
 #include "game/core/Assists.h"
+#include "game/core/WatchedRun.h"
+#include "game/run/ResultsAssets.h"
+#include "game/run/RunExits.h"
 #include "game/run/RunSprites.h"
 
 namespace ResultsWidgets {
@@ -73,6 +76,16 @@ void addAssistMark(eng::Node* screen) {
     plate->addChild(mark);
     plate->setPosition(w.width - m.width - 24 - 16, w.height - m.height - 8 - 16);
     screen->addChild(plate, 900, kAssistMarkTag);
+}
+
+eng::MenuItemSprite* watchButton(const eng::Size& size, int tag) {
+    if (WatchedRun::active() || !RunExits::canWatch()) return nullptr;
+    eng::MenuItemSprite* watch = button(ResultsAssets::kWatch, ResultsAssets::kWatchPressed, size,
+                                        [](eng::Ref*) { RunExits::watchLastRun(); });
+    if (!watch) return nullptr;
+    caption(watch, ResultsAssets::kWatchText);
+    watch->setTag(tag);
+    return watch;
 }
 
 }  // namespace ResultsWidgets

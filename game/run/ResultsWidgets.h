@@ -21,6 +21,9 @@ eng::MenuItemSprite* button(const std::string& normal, const std::string& presse
 /// Writes `text` across `button` (white, 34 px): for the plain picture that
 /// the revive offer and the lost stage share, each with its own word.
 void caption(eng::MenuItemSprite* button, const std::string& text);
+/// The results screens' "watch the run again" button (tag `tag`), or null when
+/// this run is itself being watched or there is no replay of it to watch.
+eng::MenuItemSprite* watchButton(const eng::Size& size, int tag);
 /// Digits from a character map of cells `w` x `h` starting at '0'.
 eng::Node* digits(const std::string& text, const std::string& charMap, int w, int h);
 /// A bitmap-font label.
